@@ -1,0 +1,27 @@
+// The file areas of the board, in the order SORT.DTA gives them.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace velmorix {
+
+inline constexpr int kAreaCapacity = 26;
+
+// One area row: the letter, its directory and its description.
+struct AreaEntry {
+  char letter = ' ';
+  std::string path;
+  std::string description;
+};
+
+// The rows of SORT.DTA after its title, numbered from 1.
+struct AreaTable {
+  std::array<AreaEntry, kAreaCapacity> rows;
+  int areaCount = 0;
+
+  const AreaEntry& row(int number) const { return rows[number - 1]; }
+  AreaEntry& row(int number) { return rows[number - 1]; }
+};
+
+}  // namespace velmorix

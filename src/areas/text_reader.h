@@ -1,0 +1,33 @@
+// A text file open for reading byte by byte through a buffer.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "host/disk.h"
+
+namespace velmorix {
+
+class TextReader {
+ public:
+  TextReader() = default;
+  explicit TextReader(std::unique_ptr<HostFile> file) : file_(std::move(file)) {}
+
+  bool isOpen() const { return file_ != nullptr; }
+  // The next byte without taking it, or -1 at the physical end.
+  int peek();
+  // Takes the next byte, or -1 at the physical end.
+  int take();
+  void close() { file_.reset(); }
+
+ private:
+  bool fill();
+
+  std::unique_ptr<HostFile> file_;
+  uint64_t offset_ = 0;
+  std::string buffer_;
+  size_t next_ = 0;
+};
+
+}  // namespace velmorix

@@ -1,0 +1,59 @@
+// A fixed table of 13-byte name cells with a one-byte letter column and a
+// number column beside it, rows numbered from 1, allocated once.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <utility>
+
+namespace velmorix {
+
+// The width of every file name the program keeps, blank-padded.
+inline constexpr int kNameLength = 13;
+
+template <typename Number, int Capacity>
+class NameTable {
+ public:
+  static constexpr int kCapacity = Capacity;
+
+  NameTable()
+      : names_(new char[Capacity * kNameLength]),
+        letters_(new unsigned char[Capacity]),
+        numbers_(new Number[Capacity]) {}
+
+  // The 13 bytes of a row's name.
+  char* name(int row) { return names_.get() + (row - 1) * kNameLength; }
+  const char* name(int row) const { return names_.get() + (row - 1) * kNameLength; }
+  unsigned char& letter(int row) { return letters_[row - 1]; }
+  unsigned char letter(int row) const { return letters_[row - 1]; }
+  Number& number(int row) { return numbers_[row - 1]; }
+  Number number(int row) const { return numbers_[row - 1]; }
+
+  // Fills a row: the name cut or blank-padded to 13 bytes.
+  void set(int row, const char* name, size_t length, unsigned char letter, Number number) {
+    char* cell = this->name(row);
+    size_t take = length < kNameLength ? length : kNameLength;
+    std::memcpy(cell, name, take);
+    std::memset(cell + take, ' ', kNameLength - take);
+    letters_[row - 1] = letter;
+    numbers_[row - 1] = number;
+  }
+
+  // Exchanges two rows in every column.
+  void swapRows(int a, int b) {
+    char held[kNameLength];
+    std::memcpy(held, name(a), kNameLength);
+    std::memcpy(name(a), name(b), kNameLength);
+    std::memcpy(name(b), held, kNameLength);
+    std::swap(letters_[a - 1], letters_[b - 1]);
+    std::swap(numbers_[a - 1], numbers_[b - 1]);
+  }
+
+ private:
+  std::unique_ptr<char[]> names_;
+  std::unique_ptr<unsigned char[]> letters_;
+  std::unique_ptr<Number[]> numbers_;
+};
+
+}  // namespace velmorix

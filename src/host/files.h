@@ -1,0 +1,36 @@
+// The DOS file services of a run: DOS names resolved on the host, and the
+// board's input files kept safe from every write.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/disk.h"
+#include "host/names.h"
+
+namespace velmorix {
+
+class Files {
+ public:
+  Files(Disk& disk, Drives drives) : disk_(disk), drives_(std::move(drives)) {}
+
+  Disk& disk() { return disk_; }
+  // The host path of a DOS name (see resolveDosName).
+  std::string resolve(std::string_view dosName);
+  // Opens a file by its DOS name in the given mode. A file to be written
+  // that is one of the protected inputs, under any name, fails with 55.
+  std::unique_ptr<HostFile> open(std::string_view dosName, OpenMode mode);
+  // Erases a file by its DOS name; a missing file is no failure.
+  void erase(std::string_view dosName);
+  // Keeps the file a DOS name stands for from ever being written, when it exists.
+  void protect(std::string_view dosName);
+
+ private:
+  Disk& disk_;
+  Drives drives_;
+  std::vector<FileStatus> protected_;
+};
+
+}  // namespace velmorix

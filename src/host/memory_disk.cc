@@ -1,0 +1,162 @@
+#include "host/memory_disk.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "run/failure.h"
+
+namespace velmorix {
+
+class MemoryFile : public HostFile {
+ public:
+  MemoryFile(MemoryDisk& disk, std::shared_ptr<std::string> data, bool writable, std::string path)
+      : disk_(disk), data_(std::move(data)), writable_(writable), path_(std::move(path)) {}
+
+  uint64_t size() override { return data_->size(); }
+
+  size_t readAt(uint64_t offset, char* buffer, size_t n) override {
+    if (offset >= data_->size()) return 0;
+    size_t got = std::min<uint64_t>(n, data_->size() - offset);
+    std::memcpy(buffer, data_->data() + offset, got);
+    return got;
+  }
+
+  void writeAt(uint64_t offset, const char* data, size_t n) override {
+    if (!writable_) fail(kPathFileAccessError, path_);
+    uint64_t size = data_->size();
+    uint64_t room = disk_.capacity_ - std::min(disk_.capacity_, disk_.usedBytes());
+    // Like a full disk: take what fits, then fail.
+    uint64_t limit = size + room;
+    size_t fits = offset + n <= limit ? n : (offset >= limit ? 0 : static_cast<size_t>(limit - offset));
+    if (offset + fits > data_->size()) data_->resize(offset + fits);
+    std::memcpy(data_->data() + offset, data, fits);
+    if (fits < n) fail(kDiskFull, path_);
+  }
+
+ private:
+  MemoryDisk& disk_;
+  std::shared_ptr<std::string> data_;
+  bool writable_;
+  std::string path_;
+};
+
+MemoryDisk::MemoryDisk() {
+  Node root;
+  root.directory = true;
+  root.inode = nextInode_++;
+  nodes_[""] = root;
+}
+
+std::string MemoryDisk::normalize(const std::string& path) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    std::string part = path.substr(start, end - start);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  std::string result;
+  for (const std::string& part : parts) result += (result.empty() ? "" : "/") + part;
+  return result;
+}
+
+std::string MemoryDisk::parentOf(const std::string& normalized) {
+  size_t slash = normalized.rfind('/');
+  return slash == std::string::npos ? "" : normalized.substr(0, slash);
+}
+
+uint64_t MemoryDisk::usedBytes() const {
+  uint64_t used = 0;
+  for (const auto& [path, node] : nodes_)
+    if (node.data) used += node.data->size();
+  return used;
+}
+
+FileStatus MemoryDisk::status(const std::string& path) {
+  auto it = nodes_.find(normalize(path));
+  FileStatus status;
+  if (it == nodes_.end()) return status;
+  status.kind = it->second.directory ? FileStatus::kDirectory : FileStatus::kFile;
+  status.size = it->second.data ? it->second.data->size() : 0;
+  status.device = 1;
+  status.inode = it->second.inode;
+  return status;
+}
+
+std::vector<std::string> MemoryDisk::names(const std::string& directory) {
+  std::string dir = normalize(directory);
+  auto it = nodes_.find(dir);
+  if (it == nodes_.end() || !it->second.directory) fail(kPathNotFound, directory);
+  std::vector<std::string> result;
+  for (const auto& [path, node] : nodes_) {
+    if (path.empty() || parentOf(path) != dir) continue;
+    result.push_back(dir.empty() ? path : path.substr(dir.size() + 1));
+  }
+  return result;
+}
+
+std::unique_ptr<HostFile> MemoryDisk::open(const std::string& path, OpenMode mode) {
+  std::string key = normalize(path);
+  auto it = nodes_.find(key);
+  if (it != nodes_.end()) {
+    Node& node = it->second;
+    if (node.directory) fail(kPathFileAccessError, path);
+    bool writing = mode == OpenMode::kCreate || mode == OpenMode::kAppend;
+    if (writing && node.readOnly) fail(kPathFileAccessError, path);
+    if (mode == OpenMode::kCreate) node.data->clear();
+    return std::make_unique<MemoryFile>(*this, node.data, writing, path);
+  }
+  auto parent = nodes_.find(parentOf(key));
+  if (parent == nodes_.end() || !parent->second.directory) fail(kPathNotFound, path);
+  if (mode == OpenMode::kRead) fail(kFileNotFound, path);
+  Node node;
+  node.inode = nextInode_++;
+  node.data = std::make_shared<std::string>();
+  nodes_[key] = node;
+  return std::make_unique<MemoryFile>(*this, node.data, mode != OpenMode::kReadCreate, path);
+}
+
+void MemoryDisk::remove(const std::string& path) {
+  auto it = nodes_.find(normalize(path));
+  if (it != nodes_.end() && !it->second.directory) nodes_.erase(it);
+}
+
+void MemoryDisk::makeDirectory(const std::string& path) {
+  std::string key = normalize(path);
+  if (key.empty() || nodes_.count(key)) return;
+  makeDirectory(parentOf(key));
+  Node node;
+  node.directory = true;
+  node.inode = nextInode_++;
+  nodes_[key] = node;
+}
+
+void MemoryDisk::writeFile(const std::string& path, const std::string& content) {
+  std::string key = normalize(path);
+  makeDirectory(parentOf(key));
+  Node& node = nodes_[key];
+  if (!node.data) {
+    node.inode = nextInode_++;
+    node.data = std::make_shared<std::string>();
+  }
+  *node.data = content;
+}
+
+std::string MemoryDisk::content(const std::string& path) const {
+  auto it = nodes_.find(normalize(path));
+  return it == nodes_.end() || !it->second.data ? std::string() : *it->second.data;
+}
+
+bool MemoryDisk::exists(const std::string& path) const { return nodes_.count(normalize(path)) > 0; }
+
+void MemoryDisk::setReadOnly(const std::string& path) { nodes_[normalize(path)].readOnly = true; }
+
+void MemoryDisk::setCapacity(uint64_t bytes) { capacity_ = bytes; }
+
+}  // namespace velmorix

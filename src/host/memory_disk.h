@@ -1,0 +1,55 @@
+// An in-memory file system for tests, with the failures of a real disk.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/disk.h"
+
+namespace velmorix {
+
+// A tree of directories and files held in memory. Relative paths and
+// absolute ones meet in the same tree: the current directory is the root.
+class MemoryDisk : public Disk {
+ public:
+  MemoryDisk();
+
+  FileStatus status(const std::string& path) override;
+  std::vector<std::string> names(const std::string& directory) override;
+  std::unique_ptr<HostFile> open(const std::string& path, OpenMode mode) override;
+  void remove(const std::string& path) override;
+
+  // Creates a directory and any missing parents.
+  void makeDirectory(const std::string& path);
+  // Creates or replaces a file with the given content, parents included.
+  void writeFile(const std::string& path, const std::string& content);
+  // The content of a file; empty when it does not exist.
+  std::string content(const std::string& path) const;
+  // True when a file or directory exists at the path.
+  bool exists(const std::string& path) const;
+  // Marks a file as refusing to be written.
+  void setReadOnly(const std::string& path);
+  // Limits the bytes all files together may hold; writes beyond fail with 61.
+  void setCapacity(uint64_t bytes);
+
+ private:
+  struct Node {
+    bool directory = false;
+    bool readOnly = false;
+    uint64_t inode = 0;
+    std::shared_ptr<std::string> data;
+  };
+  friend class MemoryFile;
+
+  static std::string normalize(const std::string& path);
+  static std::string parentOf(const std::string& path);
+  uint64_t usedBytes() const;
+
+  std::map<std::string, Node> nodes_;
+  uint64_t nextInode_ = 1;
+  uint64_t capacity_ = UINT64_MAX;
+};
+
+}  // namespace velmorix

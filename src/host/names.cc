@@ -1,0 +1,135 @@
+#include "host/names.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "run/failure.h"
+
+namespace velmorix {
+
+namespace {
+
+bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return upper(x) == upper(y); });
+}
+
+bool hasDrive(std::string_view name) {
+  return name.size() >= 2 && name[1] == ':' &&
+         ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+}
+
+bool forbidden(unsigned char c) {
+  if (c < 32 || c >= 127) return true;
+  switch (c) {
+    case '"': case '+': case ',': case ';': case '<': case '=': case '>':
+    case '[': case ']': case '|': case '*': case '?': case ':':
+      return true;
+  }
+  return false;
+}
+
+std::vector<std::string_view> components(std::string_view path) {
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  for (size_t i = 0; i <= path.size(); ++i) {
+    if (i == path.size() || isSeparator(path[i])) {
+      parts.push_back(path.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return parts;
+}
+
+// The name of an existing entry that a component stands for: an exact match
+// first, else the first match without regard to case in byte order.
+std::string matchEntry(Disk& disk, const std::string& directory, std::string_view component) {
+  std::vector<std::string> names = disk.names(directory);
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names)
+    if (name == component) return name;
+  for (const std::string& name : names)
+    if (sameIgnoringCase(name, component)) return name;
+  return {};
+}
+
+// Names in the current directory stay bare, so failures name them as given.
+std::string join(const std::string& directory, std::string_view name) {
+  if (directory.empty()) return std::string(name);
+  if (directory == "/") return "/" + std::string(name);
+  return directory + "/" + std::string(name);
+}
+
+}  // namespace
+
+Drives drivesFromEnvironment() {
+  Drives drives;
+  for (int i = 0; i < 26; ++i) {
+    std::string variable = "VELMORIX_DRIVE_";
+    variable += static_cast<char>('A' + i);
+    if (const char* value = std::getenv(variable.c_str())) drives.directory[i] = value;
+  }
+  return drives;
+}
+
+void checkDosName(std::string_view name) {
+  if (name.empty()) fail(kBadFileNameOrNumber);
+  std::string_view path = hasDrive(name) ? name.substr(2) : name;
+  std::string subject(name);
+  for (char c : path)
+    if (!isSeparator(c) && forbidden(static_cast<unsigned char>(c))) fail(kBadFileName, subject);
+  std::vector<std::string_view> parts = components(path);
+  for (size_t i = 0; i < parts.size(); ++i) {
+    std::string_view part = parts[i];
+    // A leading separator starts at the root; a bare drive names its directory.
+    if (part.empty() && (i == 0 || (parts.size() == 1))) continue;
+    if (part.empty()) fail(kBadFileName, subject);
+    if (part == "." || part == "..") continue;
+    if (std::count(part.begin(), part.end(), '.') > 1) fail(kBadFileName, subject);
+  }
+}
+
+std::string resolveDosName(Disk& disk, const Drives& drives, std::string_view name) {
+  checkDosName(name);
+  std::string subject(name);
+  std::string directory;  // empty: the current directory
+  std::string_view path = name;
+  if (hasDrive(name)) {
+    const std::string& mapped = drives.directory[upper(name[0]) - 'A'];
+    if (mapped.empty()) fail(kPathNotFound, subject);
+    directory = mapped;
+    path = name.substr(2);
+  }
+  if (!path.empty() && isSeparator(path[0])) {
+    if (!hasDrive(name)) directory = "/";
+    path.remove_prefix(1);
+  }
+  if (path.empty()) return directory.empty() ? "." : directory;
+
+  std::vector<std::string_view> parts = components(path);
+  for (size_t i = 0; i < parts.size(); ++i) {
+    std::string_view part = parts[i];
+    bool last = i + 1 == parts.size();
+    if (part == "." || part == "..") {
+      directory = join(directory, part);
+      continue;
+    }
+    std::string here = directory.empty() ? "." : directory;
+    if (disk.status(here).kind != FileStatus::kDirectory) fail(kPathNotFound, subject);
+    std::string entry = matchEntry(disk, here, part);
+    if (entry.empty()) {
+      if (!last) fail(kPathNotFound, subject);
+      entry = std::string(part);
+    }
+    directory = join(directory, entry);
+    if (!last && disk.status(directory).kind != FileStatus::kDirectory) fail(kPathNotFound, subject);
+  }
+  return directory;
+}
+
+}  // namespace velmorix

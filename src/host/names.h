@@ -1,0 +1,30 @@
+// DOS file names on the host: drive letters, either separator, and names
+// matched without regard to case against what exists.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "host/disk.h"
+
+namespace velmorix {
+
+// Host directories standing in for drive letters A to Z; empty = unmapped.
+struct Drives {
+  std::array<std::string, 26> directory;
+};
+
+// The drives named by VELMORIX_DRIVE_A to VELMORIX_DRIVE_Z.
+Drives drivesFromEnvironment();
+
+// Checks a DOS name for what DOS names cannot hold: error 52 when empty,
+// 64 for a forbidden character, a second dot in a component or an empty one.
+void checkDosName(std::string_view name);
+
+// Resolves a DOS name to a host path. Every component but the last must be
+// an existing directory (else 76); the last is matched when it exists and
+// kept as given when it does not.
+std::string resolveDosName(Disk& disk, const Drives& drives, std::string_view name);
+
+}  // namespace velmorix

@@ -1,0 +1,118 @@
+#include "host/terminal.h"
+
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace velmorix {
+
+namespace {
+
+// Control bytes would drive the terminal instead of showing; they are drawn
+// as a question mark.
+char drawable(char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  return u < 32 || u == 127 ? '?' : c;
+}
+
+void writeAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return;  // a closed screen is no reason to stop the run
+    done += static_cast<size_t>(put);
+  }
+}
+
+long long nowMs() {
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+// Redrawing at this interval keeps thousands of counter updates down to a
+// handful of frames while the screen still looks alive.
+constexpr long long kFrameIntervalMs = 50;
+
+}  // namespace
+
+std::string PlainDisplay::rows(const Screen& screen) {
+  std::string text;
+  for (int r = 1; r <= Screen::kRows; ++r) {
+    if (!screen.rowUsed(r)) continue;
+    std::string row = screen.rowText(r);
+    row.erase(row.find_last_not_of(' ') + 1);
+    for (char& c : row) c = drawable(c);
+    text += row;
+    text += '\n';
+  }
+  return text;
+}
+
+void PlainDisplay::writeRows(const Screen& screen) { writeAll(fd_, rows(screen)); }
+
+TerminalDisplay::TerminalDisplay(int inFd, int outFd)
+    : inFd_(inFd), outFd_(outFd), keyboard_(isatty(inFd) && isatty(outFd)) {}
+
+std::string TerminalDisplay::frame(const Screen& from, const Screen& to, bool firstFrame) {
+  std::string bytes;
+  if (firstFrame) bytes += "\x1b[H\x1b[2J";
+  for (int r = 1; r <= Screen::kRows; ++r) {
+    int first = 0;
+    int last = 0;
+    for (int c = 1; c <= Screen::kColumns; ++c) {
+      bool differs = firstFrame ? to.at(r, c) != ' ' : from.at(r, c) != to.at(r, c);
+      if (!differs) continue;
+      if (first == 0) first = c;
+      last = c;
+    }
+    if (first == 0) continue;
+    bytes += "\x1b[" + std::to_string(r) + ";" + std::to_string(first) + "H";
+    for (int c = first; c <= last; ++c) bytes += drawable(to.at(r, c));
+  }
+  int column = to.cursorColumn() > Screen::kColumns ? Screen::kColumns : to.cursorColumn();
+  bytes += "\x1b[" + std::to_string(to.cursorRow()) + ";" + std::to_string(column) + "H";
+  return bytes;
+}
+
+void TerminalDisplay::draw(const Screen& screen) {
+  if (screen.version() == drawnVersion_ && !firstFrame_) return;
+  writeAll(outFd_, frame(shown_, screen, firstFrame_));
+  shown_ = screen;
+  firstFrame_ = false;
+  drawnVersion_ = screen.version();
+  lastDrawMs_ = nowMs();
+}
+
+void TerminalDisplay::changed(const Screen& screen) {
+  if (firstFrame_ || nowMs() - lastDrawMs_ >= kFrameIntervalMs) draw(screen);
+}
+
+void TerminalDisplay::finish(const Screen& screen) { draw(screen); }
+
+void TerminalDisplay::waitForKey() {
+  struct termios saved;
+  if (tcgetattr(inFd_, &saved) != 0) return;
+  struct termios raw = saved;
+  // No echo, no line editing, and Ctrl-C is a key like any other, so the
+  // terminal is always given back as it was found.
+  raw.c_lflag &= ~(ICANON | ECHO | ISIG);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(inFd_, TCSANOW, &raw);
+  tcflush(inFd_, TCIFLUSH);
+  char key;
+  while (::read(inFd_, &key, 1) < 0 && errno == EINTR) {
+  }
+  tcsetattr(inFd_, TCSANOW, &saved);
+}
+
+std::unique_ptr<Display> makeStandardDisplay() {
+  if (isatty(STDOUT_FILENO)) return std::make_unique<TerminalDisplay>(STDIN_FILENO, STDOUT_FILENO);
+  return std::make_unique<PlainDisplay>(STDOUT_FILENO);
+}
+
+}  // namespace velmorix

@@ -1,0 +1,53 @@
+// The text screen as a model of 25 rows by 80 columns of character cells.
+// It follows the screen's output rules exactly; drawing it on a terminal is
+// the display's business.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace velmorix {
+
+class Screen {
+ public:
+  static constexpr int kRows = 25;
+  static constexpr int kColumns = 80;
+  // The rows that scroll; row 25 lies below them.
+  static constexpr int kScrollRows = 24;
+
+  Screen();
+
+  // Blanks rows 1 to 24 and puts the cursor at row 1, column 1.
+  void clear();
+  // Puts the cursor at a row 1 to 25 and a column 1 to 80; else error 5.
+  void moveCursor(int row, int column);
+  // Writes one item at the cursor: the fit rule, then its characters.
+  void write(std::string_view item);
+  // Moves to column 1 of the next row, scrolling rows 1 to 24 on row 24 or 25.
+  void lineEnd();
+
+  // The character in a cell, rows and columns from 1.
+  char at(int row, int column) const;
+  // The 80 characters of a row.
+  std::string rowText(int row) const;
+  // True when a row holds a character other than a blank.
+  bool rowUsed(int row) const;
+  // The cursor; a column of 81 means column 80 was just written.
+  int cursorRow() const { return row_; }
+  int cursorColumn() const { return column_; }
+  // Grows with every change, so a display can tell what it has drawn.
+  uint64_t version() const { return version_; }
+
+ private:
+  void put(char c);
+  void scroll();
+
+  std::array<std::array<char, kColumns>, kRows> cells_;
+  int row_ = 1;
+  int column_ = 1;
+  uint64_t version_ = 0;
+};
+
+}  // namespace velmorix

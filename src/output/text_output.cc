@@ -1,0 +1,96 @@
+#include "output/text_output.h"
+
+namespace velmorix {
+
+namespace {
+constexpr size_t kBufferSize = 1 << 16;
+constexpr char kCtrlZ = 26;
+}  // namespace
+
+OutputTextFile& OutputTextFile::operator=(OutputTextFile&& other) {
+  close();
+  file_ = std::move(other.file_);
+  position_ = other.position_;
+  buffer_ = std::move(other.buffer_);
+  return *this;
+}
+
+// A file still open here was left by a failure; the trap has already tried
+// to write it out, so what remains is dropped.
+OutputTextFile::~OutputTextFile() = default;
+
+void OutputTextFile::write(std::string_view bytes) {
+  buffer_.append(bytes);
+  if (buffer_.size() >= kBufferSize) flush();
+}
+
+void OutputTextFile::flush() {
+  if (buffer_.empty()) return;
+  // The position moves only past what the disk took, and the buffer is
+  // dropped either way, so a failed write is not repeated on close.
+  std::string pending;
+  pending.swap(buffer_);
+  uint64_t at = position_;
+  position_ += pending.size();
+  file_->writeAt(at, pending.data(), pending.size());
+}
+
+void OutputTextFile::close() {
+  if (!file_) return;
+  flush();
+  file_.reset();
+}
+
+void clearScreen(Console& console) {
+  console.display.clearing(console.screen);
+  console.screen.clear();
+  console.display.changed(console.screen);
+}
+
+void moveCursor(Console& console, int row, int column) { console.screen.moveCursor(row, column); }
+
+void writeText(Console& console, std::string_view text, bool lineEnd) {
+  console.screen.write(text);
+  if (lineEnd) console.screen.lineEnd();
+  console.display.changed(console.screen);
+}
+
+void writeNumber(Console& console, long long value, bool lineEnd) {
+  writeText(console, plainNumber(value), lineEnd);
+}
+
+void writeText(OutputTextFile& file, std::string_view text, bool lineEnd) {
+  file.write(text);
+  if (lineEnd) file.write(kLineEnd);
+}
+
+void writeNumber(OutputTextFile& file, long long value, bool lineEnd) {
+  writeText(file, plainNumber(value), lineEnd);
+}
+
+std::string plainNumber(long long value) {
+  std::string text = value < 0 ? "-" : " ";
+  unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                                           : static_cast<unsigned long long>(value);
+  text += std::to_string(magnitude);
+  text += ' ';
+  return text;
+}
+
+OutputTextFile createTextFile(Files& files, std::string_view name) {
+  return OutputTextFile(files.open(name, OpenMode::kCreate), 0);
+}
+
+OutputTextFile appendTextFile(Files& files, std::string_view name) {
+  std::unique_ptr<HostFile> file = files.open(name, OpenMode::kAppend);
+  uint64_t end = file->size();
+  // Only a Ctrl-Z in the last byte is the end-of-file mark; one further in
+  // belongs to what was written before and is kept.
+  char last = 0;
+  if (end > 0 && file->readAt(end - 1, &last, 1) == 1 && last == kCtrlZ) --end;
+  return OutputTextFile(std::move(file), end);
+}
+
+void closeTextFile(OutputTextFile& file) { file.close(); }
+
+}  // namespace velmorix

@@ -1,0 +1,74 @@
+// Text output: how text items, numbers and line ends reach the screen and
+// the output files.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "host/display.h"
+#include "host/files.h"
+#include "output/screen.h"
+
+namespace velmorix {
+
+// The screen model and the display that shows it.
+struct Console {
+  explicit Console(Display& display) : display(display) {}
+  Screen screen;
+  Display& display;
+};
+
+// An output file open for writing, buffered. Lines end with CR LF.
+class OutputTextFile {
+ public:
+  OutputTextFile() = default;
+  OutputTextFile(std::unique_ptr<HostFile> file, uint64_t position)
+      : file_(std::move(file)), position_(position) {}
+  OutputTextFile(OutputTextFile&&) = default;
+  OutputTextFile& operator=(OutputTextFile&&);
+  ~OutputTextFile();
+
+  bool isOpen() const { return file_ != nullptr; }
+  // Adds bytes at the file position; error 61 when the disk cannot take them.
+  void write(std::string_view bytes);
+  // Writes out the buffer and closes; closing a closed file does nothing.
+  void close();
+
+ private:
+  void flush();
+
+  std::unique_ptr<HostFile> file_;
+  uint64_t position_ = 0;
+  std::string buffer_;
+};
+
+// The line end in a file.
+inline constexpr std::string_view kLineEnd = "\r\n";
+
+// Blanks rows 1 to 24 and homes the cursor.
+void clearScreen(Console& console);
+// Puts the cursor at a row and column of the screen.
+void moveCursor(Console& console, int row, int column);
+// Writes a text item to the screen, then a line end when asked.
+void writeText(Console& console, std::string_view text, bool lineEnd);
+// Writes a whole number in plain form to the screen, then a line end when asked.
+void writeNumber(Console& console, long long value, bool lineEnd);
+// Writes a text item to a file, then a line end when asked.
+void writeText(OutputTextFile& file, std::string_view text, bool lineEnd);
+// Writes a whole number in plain form to a file, then a line end when asked.
+void writeNumber(OutputTextFile& file, long long value, bool lineEnd);
+
+// The plain form of a number: a blank or "-", the digits, one blank.
+std::string plainNumber(long long value);
+
+// Creates a file anew; an existing one loses its content.
+OutputTextFile createTextFile(Files& files, std::string_view name);
+// Opens a file to write after its content; writing starts on a Ctrl-Z that
+// ends the file. A missing file is created.
+OutputTextFile appendTextFile(Files& files, std::string_view name);
+// Writes out what is buffered and closes.
+void closeTextFile(OutputTextFile& file);
+
+}  // namespace velmorix

@@ -1,0 +1,74 @@
+#include "run/options.h"
+
+#include <climits>
+
+namespace velmorix {
+
+namespace {
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+bool isSeparator(char c) { return c == ' ' || c == '\t'; }
+
+bool startsWith(std::string_view word, std::string_view prefix) {
+  return word.size() >= prefix.size() && word.substr(0, prefix.size()) == prefix;
+}
+
+}  // namespace
+
+std::string commandLineText(std::string_view tail) {
+  size_t start = 0;
+  while (start < tail.size() && tail[start] == ' ') ++start;
+  std::string text;
+  for (size_t i = start; i < tail.size() && tail[i] != '\r' && tail[i] != '\0'; ++i) text += upper(tail[i]);
+  return text;
+}
+
+std::vector<std::string> splitCommandLine(std::string_view text, int limit) {
+  std::vector<std::string> words;
+  bool inWord = false;
+  for (char c : text) {
+    if (isSeparator(c)) {
+      inWord = false;
+      continue;
+    }
+    if (!inWord) {
+      if (static_cast<int>(words.size()) == limit) break;
+      words.emplace_back();
+      inWord = true;
+    }
+    words.back() += upper(c);
+  }
+  return words;
+}
+
+RunOptions readRunOptions(std::string_view tail) {
+  RunOptions options;
+  for (const std::string& word : splitCommandLine(commandLineText(tail), kCommandWordLimit)) {
+    // Every test is applied to every word; the switch texts are such that
+    // at most one of them holds.
+    if (startsWith(word, "A")) options.listingName = word.substr(1);
+    if (startsWith(word, "BU")) options.areaFiles = true;
+    if (startsWith(word, "UN")) options.showUploader = true;
+    if (startsWith(word, "NA")) options.noAreas = true;
+    if (startsWith(word, "NH")) options.noHeaders = true;
+    if (startsWith(word, "FC")) options.fileCheck = true;
+    if (startsWith(word, "DES")) options.areaDescriptions = true;
+    if (startsWith(word, "NO")) options.noListing = true;
+  }
+  return options;
+}
+
+bool wantsHelp(std::string_view tail) {
+  for (const std::string& word : splitCommandLine(commandLineText(tail), INT_MAX))
+    if (word == "/?" || word == "-?" || word == "-H" || word == "--HELP") return true;
+  return false;
+}
+
+bool wantsVersion(std::string_view tail) {
+  for (const std::string& word : splitCommandLine(commandLineText(tail), INT_MAX))
+    if (word == "--VERSION") return true;
+  return false;
+}
+
+}  // namespace velmorix

@@ -1,0 +1,42 @@
+// The switch words of the command line and the settings they give a run.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmorix {
+
+// The settings of one run, filled once from the command line.
+struct RunOptions {
+  std::string listingName = "ALLFILES.TXT";
+  bool areaFiles = false;         // BU: one FILEx.BBS per area
+  bool showUploader = false;      // UN: uploader instead of download count
+  bool noAreas = false;           // NA: one list of all files
+  bool noHeaders = false;         // NH: no page headers
+  bool fileCheck = false;         // FC: compare areas with their directories
+  bool areaDescriptions = false;  // DES: area description in each header
+  bool noListing = false;         // NO: no master listing
+};
+
+// The most words the command line is read for.
+inline constexpr int kCommandWordLimit = 10;
+
+// The command tail as the run reads it: leading blanks dropped, cut at the
+// first CR or NUL, a to z upper-cased.
+std::string commandLineText(std::string_view tail);
+
+// Splits command-line text into at most `limit` words at blanks and tabs;
+// words past the limit are dropped.
+std::vector<std::string> splitCommandLine(std::string_view text, int limit);
+
+// Applies the switch tests to the first ten words of a command tail.
+RunOptions readRunOptions(std::string_view tail);
+
+// True when a word of the command tail asks for the usage text.
+bool wantsHelp(std::string_view tail);
+
+// True when a word of the command tail asks for the version.
+bool wantsVersion(std::string_view tail);
+
+}  // namespace velmorix

@@ -1,0 +1,154 @@
+#include "run/run.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <new>
+#include <stdexcept>
+
+#include "host/terminal.h"
+#include "run/failure.h"
+
+namespace velmorix {
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: velmorix [switch ...]\n"
+    "Writes the file listings of a board from FILEINFO.DAT and SORT.DTA in the\n"
+    "current directory.\n"
+    "\n"
+    "Switches (upper or lower case; each known by its first letters):\n"
+    "  Aname  write the master listing as name instead of ALLFILES.TXT\n"
+    "  BU     also write one listing per area, FILEx.BBS\n"
+    "  UN     show the uploader in place of the download count\n"
+    "  NA     list all files as one list, not by area\n"
+    "  NH     no page headers\n"
+    "  FC     check each area's directory, report to CHCKFILE.TXT\n"
+    "  DES    put the area's description in each page header\n"
+    "  NO     write no master listing\n"
+    "  /?     show this text;  --VERSION  show the version\n"
+    "\n"
+    "Exit status: 0 after a normal end, else the error number.\n"
+    "Drives: VELMORIX_DRIVE_X names the directory for drive X:.\n"
+    "See velmorix(1) for the error numbers and what to do about each.\n";
+
+void at(Run& run, int step) {
+  run.location.step = step;
+  run.location.detail = 0;
+}
+
+void closingScreen(Console& console) {
+  clearScreen(console);
+  moveCursor(console, 16, 20);
+  writeText(console, "", true);
+  writeText(console, "                      THANK YOU FOR USING VELMORIX", true);
+}
+
+void runSequence(Run& run, std::string_view commandTail) {
+  at(run, 3);
+  run.options = readRunOptions(commandTail);
+
+  at(run, 9);
+  closeTextFile(run.output);
+
+  at(run, 11);
+  run.catalogueFile.reset();
+
+  at(run, 12);
+  closingScreen(run.console);
+}
+
+// Ends the run after a failure: the trap's lines at the cursor, every file
+// closed with what was written kept, a key press when a person is there.
+int errorTrap(Console& console, Run* run, const Location& location, int number,
+              const std::string& subject, Host& host) {
+  writeText(console, "Unrecoverable error -- ", false);
+  writeNumber(console, number, true);
+  writeText(console, "", true);
+  writeText(console, standardText(number), false);
+  writeText(console, " in ", false);
+  writeText(console, "module ", false);
+  writeText(console, kModuleName, false);
+  writeText(console, " at address ", false);
+  writeText(console, locationText(location), true);
+
+  if (run != nullptr) {
+    // A file whose buffer the disk cannot take any more keeps what it has;
+    // the failure already being reported is the one that counts.
+    try {
+      run->output.close();
+    } catch (const Failure&) {
+    }
+    run->input.close();
+    run->catalogueFile.reset();
+  }
+
+  if (console.display.canAskForKey()) {
+    writeText(console, "", true);
+    writeText(console, "Hit any key to return to system", false);
+    console.display.show(console.screen);
+    usleep(500 * 1000);
+    console.display.waitForKey();
+    writeText(console, "", true);
+  }
+  console.display.finish(console.screen);
+
+  host.errors << "velmorix: error " << number << ": " << standardText(number);
+  if (!subject.empty()) host.errors << ": " << subject;
+  host.errors << std::endl;
+  return number;
+}
+
+}  // namespace
+
+std::string locationText(const Location& location) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04X:%04X", location.step & 0xFFFF, location.detail & 0xFFFF);
+  return text;
+}
+
+int runProgram(std::string_view commandTail, Host& host) {
+  if (wantsHelp(commandTail)) {
+    host.out << kUsage;
+    return 0;
+  }
+  if (wantsVersion(commandTail)) {
+    host.out << "velmorix " << VELMORIX_VERSION << "\n";
+    return 0;
+  }
+
+  Console console(host.display);
+  Location location;
+  std::unique_ptr<Run> run;
+  int number = 0;
+  std::string subject;
+  // The error trap: from here to the end of the run every failure ends up
+  // in this one place.
+  try {
+    location.step = 2;
+    run = std::make_unique<Run>(host, console, location);
+    runSequence(*run, commandTail);
+    console.display.finish(console.screen);
+    return 0;
+  } catch (const Failure& failure) {
+    number = failure.number();
+    subject = failure.subject();
+  } catch (const std::bad_alloc&) {
+    number = kOutOfMemory;
+  } catch (const std::length_error&) {
+    number = kOutOfStringSpace;
+  }
+  return errorTrap(console, run.get(), location, number, subject, host);
+}
+
+int runOnRealHost(std::string_view commandTail) {
+  std::unique_ptr<Disk> disk = makeRealDisk();
+  std::unique_ptr<Clock> clock = makeRealClock();
+  std::unique_ptr<Display> display = makeStandardDisplay();
+  Host host{*disk, drivesFromEnvironment(), *display, *clock, std::cout, std::cerr};
+  return runProgram(commandTail, host);
+}
+
+}  // namespace velmorix
