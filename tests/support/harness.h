@@ -1,0 +1,66 @@
+// Running the program in tests: in memory against a MemoryDisk, or as a
+// real process in a scratch directory.
+#pragma once
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/clock.h"
+#include "host/display.h"
+#include "host/memory_disk.h"
+#include "host/names.h"
+
+namespace velmorix {
+
+// Keeps the plain log of a run: each screen as it stood when cleared, and
+// the last one.
+class LogDisplay : public Display {
+ public:
+  void clearing(const Screen& screen) override;
+  void finish(const Screen& screen) override;
+  const std::string& log() const { return log_; }
+  // The screen as it stood at the end of the run.
+  const Screen& last() const { return last_; }
+
+ private:
+  std::string log_;
+  Screen last_;
+};
+
+// One run of the program in memory, on 06-02-1990, and what it left.
+struct MemoryRun {
+  MemoryDisk disk;
+  Drives drives;
+  FixedClock clock{Date{6, 2, 1990}};
+  LogDisplay display;
+  std::ostringstream out;
+  std::ostringstream errors;
+  int status = -1;
+
+  // Runs the program with a command tail; returns its exit status.
+  int run(const std::string& commandTail);
+};
+
+// What a finished process left behind.
+struct ProcessResult {
+  int status = -1;  // exit status, or 128 + signal
+  std::string out;
+  std::string err;
+};
+
+// Runs build/velmorix in a directory with the given arguments and extra
+// environment, standard input empty, output captured.
+ProcessResult runVelmorix(const std::string& directory, const std::vector<std::string>& args,
+                          const std::map<std::string, std::string>& environment = {});
+
+// A fresh, empty scratch directory, removed when the test binary ends.
+std::string makeScratchDirectory();
+
+// Whole-file helpers on the real file system.
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& content);
+bool fileExists(const std::string& path);
+
+}  // namespace velmorix
