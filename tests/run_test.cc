@@ -17,3 +17,15 @@ TEST(RunEndToEnd, HelpPrintsUsageAndTouchesNothing) {
 
 }  // namespace
 }  // namespace velmorix
+
+namespace velmorix {
+namespace {
+
+TEST(RunEndToEnd, VersionWord) {
+  ProcessResult result = runVelmorix(makeScratchDirectory(), {"--VERSION"});
+  EXPECT_EQ(0, result.status);
+  EXPECT_EQ(0u, result.out.rfind("velmorix ", 0));
+}
+
+}  // namespace
+}  // namespace velmorix

@@ -1,0 +1,139 @@
+#include "host/disk.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <gtest/gtest.h>
+
+#include "host/files.h"
+#include "host/memory_disk.h"
+#include "run/failure.h"
+#include "support/harness.h"
+
+namespace velmorix {
+namespace {
+
+TEST(DiskErrorTable, OperatingSystemErrorsMapToErrorNumbers) {
+  struct Case {
+    int osError;
+    OpenMode mode;
+    int number;
+  } cases[] = {
+      {ENOENT, OpenMode::kRead, 53},      {ENOENT, OpenMode::kCreate, 76},
+      {ENOTDIR, OpenMode::kRead, 76},     {EACCES, OpenMode::kCreate, 75},
+      {EROFS, OpenMode::kAppend, 75},     {EISDIR, OpenMode::kCreate, 75},
+      {EAGAIN, OpenMode::kRead, 70},      {EMFILE, OpenMode::kCreate, 67},
+      {ENFILE, OpenMode::kRead, 67},      {ENOSPC, OpenMode::kCreate, 67},
+      {ENOMEM, OpenMode::kRead, 7},       {EIO, OpenMode::kRead, 53},
+      {EIO, OpenMode::kAppend, 75},       {EIO, OpenMode::kReadCreate, 75},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.number, errorForOpen(c.osError, c.mode)) << c.osError;
+  EXPECT_EQ(61, errorForWrite(ENOSPC));
+  EXPECT_EQ(61, errorForWrite(EIO));
+}
+
+int openError(Disk& disk, const std::string& path, OpenMode mode) {
+  try {
+    disk.open(path, mode);
+  } catch (const Failure& failure) {
+    return failure.number();
+  }
+  return 0;
+}
+
+// Both disks must fail alike, or tests on the memory disk prove nothing.
+TEST(DiskTest, RealAndMemoryDisksFailAlike) {
+  std::string dir = makeScratchDirectory();
+  writeFile(dir + "/locked.txt", "x");
+  chmod((dir + "/locked.txt").c_str(), 0444);
+  mkdir((dir + "/sub").c_str(), 0755);
+  MemoryDisk memory;
+  memory.writeFile(dir + "/locked.txt", "x");
+  memory.setReadOnly(dir + "/locked.txt");
+  memory.makeDirectory(dir + "/sub");
+
+  std::unique_ptr<Disk> real = makeRealDisk();
+  struct Case {
+    std::string path;
+    OpenMode mode;
+    int number;
+  } cases[] = {
+      {dir + "/missing.txt", OpenMode::kRead, 53},
+      {dir + "/nodir/x.txt", OpenMode::kCreate, 76},
+      {dir + "/sub", OpenMode::kCreate, 75},
+      {dir + "/sub", OpenMode::kRead, 75},
+      {dir + "/new.txt", OpenMode::kReadCreate, 0},
+  };
+  bool root = geteuid() == 0;
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.number, openError(*real, c.path, c.mode)) << c.path;
+    EXPECT_EQ(c.number, openError(memory, c.path, c.mode)) << c.path;
+  }
+  if (!root) {
+    EXPECT_EQ(75, openError(*real, dir + "/locked.txt", OpenMode::kAppend));
+  }
+  EXPECT_EQ(75, openError(memory, dir + "/locked.txt", OpenMode::kAppend));
+  EXPECT_EQ(0, openError(*real, dir + "/locked.txt", OpenMode::kReadCreate));
+}
+
+TEST(DiskTest, FullDiskKeepsWhatFitAndFailsWith61) {
+  MemoryDisk disk;
+  disk.setCapacity(10);
+  std::unique_ptr<HostFile> file = disk.open("OUT.TXT", OpenMode::kCreate);
+  file->writeAt(0, "12345", 5);
+  try {
+    file->writeAt(5, "6789ABCD", 8);
+    FAIL();
+  } catch (const Failure& failure) {
+    EXPECT_EQ(61, failure.number());
+  }
+  EXPECT_EQ("123456789A", disk.content("OUT.TXT"));
+}
+
+TEST(FilesTest, ProtectedInputsAreNeverOpenedForWriting) {
+  MemoryDisk disk;
+  disk.writeFile("SORT.DTA", "Title\r\n");
+  disk.writeFile("FILEINFO.DAT", "data");
+  Files files(disk, Drives{});
+  files.protect("sort.dta");
+  files.protect("FILEINFO.DAT");
+  files.protect("MISSING.DAT");
+  for (const char* name : {"SORT.DTA", "Sort.Dta", "fileinfo.dat", ".\\SORT.DTA"}) {
+    for (OpenMode mode : {OpenMode::kCreate, OpenMode::kAppend}) {
+      try {
+        files.open(name, mode);
+        FAIL() << name;
+      } catch (const Failure& failure) {
+        EXPECT_EQ(55, failure.number()) << name;
+      }
+    }
+  }
+  EXPECT_EQ("Title\r\n", disk.content("SORT.DTA"));
+  EXPECT_EQ("data", disk.content("FILEINFO.DAT"));
+  files.open("SORT.DTA", OpenMode::kRead);
+  files.open("MISSING.DAT", OpenMode::kCreate);
+}
+
+TEST(FilesTest, ProtectionFollowsLinksOnTheRealDisk) {
+  std::string dir = makeScratchDirectory();
+  writeFile(dir + "/SORT.DTA", "Title\r\n");
+  ASSERT_EQ(0, link((dir + "/SORT.DTA").c_str(), (dir + "/HARD.TXT").c_str()));
+  ASSERT_EQ(0, symlink("SORT.DTA", (dir + "/SOFT.TXT").c_str()));
+  std::unique_ptr<Disk> disk = makeRealDisk();
+  Files files(*disk, Drives{});
+  files.protect(dir + "/SORT.DTA");
+  for (const char* name : {"/HARD.TXT", "/soft.txt"}) {
+    try {
+      files.open(dir + name, OpenMode::kCreate);
+      FAIL() << name;
+    } catch (const Failure& failure) {
+      EXPECT_EQ(55, failure.number());
+    }
+  }
+  EXPECT_EQ("Title\r\n", readFile(dir + "/SORT.DTA"));
+}
+
+}  // namespace
+}  // namespace velmorix

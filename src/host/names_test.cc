@@ -1,0 +1,100 @@
+#include "host/names.h"
+
+#include <gtest/gtest.h>
+
+#include "host/memory_disk.h"
+#include "run/failure.h"
+
+namespace velmorix {
+namespace {
+
+int errorOf(Disk& disk, const Drives& drives, const std::string& name) {
+  try {
+    resolveDosName(disk, drives, name);
+  } catch (const Failure& failure) {
+    return failure.number();
+  }
+  return 0;
+}
+
+class NamesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    disk.writeFile("FILEINFO.DAT", "");
+    disk.writeFile("sort.dta", "");
+    disk.makeDirectory("out");
+    disk.makeDirectory("Out2/Deep");
+    disk.writeFile("/srv/bbs/uploads/chess.zip", "x");
+    drives.directory['D' - 'A'] = "/srv/bbs";
+  }
+  MemoryDisk disk;
+  Drives drives;
+};
+
+TEST_F(NamesTest, ResolvesWithoutRegardToCase) {
+  struct Case {
+    const char* name;
+    const char* path;
+  } cases[] = {
+      {"fileinfo.dat", "FILEINFO.DAT"},
+      {"SORT.DTA", "sort.dta"},
+      {"OUT\\LIST.TXT", "out/LIST.TXT"},
+      {"out2/deep/x", "Out2/Deep/x"},
+      {"NEW.TXT", "NEW.TXT"},
+      {"D:\\UPLOADS", "/srv/bbs/uploads"},
+      {"d:uploads\\CHESS.ZIP", "/srv/bbs/uploads/chess.zip"},
+      {"D:", "/srv/bbs"},
+      {"\\SRV\\BBS", "/srv/bbs"},
+      {"..\\FILEINFO.DAT", "../FILEINFO.DAT"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.path, resolveDosName(disk, drives, c.name)) << c.name;
+}
+
+TEST_F(NamesTest, ExactMatchWinsOverOtherCases) {
+  disk.writeFile("ReadMe", "");
+  disk.writeFile("README", "");
+  disk.writeFile("readme", "");
+  EXPECT_EQ("readme", resolveDosName(disk, drives, "readme"));
+  EXPECT_EQ("README", resolveDosName(disk, drives, "Readme"));  // first in byte order
+}
+
+TEST_F(NamesTest, BadNamesAndMissingPaths) {
+  struct Case {
+    std::string name;
+    int error;
+  } cases[] = {
+      {"", 52},
+      {":LIST.TXT", 64},
+      {"LI*T.TXT", 64},
+      {"WHAT?", 64},
+      {"A+B", 64},
+      {"A,B", 64},
+      {"A;B", 64},
+      {"A<B", 64},
+      {"A=B", 64},
+      {"A>B", 64},
+      {"A[B", 64},
+      {"A]B", 64},
+      {"A|B", 64},
+      {"A\"B", 64},
+      {"A\x01" "B", 64},
+      {"A\x7f", 64},
+      {"A\xe9", 64},
+      {"MY.FILE.TXT", 64},
+      {"OUT\\\\X.TXT", 64},
+      {"OUT\\", 64},
+      {"X:LIST.TXT", 76},
+      {"NOWHERE\\LIST.TXT", 76},
+      {"FILEINFO.DAT\\X", 76},
+      {"D:\\MISSING\\X", 76},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.error, errorOf(disk, drives, c.name)) << c.name;
+}
+
+TEST_F(NamesTest, DriveMapToAMissingDirectoryIsPathNotFound) {
+  drives.directory['E' - 'A'] = "/nowhere";
+  EXPECT_EQ(76, errorOf(disk, drives, "E:\\LIST.TXT"));
+}
+
+}  // namespace
+}  // namespace velmorix

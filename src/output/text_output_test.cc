@@ -1,0 +1,94 @@
+#include "output/text_output.h"
+
+#include <gtest/gtest.h>
+
+#include "host/memory_disk.h"
+#include "run/failure.h"
+
+namespace velmorix {
+namespace {
+
+class TextOutputTest : public ::testing::Test {
+ protected:
+  MemoryDisk disk;
+  Files files{disk, Drives{}};
+  Display display;
+  Console console{display};
+};
+
+TEST_F(TextOutputTest, PlainNumberForm) {
+  EXPECT_EQ(" 0 ", plainNumber(0));
+  EXPECT_EQ(" 5 ", plainNumber(5));
+  EXPECT_EQ(" 1500 ", plainNumber(1500));
+  EXPECT_EQ("-12 ", plainNumber(-12));
+  EXPECT_EQ("-32768 ", plainNumber(-32768));
+}
+
+TEST_F(TextOutputTest, NumberOnTheScreenFitsAsAWholeItem) {
+  moveCursor(console, 16, 78);
+  writeNumber(console, 25, false);  // " 25 " needs four columns
+  EXPECT_EQ(17, console.screen.cursorRow());
+  EXPECT_EQ(" 25 ", console.screen.rowText(17).substr(0, 4));
+}
+
+TEST_F(TextOutputTest, FileLinesEndWithCrLfAndNothingAfter) {
+  OutputTextFile file = createTextFile(files, "OUT.TXT");
+  writeText(file, "A", false);
+  writeNumber(file, -7, true);
+  writeText(file, "\f", true);
+  writeText(file, "", true);
+  closeTextFile(file);
+  closeTextFile(file);
+  EXPECT_EQ("A-7 \r\n\f\r\n\r\n", disk.content("OUT.TXT"));
+}
+
+TEST_F(TextOutputTest, CreateReplacesAnExistingFile) {
+  disk.writeFile("OUT.TXT", "old content");
+  OutputTextFile file = createTextFile(files, "out.txt");
+  closeTextFile(file);
+  EXPECT_EQ("", disk.content("OUT.TXT"));
+  EXPECT_FALSE(disk.exists("out.txt"));
+}
+
+TEST_F(TextOutputTest, AppendOverwritesOnlyATrailingCtrlZ) {
+  struct Case {
+    std::string before;
+    std::string after;
+  } cases[] = {
+      {"line\r\n\x1a", "line\r\nnew\r\n"},
+      {"a\x1a" "b\r\n", "a\x1a" "b\r\nnew\r\n"},
+      {"", "new\r\n"},
+      {"\x1a", "new\r\n"},
+  };
+  for (const Case& c : cases) {
+    disk.writeFile("LOG.TXT", c.before);
+    OutputTextFile file = appendTextFile(files, "LOG.TXT");
+    writeText(file, "new", true);
+    closeTextFile(file);
+    EXPECT_EQ(c.after, disk.content("LOG.TXT"));
+  }
+  OutputTextFile file = appendTextFile(files, "FRESH.TXT");
+  writeText(file, "x", true);
+  closeTextFile(file);
+  EXPECT_EQ("x\r\n", disk.content("FRESH.TXT"));
+}
+
+TEST_F(TextOutputTest, DiskFullIs61AndEarlierBytesStay) {
+  OutputTextFile file = createTextFile(files, "BIG.TXT");
+  std::string line(1000, 'x');
+  disk.setCapacity(100 * 1002 + 500);
+  try {
+    for (int i = 0; i < 1000; ++i) writeText(file, line, true);
+    closeTextFile(file);
+    FAIL();
+  } catch (const Failure& failure) {
+    EXPECT_EQ(61, failure.number());
+  }
+  closeTextFile(file);  // what the trap does: no second failure
+  std::string content = disk.content("BIG.TXT");
+  EXPECT_EQ(100u * 1002 + 500, content.size());
+  EXPECT_EQ(line + "\r\n", content.substr(0, 1002));
+}
+
+}  // namespace
+}  // namespace velmorix

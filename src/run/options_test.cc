@@ -1,0 +1,68 @@
+#include "run/options.h"
+
+#include <gtest/gtest.h>
+
+namespace velmorix {
+namespace {
+
+std::string flags(const RunOptions& o) {
+  std::string s;
+  if (o.areaFiles) s += "BU ";
+  if (o.showUploader) s += "UN ";
+  if (o.noAreas) s += "NA ";
+  if (o.noHeaders) s += "NH ";
+  if (o.fileCheck) s += "FC ";
+  if (o.areaDescriptions) s += "DES ";
+  if (o.noListing) s += "NO ";
+  return s + "[" + o.listingName + "]";
+}
+
+TEST(RunOptionsTest, SwitchWords) {
+  struct Case {
+    const char* tail;
+    const char* expected;
+  } cases[] = {
+      {"", "[ALLFILES.TXT]"},
+      {" \t  \t ", "[ALLFILES.TXT]"},
+      {"ABU", "[BU]"},
+      {"AREA.TXT", "[REA.TXT]"},
+      {"NOHEADERS", "NO [ALLFILES.TXT]"},
+      {"NAMES BUILD DESC UNIX FCX", "BU UN NA FC DES [ALLFILES.TXT]"},
+      {"D DE N B U F", "[ALLFILES.TXT]"},
+      {"bu na", "BU NA [ALLFILES.TXT]"},
+      {"BUFC", "BU [ALLFILES.TXT]"},
+      {"aa:list.txt", "[A:LIST.TXT]"},
+      {"a:list.txt", "[:LIST.TXT]"},
+      {"A", "[]"},
+      {"AFIRST.TXT ASECOND.TXT", "[SECOND.TXT]"},
+      {"NH\tNH   UN", "UN NH [ALLFILES.TXT]"},
+      {"1 2 3 4 5 6 7 8 9 10 FC", "[ALLFILES.TXT]"},
+      {"1 2 3 4 5 6 7 8 9 FC NH", "FC [ALLFILES.TXT]"},
+      {"BU\rFC", "BU [ALLFILES.TXT]"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.expected, flags(readRunOptions(c.tail))) << '"' << c.tail << '"';
+}
+
+TEST(RunOptionsTest, TextIsCutAtCarriageReturnOrNul) {
+  EXPECT_EQ("BU", commandLineText(std::string_view("  bu\0fc", 7)));
+  EXPECT_EQ("BU", commandLineText("bu\rfc"));
+  EXPECT_EQ("\tBU", commandLineText("  \tbu"));
+}
+
+TEST(RunOptionsTest, SplitKeepsTheFirstWordsUpToTheLimit) {
+  EXPECT_EQ((std::vector<std::string>{"A", "B"}), splitCommandLine("a b c", 2));
+  EXPECT_EQ((std::vector<std::string>{"WORD1", "W\xe9"}), splitCommandLine("\t word1 \t w\xe9  ", 10));
+  EXPECT_TRUE(splitCommandLine("  ", 10).empty());
+}
+
+TEST(RunOptionsTest, HelpAndVersionWords) {
+  EXPECT_TRUE(wantsHelp("BU /?"));
+  EXPECT_TRUE(wantsHelp("-h"));
+  EXPECT_TRUE(wantsHelp("--help"));
+  EXPECT_FALSE(wantsHelp("/?X -HELP"));
+  EXPECT_TRUE(wantsVersion("--version"));
+  EXPECT_FALSE(wantsVersion("--versions"));
+}
+
+}  // namespace
+}  // namespace velmorix
