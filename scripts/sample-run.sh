@@ -1,0 +1,20 @@
+#!/bin/sh
+# Builds the program and runs it on the sample board of examples/board, in a
+# scratch copy so the repository stays as it is.
+set -eu
+cd "$(dirname "$0")/.."
+generator=""
+if command -v ninja >/dev/null 2>&1; then generator="-G Ninja"; fi
+cmake -S . -B build $generator -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORIX_TESTS=OFF >/dev/null
+cmake --build build -j "$(nproc 2>/dev/null || echo 2)" --target velmorix make-board >/dev/null
+
+board=$(mktemp -d "${TMPDIR:-/tmp}/velmorix-sample.XXXXXX")
+cp examples/board/SORT.DTA "$board/"
+./build/make-board "$board"
+velmorix="$(pwd)/build/velmorix"
+status=0
+(cd "$board" && "$velmorix" BU FC) || status=$?
+echo
+echo "Sample board and its outputs: $board"
+ls -l "$board"
+exit $status
