@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,8 +49,9 @@ class Disk {
   virtual ~Disk() = default;
   // The status of a path; kMissing when nothing is there.
   virtual FileStatus status(const std::string& path) = 0;
-  // The names in a directory, without "." and "..", in no particular order.
-  virtual std::vector<std::string> names(const std::string& directory) = 0;
+  // The names in a directory, without "." and "..", in no particular order;
+  // nothing when there is no directory there or it cannot be read.
+  virtual std::optional<std::vector<std::string>> names(const std::string& directory) = 0;
   // Opens a file in the given mode.
   virtual std::unique_ptr<HostFile> open(const std::string& path, OpenMode mode) = 0;
   // Removes a file; a missing file is no failure.

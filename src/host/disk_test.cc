@@ -78,6 +78,28 @@ TEST(DiskTest, RealAndMemoryDisksFailAlike) {
   EXPECT_EQ(0, openError(*real, dir + "/locked.txt", OpenMode::kReadCreate));
 }
 
+TEST(DiskTest, NamesOfWhatIsNoDirectoryAreNothing) {
+  std::string dir = makeScratchDirectory();
+  writeFile(dir + "/sub/a.txt", "x");
+  writeFile(dir + "/file.txt", "x");
+  MemoryDisk memory;
+  memory.writeFile(dir + "/sub/a.txt", "x");
+  memory.writeFile(dir + "/file.txt", "x");
+  std::unique_ptr<Disk> real = makeRealDisk();
+  for (Disk* disk : {static_cast<Disk*>(real.get()), static_cast<Disk*>(&memory)}) {
+    EXPECT_EQ(std::vector<std::string>{"a.txt"}, disk->names(dir + "/sub"));
+    EXPECT_FALSE(disk->names(dir + "/missing"));
+    EXPECT_FALSE(disk->names(dir + "/file.txt"));
+  }
+  memory.setUnreadable(dir + "/sub");
+  EXPECT_FALSE(memory.names(dir + "/sub"));
+  if (geteuid() != 0) {
+    chmod((dir + "/sub").c_str(), 0);
+    EXPECT_FALSE(real->names(dir + "/sub"));
+    chmod((dir + "/sub").c_str(), 0755);
+  }
+}
+
 TEST(DiskTest, FullDiskKeepsWhatFitAndFailsWith61) {
   MemoryDisk disk;
   disk.setCapacity(10);

@@ -6,6 +6,10 @@ namespace velmorix {
 
 std::string Files::resolve(std::string_view dosName) { return resolveDosName(disk_, drives_, dosName); }
 
+std::optional<std::string> Files::findDirectory(std::string_view dosPath) {
+  return findDosDirectory(disk_, drives_, dosPath);
+}
+
 std::unique_ptr<HostFile> Files::open(std::string_view dosName, OpenMode mode) {
   std::string path = resolve(dosName);
   if (mode == OpenMode::kCreate || mode == OpenMode::kAppend) {

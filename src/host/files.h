@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,8 @@ class Files {
   Disk& disk() { return disk_; }
   // The host path of a DOS name (see resolveDosName).
   std::string resolve(std::string_view dosName);
+  // The host directory a DOS path names, or nothing (see findDosDirectory).
+  std::optional<std::string> findDirectory(std::string_view dosPath);
   // Opens a file by its DOS name in the given mode. A file to be written
   // that is one of the protected inputs, under any name, fails with 55.
   std::unique_ptr<HostFile> open(std::string_view dosName, OpenMode mode);

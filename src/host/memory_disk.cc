@@ -89,10 +89,10 @@ FileStatus MemoryDisk::status(const std::string& path) {
   return status;
 }
 
-std::vector<std::string> MemoryDisk::names(const std::string& directory) {
+std::optional<std::vector<std::string>> MemoryDisk::names(const std::string& directory) {
   std::string dir = normalize(directory);
   auto it = nodes_.find(dir);
-  if (it == nodes_.end() || !it->second.directory) fail(kPathNotFound, directory);
+  if (it == nodes_.end() || !it->second.directory || it->second.unreadable) return std::nullopt;
   std::vector<std::string> result;
   for (const auto& [path, node] : nodes_) {
     if (path.empty() || parentOf(path) != dir) continue;
@@ -156,6 +156,8 @@ std::string MemoryDisk::content(const std::string& path) const {
 bool MemoryDisk::exists(const std::string& path) const { return nodes_.count(normalize(path)) > 0; }
 
 void MemoryDisk::setReadOnly(const std::string& path) { nodes_[normalize(path)].readOnly = true; }
+
+void MemoryDisk::setUnreadable(const std::string& path) { nodes_[normalize(path)].unreadable = true; }
 
 void MemoryDisk::setCapacity(uint64_t bytes) { capacity_ = bytes; }
 

@@ -17,7 +17,7 @@ class MemoryDisk : public Disk {
   MemoryDisk();
 
   FileStatus status(const std::string& path) override;
-  std::vector<std::string> names(const std::string& directory) override;
+  std::optional<std::vector<std::string>> names(const std::string& directory) override;
   std::unique_ptr<HostFile> open(const std::string& path, OpenMode mode) override;
   void remove(const std::string& path) override;
 
@@ -31,6 +31,8 @@ class MemoryDisk : public Disk {
   bool exists(const std::string& path) const;
   // Marks a file as refusing to be written.
   void setReadOnly(const std::string& path);
+  // Marks a directory as refusing to be listed.
+  void setUnreadable(const std::string& path);
   // Limits the bytes all files together may hold; writes beyond fail with 61.
   void setCapacity(uint64_t bytes);
 
@@ -38,6 +40,7 @@ class MemoryDisk : public Disk {
   struct Node {
     bool directory = false;
     bool readOnly = false;
+    bool unreadable = false;
     uint64_t inode = 0;
     std::shared_ptr<std::string> data;
   };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "run/failure.h"
@@ -49,7 +50,7 @@ std::vector<std::string_view> components(std::string_view path) {
 // The name of an existing entry that a component stands for: an exact match
 // first, else the first match without regard to case in byte order.
 std::string matchEntry(Disk& disk, const std::string& directory, std::string_view component) {
-  std::vector<std::string> names = disk.names(directory);
+  std::vector<std::string> names = disk.names(directory).value_or(std::vector<std::string>());
   std::sort(names.begin(), names.end());
   for (const std::string& name : names)
     if (name == component) return name;
@@ -65,43 +66,31 @@ std::string join(const std::string& directory, std::string_view name) {
   return directory + "/" + std::string(name);
 }
 
-}  // namespace
-
-Drives drivesFromEnvironment() {
-  Drives drives;
-  for (int i = 0; i < 26; ++i) {
-    std::string variable = "VELMORIX_DRIVE_";
-    variable += static_cast<char>('A' + i);
-    if (const char* value = std::getenv(variable.c_str())) drives.directory[i] = value;
-  }
-  return drives;
-}
-
-void checkDosName(std::string_view name) {
-  if (name.empty()) fail(kBadFileNameOrNumber);
+// What checkDosName accepts, for a name that is not empty.
+bool isValidDosName(std::string_view name) {
   std::string_view path = hasDrive(name) ? name.substr(2) : name;
-  std::string subject(name);
   for (char c : path)
-    if (!isSeparator(c) && forbidden(static_cast<unsigned char>(c))) fail(kBadFileName, subject);
+    if (!isSeparator(c) && forbidden(static_cast<unsigned char>(c))) return false;
   std::vector<std::string_view> parts = components(path);
   for (size_t i = 0; i < parts.size(); ++i) {
     std::string_view part = parts[i];
     // A leading separator starts at the root; a bare drive names its directory.
     if (part.empty() && (i == 0 || (parts.size() == 1))) continue;
-    if (part.empty()) fail(kBadFileName, subject);
+    if (part.empty()) return false;
     if (part == "." || part == "..") continue;
-    if (std::count(part.begin(), part.end(), '.') > 1) fail(kBadFileName, subject);
+    if (std::count(part.begin(), part.end(), '.') > 1) return false;
   }
+  return true;
 }
 
-std::string resolveDosName(Disk& disk, const Drives& drives, std::string_view name) {
-  checkDosName(name);
-  std::string subject(name);
+// The host path of a valid DOS name, or nothing when its drive is unmapped
+// or a directory on the way is missing.
+std::optional<std::string> findDosName(Disk& disk, const Drives& drives, std::string_view name) {
   std::string directory;  // empty: the current directory
   std::string_view path = name;
   if (hasDrive(name)) {
     const std::string& mapped = drives.directory[upper(name[0]) - 'A'];
-    if (mapped.empty()) fail(kPathNotFound, subject);
+    if (mapped.empty()) return std::nullopt;
     directory = mapped;
     path = name.substr(2);
   }
@@ -120,16 +109,53 @@ std::string resolveDosName(Disk& disk, const Drives& drives, std::string_view na
       continue;
     }
     std::string here = directory.empty() ? "." : directory;
-    if (disk.status(here).kind != FileStatus::kDirectory) fail(kPathNotFound, subject);
+    if (disk.status(here).kind != FileStatus::kDirectory) return std::nullopt;
     std::string entry = matchEntry(disk, here, part);
     if (entry.empty()) {
-      if (!last) fail(kPathNotFound, subject);
+      if (!last) return std::nullopt;
       entry = std::string(part);
     }
     directory = join(directory, entry);
-    if (!last && disk.status(directory).kind != FileStatus::kDirectory) fail(kPathNotFound, subject);
+    if (!last && disk.status(directory).kind != FileStatus::kDirectory) return std::nullopt;
   }
   return directory;
+}
+
+}  // namespace
+
+Drives drivesFromEnvironment() {
+  Drives drives;
+  for (int i = 0; i < 26; ++i) {
+    std::string variable = "VELMORIX_DRIVE_";
+    variable += static_cast<char>('A' + i);
+    if (const char* value = std::getenv(variable.c_str())) drives.directory[i] = value;
+  }
+  return drives;
+}
+
+void checkDosName(std::string_view name) {
+  if (name.empty()) fail(kBadFileNameOrNumber);
+  if (!isValidDosName(name)) fail(kBadFileName, std::string(name));
+}
+
+std::string resolveDosName(Disk& disk, const Drives& drives, std::string_view name) {
+  checkDosName(name);
+  std::optional<std::string> path = findDosName(disk, drives, name);
+  if (!path) fail(kPathNotFound, std::string(name));
+  return *path;
+}
+
+std::optional<std::string> findDosDirectory(Disk& disk, const Drives& drives, std::string_view name) {
+  if (name.empty()) return ".";
+  // D:\UPLOADS\ names the directory as D:\UPLOADS does; a root is its
+  // separator alone.
+  size_t rootEnd = hasDrive(name) ? 3 : 1;
+  bool root = name.size() == rootEnd && isSeparator(name.back());
+  if (name.size() > rootEnd && isSeparator(name.back())) name.remove_suffix(1);
+  if (!root && !isValidDosName(name)) return std::nullopt;
+  std::optional<std::string> path = findDosName(disk, drives, name);
+  if (!path || disk.status(*path).kind != FileStatus::kDirectory) return std::nullopt;
+  return path;
 }
 
 }  // namespace velmorix

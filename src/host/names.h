@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,5 +27,10 @@ void checkDosName(std::string_view name);
 // an existing directory (else 76); the last is matched when it exists and
 // kept as given when it does not.
 std::string resolveDosName(Disk& disk, const Drives& drives, std::string_view name);
+
+// The host directory a DOS path names, without failing: nothing when the path
+// cannot be a name or no directory is there. An empty path is the current
+// directory, and a trailing separator is allowed.
+std::optional<std::string> findDosDirectory(Disk& disk, const Drives& drives, std::string_view name);
 
 }  // namespace velmorix

@@ -91,6 +91,33 @@ TEST_F(NamesTest, BadNamesAndMissingPaths) {
   for (const Case& c : cases) EXPECT_EQ(c.error, errorOf(disk, drives, c.name)) << c.name;
 }
 
+TEST_F(NamesTest, DirectoriesFoundWithoutFailing) {
+  disk.makeDirectory("/srv/bbs/locked");
+  disk.setUnreadable("/srv/bbs/locked");
+  struct Case {
+    const char* name;
+    std::optional<std::string> path;
+  } cases[] = {
+      {"", "."},
+      {"\\", "/"},
+      {"OUT", "out"},
+      {"out2\\deep\\", "Out2/Deep"},
+      {"D:", "/srv/bbs"},
+      {"D:\\", "/srv/bbs"},
+      {"D:\\UPLOADS\\", "/srv/bbs/uploads"},
+      {"d:uploads/", "/srv/bbs/uploads"},
+      {"D:\\LOCKED", "/srv/bbs/locked"},
+      {"D:\\UPLOADS\\\\", std::nullopt},
+      {"D:\\UPLOADS\\CHESS.ZIP", std::nullopt},
+      {"D:\\MISSING", std::nullopt},
+      {"D:\\LOCKED\\X", std::nullopt},
+      {"E:\\", std::nullopt},
+      {"OUT*", std::nullopt},
+      {"A.B.C", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.path, findDosDirectory(disk, drives, c.name)) << c.name;
+}
+
 TEST_F(NamesTest, DriveMapToAMissingDirectoryIsPathNotFound) {
   drives.directory['E' - 'A'] = "/nowhere";
   EXPECT_EQ(76, errorOf(disk, drives, "E:\\LIST.TXT"));

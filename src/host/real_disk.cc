@@ -111,10 +111,11 @@ class RealDisk : public Disk {
     return fromStat(st);
   }
 
-  std::vector<std::string> names(const std::string& directory) override {
+  std::optional<std::vector<std::string>> names(const std::string& directory) override {
     std::vector<std::string> result;
     DIR* dir = opendir(directory.c_str());
-    if (dir == nullptr) fail(errno == ENOMEM ? kOutOfMemory : kPathNotFound, directory);
+    if (dir == nullptr && errno == ENOMEM) fail(kOutOfMemory, directory);
+    if (dir == nullptr) return std::nullopt;
     while (struct dirent* entry = readdir(dir)) {
       std::string name = entry->d_name;
       if (name != "." && name != "..") result.push_back(std::move(name));
