@@ -1,0 +1,291 @@
+#include "check/directory_listing.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "catalogue/name_table.h"
+#include "host/memory_disk.h"
+#include "run/failure.h"
+#include "support/harness.h"
+
+namespace velmorix {
+namespace {
+
+std::string padded(const std::string& name) { return name + std::string(kNameLength - name.size(), ' '); }
+
+std::string trimmed(const std::string& name) { return name.substr(0, name.find_last_not_of(' ') + 1); }
+
+int failureOf(std::string_view line) {
+  try {
+    listingLineName(line);
+  } catch (const Failure& failure) {
+    return failure.number();
+  }
+  return 0;
+}
+
+TEST(ListingLineNameTest, ColumnRules) {
+  struct Case {
+    std::string line;
+    std::optional<std::string> name;
+  };
+  const std::vector<Case> cases = {
+      // The lines of a DOS listing.
+      {".            <DIR>     6-01-87  10:00a", std::nullopt},
+      {"..           <DIR>     6-01-87  10:00a", std::nullopt},
+      {"CHESS    ZIP     41210  5-12-87   9:15p", "CHESS.ZIP"},
+      {"README            1024  5-02-87   3:40p", "README"},
+      {"GAMES        <DIR>     6-01-87  10:05a", std::nullopt},
+      {"SUB      DIR <DIR>", std::nullopt},
+      {"LONGNAME TXT     12345", "LONGNAME.TXT"},
+      {"A        B           1", "A.B"},
+      {" Volume in drive D has no label", std::nullopt},
+      {"        5 File(s)      45210 bytes", std::nullopt},
+      // Any character but a full stop, a blank or a control character may begin a name.
+      {"_INSTALL EXE      10", "_INSTALL.EXE"},
+      {"~TMP     $$$       1", "~TMP.$$$"},
+      {"{X}^     TXT", "{X}^.TXT"},
+      {"readme   txt", "readme.txt"},
+      {"\xE9T       TXT", "\xE9T.TXT"},
+      {"\x7FX      TXT", std::nullopt},
+      {"\x01X      TXT", std::nullopt},
+      {".PROFILE", std::nullopt},
+      // The DIR test needs all of columns 15 to 17, and comes before all else.
+      {"X" + std::string(13, ' ') + "DI", "X"},
+      {"X" + std::string(13, ' ') + "DIR", std::nullopt},
+      {"ABCDEFGHIJKLMNDIR", std::nullopt},
+      // Columns 10 to 12 are the extension as far as the line reaches.
+      {"A B", "A."},
+      {"README   X", "README.X"},
+      {"File not found", "File.fou"},
+      // The first blank in column 14 at the latest; the name cut to 13.
+      {"ABCDEFGHIJKLM X", "ABCDEFGHIJKLM"},
+      {"ABCDEFGHIJKLMN X", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    std::optional<std::string> name = listingLineName(c.line);
+    ASSERT_EQ(c.name.has_value(), name.has_value()) << c.line;
+    if (name) {
+      EXPECT_EQ(padded(*c.name), *name) << c.line;
+    }
+  }
+}
+
+TEST(ListingLineNameTest, EmptyLineOrNameWithoutBlankFailsWithError5) {
+  for (const char* line : {"", "NOBLANKS", "A.B", "ABCDEFGHIJKLMNOPQ"}) EXPECT_EQ(5, failureOf(line)) << line;
+  EXPECT_EQ(0, failureOf(".NOBLANK"));
+}
+
+// The lines of a listing file, split at CR LF; every line must end so.
+std::vector<std::string> linesOf(const std::string& content) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < content.size()) {
+    size_t end = content.find("\r\n", start);
+    if (end == std::string::npos) {
+      ADD_FAILURE() << "listing does not end with CR LF";
+      break;
+    }
+    lines.push_back(content.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+// The names the check reads back from a listing, trimmed.
+std::vector<std::string> namesReadBack(const std::vector<std::string>& lines) {
+  std::vector<std::string> names;
+  for (size_t i = kListingHeadLines; i < lines.size(); ++i)
+    if (std::optional<std::string> name = listingLineName(lines[i])) names.push_back(trimmed(*name));
+  return names;
+}
+
+struct ListingFixture {
+  MemoryDisk disk;
+  Drives drives;
+  OutputTextFile channel;
+
+  std::vector<std::string> list(const std::string& areaPath) {
+    Files files(disk, drives);
+    writeDirectoryListing(files, areaPath, kListingName, channel);
+    EXPECT_FALSE(channel.isOpen());
+    return linesOf(disk.content(files.resolve(kListingName)));
+  }
+};
+
+TEST(DirectoryListingTest, LayoutOfHeadEntriesAndSummary) {
+  ListingFixture fixture;
+  fixture.drives.directory['D' - 'A'] = "bbs";
+  fixture.disk.writeFile("bbs/uploads/chess.zip", std::string(41210, 'x'));
+  fixture.disk.writeFile("bbs/uploads/README", std::string(1024, 'x'));
+  fixture.disk.makeDirectory("bbs/uploads/Games");
+
+  // MemoryDisk files carry no time: the epoch, 1-01-70 at midnight.
+  //                          1         2         3
+  //                 123456789012345678901234567890123456789
+  EXPECT_EQ((std::vector<std::string>{
+                "",
+                " Volume in drive D has no label",
+                " Directory of  D:\\UPLOADS",
+                "",
+                ".            <DIR>      1-01-70  12:00a",
+                "..           <DIR>      1-01-70  12:00a",
+                "CHESS    ZIP     41210  1-01-70  12:00a",
+                "GAMES        <DIR>      1-01-70  12:00a",
+                "README            1024  1-01-70  12:00a",
+                "        5 File(s)      42234 bytes",
+            }),
+            fixture.list("D:\\UPLOADS"));
+}
+
+TEST(DirectoryListingTest, ShowsOnlyDosNamesUpperCasedOnceInOrder) {
+  ListingFixture fixture;
+  for (const char* name :
+       {"chess.zip", "ReadMe", "README", "readme", "_install.exe", "~tmp.$$$", "a", "z.c", "12345678.abc",
+        ".profile", "longfilename.txt", "archive.tar.gz", "page.html", "my file.txt", "a+b.txt", "x,y",
+        "caf\xE9.txt", "del\x7F", "tab\tname", "README.", "a.b."})
+    fixture.disk.writeFile(std::string("area/") + name, "data");
+  fixture.disk.makeDirectory("area/games");
+  fixture.disk.makeDirectory("area/sub.dir");
+  fixture.disk.makeDirectory("area/Long Directory Name");
+  // The area's own TEMP2.$$$ is a file of the area like any other.
+  fixture.disk.writeFile("area/temp2.$$$", "");
+
+  std::vector<std::string> lines = fixture.list("AREA");
+  EXPECT_EQ((std::vector<std::string>{"12345678.ABC", "A", "CHESS.ZIP", "README", "TEMP2.$$$", "Z.C",
+                                      "_INSTALL.EXE", "~TMP.$$$"}),
+            namesReadBack(lines));
+  std::vector<std::string> directories;
+  for (const std::string& line : lines)
+    if (line.size() >= 18 && line.substr(13, 5) == "<DIR>") directories.push_back(line.substr(0, 12));
+  EXPECT_EQ((std::vector<std::string>{".           ", "..          ", "GAMES       ", "SUB      DIR"}),
+            directories);
+  EXPECT_EQ("       12 File(s)         28 bytes", lines.back());
+}
+
+TEST(DirectoryListingTest, EveryDosNameCharacterRoundTrips) {
+  ListingFixture fixture;
+  std::set<std::string> expected;
+  for (int c = 33; c < 127; ++c) {
+    if (std::string_view("\"*+,./:;<=>?[\\]|").find(static_cast<char>(c)) != std::string_view::npos) continue;
+    std::string ch(1, static_cast<char>(c));
+    for (const std::string& name : {ch, ch + "1234567." + ch + "b" + ch, "x." + ch}) {
+      fixture.disk.writeFile("area/" + name, "");
+      std::string upper = name;
+      for (char& u : upper)
+        if (u >= 'a' && u <= 'z') u = static_cast<char>(u - 32);
+      expected.insert(upper);
+    }
+  }
+  // In ascending byte order, each upper-cased spelling once.
+  EXPECT_EQ(std::vector<std::string>(expected.begin(), expected.end()), namesReadBack(fixture.list("AREA")));
+}
+
+TEST(DirectoryListingTest, PathsAsSortDtaGivesThem) {
+  ListingFixture fixture;
+  fixture.drives.directory['D' - 'A'] = "bbs";
+  fixture.disk.writeFile("ROOT.TXT", "");
+  fixture.disk.writeFile("bbs/BBS.CFG", "");
+  fixture.disk.writeFile("bbs/Uploads/NEW.ZIP", "");
+  fixture.disk.writeFile("bbs/locked/HIDDEN.ZIP", "");
+  fixture.disk.setUnreadable("bbs/locked");
+
+  struct Case {
+    const char* path;
+    std::vector<std::string> names;
+  };
+  const std::vector<std::string> none;
+  const std::vector<std::string> uploads = {"NEW.ZIP"};
+  const std::vector<Case> cases = {
+      {"", {"ROOT.TXT"}},
+      {".", {"ROOT.TXT"}},
+      {"\\", {"ROOT.TXT"}},
+      {"D:", {"BBS.CFG"}},
+      {"D:\\", {"BBS.CFG"}},
+      {"D:\\UPLOADS", uploads},
+      {"D:\\UPLOADS\\", uploads},
+      {"d:/uploads/", uploads},
+      {"D:UPLOADS", uploads},
+      {"\\BBS\\UPLOADS", uploads},
+      {"BBS\\UPLOADS\\..\\UPLOADS", uploads},
+      // Nothing there, or no name at all: the head and the summary only.
+      {"D:\\MISSING", none},
+      {"D:\\MISSING\\UPLOADS", none},
+      {"E:\\UPLOADS", none},
+      {"D:\\UPLOADS\\NEW.ZIP", none},
+      {"D:\\LOCKED", none},
+      {"D:\\UP*", none},
+      {"D:\\UPLOADS\\\\", none},
+      {"D:\\A.B.C", none},
+      {"D:\\UPLOADS|X", none},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines = fixture.list(c.path);
+    EXPECT_EQ(c.names, namesReadBack(lines)) << c.path;
+    if (c.names.empty()) {
+      EXPECT_EQ(5u, lines.size()) << c.path;
+      EXPECT_EQ("        0 File(s)          0 bytes", lines.back()) << c.path;
+    }
+  }
+}
+
+TEST(DirectoryListingTest, ListingFileItselfIsNeverShown) {
+  ListingFixture fixture;
+  fixture.drives.directory['C' - 'A'] = ".";
+  fixture.disk.writeFile("PONG.ZIP", "");
+  fixture.disk.writeFile("temp2.$$$", "left by an earlier run");  // the listing goes into this file
+  for (const char* path : {"", "C:\\", "."}) {
+    std::vector<std::string> lines = fixture.list(path);
+    EXPECT_EQ(std::vector<std::string>{"PONG.ZIP"}, namesReadBack(lines)) << path;
+    EXPECT_EQ(8u, lines.size()) << path;  // head, ".", "..", PONG.ZIP, summary
+  }
+  EXPECT_FALSE(fixture.disk.exists("TEMP2.$$$"));
+}
+
+TEST(DirectoryListingTest, ControlCharactersOfThePathStayOnTheirHeadLine) {
+  ListingFixture fixture;
+  std::vector<std::string> lines = fixture.list("X\r\nY\x1A");
+  ASSERT_EQ(5u, lines.size());
+  EXPECT_EQ(" Directory of  X??Y?", lines[2]);
+}
+
+TEST(DirectoryListingTest, RealDirectoryWithLinksAndSubdirectories) {
+  std::string board = makeScratchDirectory();
+  std::string area = board + "/Files";
+  writeFile(area + "/Chess.zip", "12345");
+  writeFile(board + "/target.dat", "1234567");
+  writeFile(area + "/Long File Name.txt", "");
+  ASSERT_EQ(0, symlink("../target.dat", (area + "/link.dat").c_str()));
+  ASSERT_EQ(0, symlink("../nowhere", (area + "/dangling").c_str()));
+  ASSERT_EQ(0, mkdir((area + "/games").c_str(), 0777));
+  ASSERT_EQ(0, symlink("games", (area + "/docs").c_str()));
+  ASSERT_EQ(0, mkfifo((area + "/pipe").c_str(), 0666));
+  // 12 May 1987, 21:15 UTC.
+  struct timeval times[2] = {{547852500, 0}, {547852500, 0}};
+  ASSERT_EQ(0, utimes((area + "/Chess.zip").c_str(), times));
+
+  std::unique_ptr<Disk> disk = makeRealDisk();
+  Drives drives;
+  drives.directory['C' - 'A'] = board;
+  Files files(*disk, drives);
+  OutputTextFile channel;
+  writeDirectoryListing(files, "C:\\FILES\\", "C:\\TEMP2.$$$", channel);
+
+  std::vector<std::string> lines = linesOf(readFile(board + "/TEMP2.$$$"));
+  EXPECT_EQ((std::vector<std::string>{"CHESS.ZIP", "LINK.DAT"}), namesReadBack(lines));
+  EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "CHESS    ZIP         5  5-12-87   9:15p"));
+  std::vector<std::string> directories;
+  for (const std::string& line : lines)
+    if (line.size() >= 18 && line.substr(13, 5) == "<DIR>") directories.push_back(trimmed(line.substr(0, 12)));
+  EXPECT_EQ((std::vector<std::string>{".", "..", "DOCS", "GAMES"}), directories);
+  EXPECT_EQ("        6 File(s)         12 bytes", lines.back());
+}
+
+}  // namespace
+}  // namespace velmorix
