@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "catalogue/record.h"
+#include "catalogue/sort.h"
 #include "support/fixture.h"
 #include "support/phase_run.h"
 
@@ -167,6 +170,29 @@ TEST_F(LoadCatalogue, RecordFourThousandAndOneFailsBeforeItIsStored) {
   EXPECT_EQ(kSubscriptOutOfRange, errorOf([&] { loadCatalogue(phase.run); }));
   EXPECT_EQ(0, catalogue().catalogueCount);
   EXPECT_EQ(" 4000  Records Read....", counter());
+}
+
+// Any bytes at all are a catalogue: every length gives (L - 2) / 162
+// records, and every record loads and sorts.
+TEST(LoadAnyBytes, EveryLengthAndPatternLoads) {
+  std::mt19937 random(4001);
+  for (int round = 0; round < 60; ++round) {
+    std::string content(random() % (163 + 162 * 12), '\0');
+    for (char& c : content) c = static_cast<char>(random());
+    PhaseRun phase;
+    phase.disk.writeFile("FILEINFO.DAT", content);
+    loadCatalogue(phase.run);
+    int expected = content.size() >= 164 ? static_cast<int>((content.size() - 2) / 162) : 0;
+    ASSERT_EQ(expected, phase.run.catalogue.catalogueCount) << content.size();
+    sortByName(phase.run.catalogue, expected, phase.console);
+    for (int row = 1; row <= expected; ++row) {
+      int32_t n = phase.run.catalogue.recordNumber(row);
+      ASSERT_TRUE(n >= 1 && n <= expected);
+      FileInfoRecord record = readFileInfoRecord(*phase.run.catalogueFile, n);
+      EXPECT_EQ(record.areaLetter(), phase.run.catalogue.areaLetter(row));
+      EXPECT_EQ(nameOf(cleanFileName(record.fileName())), std::string(phase.run.catalogue.name(row), 13));
+    }
+  }
 }
 
 }  // namespace
