@@ -12,7 +12,9 @@ namespace velmorix {
 class TextReader {
  public:
   TextReader() = default;
-  explicit TextReader(std::unique_ptr<HostFile> file) : file_(std::move(file)) {}
+  // A reader of an open file; the name is what a failure to read names.
+  explicit TextReader(std::unique_ptr<HostFile> file, std::string name = {})
+      : file_(std::move(file)), name_(std::move(name)) {}
 
   bool isOpen() const { return file_ != nullptr; }
   // The next byte without taking it, or -1 at the physical end.
@@ -20,11 +22,14 @@ class TextReader {
   // Takes the next byte, or -1 at the physical end.
   int take();
   void close() { file_.reset(); }
+  // The name of the file, as given when it was opened.
+  const std::string& name() const { return name_; }
 
  private:
   bool fill();
 
   std::unique_ptr<HostFile> file_;
+  std::string name_;
   uint64_t offset_ = 0;
   std::string buffer_;
   size_t next_ = 0;

@@ -7,6 +7,9 @@
 #include <new>
 #include <stdexcept>
 
+#include "areas/area_file.h"
+#include "catalogue/loader.h"
+#include "catalogue/sort.h"
 #include "host/terminal.h"
 #include "run/failure.h"
 
@@ -49,6 +52,21 @@ void closingScreen(Console& console) {
 void runSequence(Run& run, std::string_view commandTail) {
   at(run, 3);
   run.options = readRunOptions(commandTail);
+  // No output file may ever replace SORT.DTA, under whatever name it is
+  // given; FILEINFO.DAT is kept safe the same way once it is open.
+  run.files.protect("SORT.DTA");
+
+  at(run, 4);
+  loadCatalogue(run);
+
+  at(run, 5);
+  clearScreen(run.console);
+  moveCursor(run.console, 15, 30);
+  writeText(run.console, "SORTING.......", true);
+  sortByName(run.catalogue, run.catalogue.catalogueCount, run.console);
+
+  at(run, 6);
+  loadAreaTable(run);
 
   at(run, 9);
   closeTextFile(run.output);

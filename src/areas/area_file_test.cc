@@ -1,0 +1,194 @@
+#include "areas/area_file.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "support/phase_run.h"
+
+namespace velmorix {
+namespace {
+
+TEST(SplitAreaLine, ThirdWordTakesTheRestOfTheLine) {
+  struct Case {
+    std::string line;
+    std::array<std::string, 3> words;
+  } cases[] = {
+      {"  g  d:\\bbs\\games   Games  and   fun  ", {"G", "D:\\BBS\\GAMES", "GAMES  AND   FUN  "}},
+      {"", {"", "", ""}},
+      {" \t  \t", {"", "", ""}},
+      {"ab", {"AB", "", ""}},
+      {"a c:\\files", {"A", "C:\\FILES", ""}},
+      {"a c:\\files   ", {"A", "C:\\FILES", ""}},
+      {"a\tc:\\x\tone\ttwo\t", {"A", "C:\\X", "ONE\tTWO\t"}},
+      {"a b c d e  f ", {"A", "B", "C D E  F "}},
+      // Only a to z change case.
+      {"q p \xE4\x84 \xE9t\xE9 {x}", {"Q", "P", "\xE4\x84 \xE9T\xE9 {X}"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.words, splitAreaLine(c.line)) << testing::PrintToString(c.line);
+}
+
+TEST(IsValidAreaLetter, OnlyAToZ) {
+  for (int c = 0; c < 256; ++c)
+    EXPECT_EQ(c >= 'A' && c <= 'Z', isValidAreaLetter(static_cast<char>(c))) << c;
+}
+
+// The lines a whole file reads as: readTextLine until atEndOfText.
+std::vector<std::string> linesOf(const std::string& content) {
+  MemoryDisk disk;
+  disk.writeFile("T", content);
+  TextReader reader(disk.open("T", OpenMode::kRead), "T");
+  std::vector<std::string> lines;
+  while (!atEndOfText(reader)) lines.push_back(readTextLine(reader));
+  return lines;
+}
+
+TEST(ReadTextLine, LineEndsAndOddBytes) {
+  using Lines = std::vector<std::string>;
+  struct Case {
+    std::string content;
+    Lines lines;
+  } cases[] = {
+      {"", {}},
+      {"one\r\ntwo\r\n", {"one", "two"}},            // a final CR LF makes no empty line
+      {"one\rtwo\r", {"one", "two"}},                // CR alone ends a line
+      {"one\r\ntwo", {"one", "two"}},                // a last line without its end
+      {"\r\n\r\n  x\r\n", {"", "", "  x"}},          // empty lines and leading blanks
+      {"one\ntwo\nthree\n", {"one\ntwo\nthree\n"}},  // bare LF is a character
+      {"a\n\rb\r\nc", {"a\n\rb", "c"}},              // so is a CR right after it
+      {"a\r\rb", {"a", "", "b"}},
+      {"a\r\n\nb\r\n", {"a", "\nb"}},                // only one LF goes with the CR
+      {std::string("a\0b\r\n\0\r\n", 8), {"ab", ""}},  // NUL bytes are dropped
+      {std::string("a\n\0\rb", 5), {"a\n\rb"}},
+      {"one\r\ntwo\x1Athree\r\n", {"one", "two"}},  // Ctrl-Z ends the file
+      {"one\r\x1A\n", {"one"}},
+      {"one\r\n\x1A", {"one"}},
+      {"\x1A" "after", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.lines, linesOf(c.content)) << testing::PrintToString(c.content);
+}
+
+TEST(ReadTextLine, NoByteLeftIsInputPastEnd) {
+  struct Case {
+    std::string content;
+    int linesBefore;
+  } cases[] = {{"", 0}, {"\x1A", 0}, {"x\r\n", 1}, {"x\r\n\x1A\r\n", 1}};
+  for (const Case& c : cases) {
+    MemoryDisk disk;
+    disk.writeFile("T", c.content);
+    TextReader reader(disk.open("T", OpenMode::kRead), "T");
+    for (int i = 0; i < c.linesBefore; ++i) readTextLine(reader);
+    EXPECT_EQ(kInputPastEnd, errorOf([&] { readTextLine(reader); })) << testing::PrintToString(c.content);
+  }
+}
+
+// Lines longer than any buffer, and a CR LF split across two buffer fills.
+TEST(ReadTextLine, LongLinesAcrossBuffers) {
+  std::string huge(300000, 'x');
+  for (size_t i = 0; i < huge.size(); i += 997) huge[i] = static_cast<char>('a' + i % 26);
+  EXPECT_EQ(std::vector<std::string>{huge}, linesOf(huge));
+  EXPECT_EQ((std::vector<std::string>{huge, "tail"}), linesOf(huge + "\r\ntail"));
+  for (size_t split : {65535u, 65536u, 131071u}) {
+    std::string first(split, 'y');
+    EXPECT_EQ((std::vector<std::string>{first, "next"}), linesOf(first + "\r\nnext")) << split;
+  }
+}
+
+class LoadAreaTable : public testing::Test {
+ protected:
+  void load(const std::string& content) {
+    phase.disk.writeFile("SORT.DTA", content);
+    loadAreaTable(phase.run);
+  }
+  int count() const { return phase.run.areas.areaCount; }
+  const AreaEntry& row(int number) const { return phase.run.areas.row(number); }
+
+  PhaseRun phase;
+};
+
+TEST_F(LoadAreaTable, TitleAndRowsInFileOrder) {
+  moveCursor(phase.console, 16, 1);
+  load("  The Night Owl\tBoard  \r\n"
+       "g d:\\bbs\\games Games and fun\r\n"
+       "\r\n"
+       "a c:\\util\r\n"
+       " \t \r\n"
+       "1digits c:\\num Numbers\r\n"
+       "g e:\\more  More games\t\r\n");
+  EXPECT_EQ("  The Night Owl\tBoard  ", phase.run.listingTitle);
+  ASSERT_EQ(6, count());
+  struct Row {
+    char letter;
+    std::string path, description;
+  } rows[] = {{'G', "D:\\BBS\\GAMES", "GAMES AND FUN"}, {' ', "", ""}, {'A', "C:\\UTIL", ""},
+              {' ', "", ""}, {'1', "C:\\NUM", "NUMBERS"}, {'G', "E:\\MORE", "MORE GAMES\t"}};
+  for (int i = 1; i <= 6; ++i) {
+    EXPECT_EQ(rows[i - 1].letter, row(i).letter) << i;
+    EXPECT_EQ(rows[i - 1].path, row(i).path) << i;
+    EXPECT_EQ(rows[i - 1].description, row(i).description) << i;
+  }
+  EXPECT_EQ(std::string(24, ' ') + "READING SORT.DTA FILE" + std::string(35, ' '), phase.row(18));
+  EXPECT_EQ(19, phase.console.screen.cursorRow());
+  EXPECT_FALSE(phase.run.input.isOpen());
+}
+
+TEST_F(LoadAreaTable, TitleOnly) {
+  for (const char* content : {"Title", "Title\r\n", "Title\r\n\x1A"}) {
+    PhaseRun fresh;
+    fresh.disk.writeFile("sort.dta", content);  // found whatever its case
+    loadAreaTable(fresh.run);
+    EXPECT_EQ("Title", fresh.run.listingTitle);
+    EXPECT_EQ(0, fresh.run.areas.areaCount) << testing::PrintToString(content);
+  }
+}
+
+TEST_F(LoadAreaTable, BareLineFeedsMakeOneTitle) {
+  load("Title\nA c:\\a One\nB c:\\b Two\n");
+  EXPECT_EQ("Title\nA c:\\a One\nB c:\\b Two\n", phase.run.listingTitle);
+  EXPECT_EQ(0, count());
+}
+
+TEST_F(LoadAreaTable, TwentySixRowsFitAndATwentySeventhFails) {
+  std::string full = "Title\r\n";
+  for (char c = 'A'; c <= 'Z'; ++c) full += std::string(1, c) + " C:\\" + c + "\r\n";
+  load(full);
+  EXPECT_EQ(26, count());
+  EXPECT_EQ('Z', row(26).letter);
+
+  // An empty line counts as a row too.
+  for (const std::string extra : {"\r\n", "Q C:\\Q\r\n", " "}) {
+    PhaseRun fresh;
+    fresh.disk.writeFile("SORT.DTA", full + extra);
+    EXPECT_EQ(kSubscriptOutOfRange, errorOf([&] { loadAreaTable(fresh.run); })) << testing::PrintToString(extra);
+    EXPECT_EQ(26, fresh.run.areas.areaCount);
+  }
+}
+
+TEST_F(LoadAreaTable, MissingIsFileNotFoundAndEmptyIsInputPastEnd) {
+  EXPECT_EQ(kFileNotFound, errorOf([&] { loadAreaTable(phase.run); }));
+  EXPECT_FALSE(phase.disk.exists("SORT.DTA"));
+  for (const char* content : {"", "\x1A" "Title\r\n"}) {
+    PhaseRun fresh;
+    fresh.disk.writeFile("SORT.DTA", content);
+    EXPECT_EQ(kInputPastEnd, errorOf([&] { loadAreaTable(fresh.run); })) << testing::PrintToString(content);
+  }
+}
+
+// SORT.DTA of any bytes either loads or ends with one of its own errors.
+TEST(LoadAreaTableAnyBytes, LoadsOrFailsCleanly) {
+  std::mt19937 random(26);
+  const char common[] = {'\r', '\n', ' ', '\t', '\0', 'a', 'Z', '\x1A'};
+  for (int round = 0; round < 200; ++round) {
+    std::string content(random() % 400, '\0');
+    for (char& c : content) c = random() % 2 ? common[random() % sizeof common] : static_cast<char>(random());
+    PhaseRun phase;
+    phase.disk.writeFile("SORT.DTA", content);
+    int error = errorOf([&] { loadAreaTable(phase.run); });
+    EXPECT_TRUE(error == 0 || error == kInputPastEnd || error == kSubscriptOutOfRange) << error;
+    EXPECT_LE(phase.run.areas.areaCount, kAreaCapacity);
+    EXPECT_EQ(content, phase.disk.content("SORT.DTA"));
+  }
+}
+
+}  // namespace
+}  // namespace velmorix

@@ -1,0 +1,77 @@
+#include "catalogue/loader.h"
+
+#include <cstring>
+
+#include "catalogue/record.h"
+#include "output/text_output.h"
+#include "run/failure.h"
+#include "run/run.h"
+
+namespace velmorix {
+
+namespace {
+
+// The parts of the load the trap's location tells apart.
+enum LoadStep { kOpening = 1, kReading = 2 };
+
+}  // namespace
+
+FileName cleanFileName(const char* field) {
+  const char* s = field;
+  size_t length = kFileNameWidth;
+  // A first byte that cannot start a name is the count of the counted form.
+  unsigned char first = static_cast<unsigned char>(s[0]);
+  if (first < 32 || first > 148) {
+    ++s;
+    --length;
+  }
+
+  FileName name;
+  name.fill(' ');
+  // Whatever stands after a NUL is stale and never part of the name.
+  const void* nul = std::memchr(s, 0, length);
+  if (nul != nullptr) length = static_cast<const char*>(nul) - s;
+  // The name ends three characters after its first dot; a stale tail there
+  // goes too.
+  const void* dot = std::memchr(s, '.', length);
+  if (dot != nullptr) {
+    size_t end = static_cast<const char*>(dot) - s + 4;
+    if (end < length) length = end;
+  }
+  std::memcpy(name.data(), s, length);
+  return name;
+}
+
+void loadCatalogue(Run& run) {
+  Catalogue& catalogue = run.catalogue;
+  clearScreen(run.console);
+
+  run.location.detail = kOpening;
+  run.catalogueFile = run.files.open("fileinfo.dat", OpenMode::kReadCreate);
+  // From here on no output file may replace the catalogue, whatever name
+  // it is given.
+  run.files.protect("fileinfo.dat");
+  HostFile& file = *run.catalogueFile;
+
+  moveCursor(run.console, 12, 20);
+  writeText(run.console, "Reading Wildcat Fileinfo.dat file .....", true);
+
+  run.location.detail = kReading;
+  int32_t n = 1;
+  // A record of which even one byte exists is read; its missing bytes are NUL.
+  while (recordOffset(n) < file.size()) {
+    FileInfoRecord record = readFileInfoRecord(file, n);
+    FileName name = cleanFileName(record.fileName());
+    if (n > kCatalogueCapacity) fail(kSubscriptOutOfRange, "FILEINFO.DAT");
+    catalogue.set(n, name.data(), name.size(), record.areaLetter(), n);
+
+    // Each count is at least as long as the one before, so it covers it.
+    moveCursor(run.console, 16, 25);
+    writeNumber(run.console, n, false);
+    writeText(run.console, " Records Read....", true);
+    ++n;
+  }
+  catalogue.catalogueCount = n - 1;
+}
+
+}  // namespace velmorix

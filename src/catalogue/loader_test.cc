@@ -1,0 +1,199 @@
+#include "catalogue/loader.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "catalogue/record.h"
+#include "catalogue/sort.h"
+#include "support/fixture.h"
+#include "support/phase_run.h"
+
+namespace velmorix {
+namespace {
+
+std::string nameOf(const FileName& name) { return std::string(name.data(), name.size()); }
+
+std::string padded(const std::string& text) { return text + std::string(13 - text.size(), ' '); }
+
+TEST(CleanFileName, BothFormsCutAndPadded) {
+  struct Case {
+    std::string field;  // 13 bytes
+    std::string name;
+  } cases[] = {
+      {"\x0C" "FILENAME.EXT", padded("FILENAME.EXT")},
+      {std::string("\x05" "A.ZIP\0\0\0\0\0\0\0", 13), padded("A.ZIP")},
+      {"\x05" "A.ZIPXYZ1234", padded("A.ZIP")},
+      {"\x03" "ABCDEFGHIJKL", padded("ABCDEFGHIJKL")},  // no NUL, no dot: the stale bytes stay
+      {std::string("README.TXT\0\0\0", 13), padded("README.TXT")},
+      {"ABCDEFGHIJKLM", "ABCDEFGHIJKLM"},
+      {std::string("MY.FILE.NAME\0", 13), padded("MY.FIL")},
+      {std::string(13, '\0'), padded("")},
+      // Blanks from the NUL cut may stand among the three after the dot.
+      {std::string("\x04" "AB.C\0ZZZZZZZ", 13), padded("AB.C")},
+      {std::string("X.\0" "ABCDEFGHIJ", 13), padded("X.")},
+      // 149 to 255 is a count even where it could be a character; 148 and
+      // the blank are characters.
+      {"\x95" "ABCDEFGHIJKL", padded("ABCDEFGHIJKL")},
+      {"\xFF" "ABCDEFGHIJKL", padded("ABCDEFGHIJKL")},
+      {"\x94" "ABCDEFGHIJKL", "\x94" "ABCDEFGHIJKL"},
+      {" ABCDEFGHIJKL", " ABCDEFGHIJKL"},
+      {"\x1F" "ABCDEFGHIJKL", padded("ABCDEFGHIJKL")},
+      {"\x20" "A.B", padded(" A.B")},
+  };
+  for (const Case& c : cases) {
+    std::string field = c.field;
+    field.resize(13, '\0');
+    EXPECT_EQ(c.name, nameOf(cleanFileName(field.data()))) << testing::PrintToString(c.field);
+  }
+}
+
+class LoadCatalogue : public testing::Test {
+ protected:
+  void load(const std::string& content) {
+    phase.disk.writeFile("FILEINFO.DAT", content);
+    loadCatalogue(phase.run);
+  }
+  std::string name(int row) const { return std::string(catalogue().name(row), 13); }
+  const Catalogue& catalogue() const { return phase.run.catalogue; }
+  // The counter from row 16, column 25 on, trailing blanks dropped.
+  std::string counter() const {
+    std::string text = phase.row(16).substr(24);
+    return text.erase(text.find_last_not_of(' ') + 1);
+  }
+
+  PhaseRun phase;
+};
+
+TEST_F(LoadCatalogue, CountsRecordsOfAnyFileLength) {
+  const int k = 3;
+  std::string whole = numberedFileInfo(k + 1);
+  struct Case {
+    size_t length;
+    int count;
+  } cases[] = {
+      {0, 0},   {163, 0}, {164, 1},  {163 + 162 * k, k}, {163 + 162 * k + 1, k + 1}, {163 + 162 * k + 161, k + 1},
+  };
+  for (const Case& c : cases) {
+    PhaseRun fresh;
+    fresh.disk.writeFile("FILEINFO.DAT", whole.substr(0, c.length));
+    loadCatalogue(fresh.run);
+    EXPECT_EQ(c.count, fresh.run.catalogue.catalogueCount) << c.length;
+    EXPECT_EQ(std::string(19, ' ') + "Reading Wildcat Fileinfo.dat file .....", fresh.row(12).substr(0, 58));
+    std::string expected = c.count == 0 ? std::string(80, ' ')
+                                        : std::string(24, ' ') + " " + std::to_string(c.count) + "  Records Read....";
+    expected.resize(80, ' ');
+    EXPECT_EQ(expected, fresh.row(16)) << c.length;
+  }
+}
+
+TEST_F(LoadCatalogue, PartialLastRecordReadsAsNul) {
+  FileInfoValues values;
+  values.name = "LAST.ZIP";
+  values.areaLetter = 'G';
+  std::string record = fileInfoRecord(values);
+  struct Case {
+    size_t bytes;
+    std::string name;
+    unsigned char letter;
+  } cases[] = {
+      {1, padded(""), 0},  // only the byte before the name
+      {5, padded("LAST"), 0},
+      {146, padded("LAST.ZIP"), 0},
+      {147, padded("LAST.ZIP"), 'G'},
+  };
+  for (const Case& c : cases) {
+    PhaseRun fresh;
+    fresh.disk.writeFile("FILEINFO.DAT", fileInfoFile({record, record.substr(0, c.bytes)}));
+    loadCatalogue(fresh.run);
+    ASSERT_EQ(2, fresh.run.catalogue.catalogueCount) << c.bytes;
+    EXPECT_EQ(c.name, std::string(fresh.run.catalogue.name(2), 13)) << c.bytes;
+    EXPECT_EQ(c.letter, fresh.run.catalogue.areaLetter(2)) << c.bytes;
+    EXPECT_EQ(2, fresh.run.catalogue.recordNumber(2));
+  }
+}
+
+TEST_F(LoadCatalogue, EntryIHoldsRecordIWithItsLetterUnchanged) {
+  std::vector<std::string> records;
+  const char letters[] = {'a', 'Z', ' ', '\0', '\xFF'};
+  for (char letter : letters) {
+    FileInfoValues values;
+    values.name = std::string("F") + std::to_string(records.size() + 1) + ".TXT";
+    values.counted = records.size() % 2 == 0;
+    values.areaLetter = letter;
+    records.push_back(fileInfoRecord(values));
+  }
+  load(fileInfoFile(records));
+  ASSERT_EQ(5, catalogue().catalogueCount);
+  for (int i = 1; i <= 5; ++i) {
+    EXPECT_EQ(padded("F" + std::to_string(i) + ".TXT"), name(i));
+    EXPECT_EQ(static_cast<unsigned char>(letters[i - 1]), catalogue().areaLetter(i));
+    EXPECT_EQ(i, catalogue().recordNumber(i));
+  }
+  EXPECT_EQ("5  Records Read....", counter().substr(1));
+}
+
+TEST_F(LoadCatalogue, MissingFileIsCreatedEmptyAndKeptOpen) {
+  loadCatalogue(phase.run);
+  EXPECT_EQ(0, catalogue().catalogueCount);
+  EXPECT_TRUE(phase.disk.exists("fileinfo.dat"));
+  EXPECT_EQ("", phase.disk.content("fileinfo.dat"));
+  EXPECT_NE(nullptr, phase.run.catalogueFile);
+}
+
+TEST_F(LoadCatalogue, OpenedFileCanNeverBeWritten) {
+  load(numberedFileInfo(2));
+  std::string before = phase.disk.content("FILEINFO.DAT");
+  for (const char* name : {"FILEINFO.DAT", "fileinfo.dat", "FileInfo.Dat", ".\\FILEINFO.DAT"}) {
+    EXPECT_EQ(kFileAlreadyOpen, errorOf([&] { phase.run.files.open(name, OpenMode::kCreate); })) << name;
+    EXPECT_EQ(kFileAlreadyOpen, errorOf([&] { phase.run.files.open(name, OpenMode::kAppend); })) << name;
+  }
+  EXPECT_EQ(before, phase.disk.content("FILEINFO.DAT"));
+}
+
+TEST_F(LoadCatalogue, ReadOnlyFileLoads) {
+  phase.disk.writeFile("FILEINFO.DAT", numberedFileInfo(2));
+  phase.disk.setReadOnly("FILEINFO.DAT");
+  loadCatalogue(phase.run);
+  EXPECT_EQ(2, catalogue().catalogueCount);
+}
+
+TEST_F(LoadCatalogue, FourThousandRecordsFillTheCatalogue) {
+  load(numberedFileInfo(4000));
+  EXPECT_EQ(4000, catalogue().catalogueCount);
+  EXPECT_EQ(padded("FILE4000.ZIP"), name(4000));
+  EXPECT_EQ(" 4000  Records Read....", counter());
+}
+
+TEST_F(LoadCatalogue, RecordFourThousandAndOneFailsBeforeItIsStored) {
+  phase.disk.writeFile("FILEINFO.DAT", numberedFileInfo(4001));
+  EXPECT_EQ(kSubscriptOutOfRange, errorOf([&] { loadCatalogue(phase.run); }));
+  EXPECT_EQ(0, catalogue().catalogueCount);
+  EXPECT_EQ(" 4000  Records Read....", counter());
+}
+
+// Any bytes at all are a catalogue: every length gives (L - 2) / 162
+// records, and every record loads and sorts.
+TEST(LoadAnyBytes, EveryLengthAndPatternLoads) {
+  std::mt19937 random(4001);
+  for (int round = 0; round < 60; ++round) {
+    std::string content(random() % (163 + 162 * 12), '\0');
+    for (char& c : content) c = static_cast<char>(random());
+    PhaseRun phase;
+    phase.disk.writeFile("FILEINFO.DAT", content);
+    loadCatalogue(phase.run);
+    int expected = content.size() >= 164 ? static_cast<int>((content.size() - 2) / 162) : 0;
+    ASSERT_EQ(expected, phase.run.catalogue.catalogueCount) << content.size();
+    sortByName(phase.run.catalogue, expected, phase.console);
+    for (int row = 1; row <= expected; ++row) {
+      int32_t n = phase.run.catalogue.recordNumber(row);
+      ASSERT_TRUE(n >= 1 && n <= expected);
+      FileInfoRecord record = readFileInfoRecord(*phase.run.catalogueFile, n);
+      EXPECT_EQ(record.areaLetter(), phase.run.catalogue.areaLetter(row));
+      EXPECT_EQ(nameOf(cleanFileName(record.fileName())), std::string(phase.run.catalogue.name(row), 13));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velmorix

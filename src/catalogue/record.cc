@@ -1,0 +1,58 @@
+#include "catalogue/record.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace velmorix {
+
+std::string decodeTextField(const char* bytes, int width) {
+  const void* nul = std::memchr(bytes, 0, static_cast<size_t>(width));
+  size_t length = nul == nullptr ? static_cast<size_t>(width) : static_cast<const char*>(nul) - bytes;
+  std::string text(bytes, length);
+  text.resize(static_cast<size_t>(width), ' ');
+  return text;
+}
+
+int16_t decodeDownloadCount(const char* bytes) {
+  // The conversion of an unsigned value above 32767 to int16_t is modular,
+  // which is exactly the two's-complement reading.
+  return static_cast<int16_t>(decodeFixed16(bytes));
+}
+
+float decodeFileSize(const char* bytes) {
+  int exponent = static_cast<unsigned char>(bytes[0]);
+  int m5 = static_cast<unsigned char>(bytes[4]);
+  int m6 = static_cast<unsigned char>(bytes[5]);
+  // Bit 7 of m6 holds the sign; in its place stands the fraction's implicit
+  // leading 1, so a negative size decodes to its magnitude.
+  int top = m6 > 127 ? m6 : m6 + 128;
+  // At most 16 significant bits times a power of two from 2^-128 to 2^127:
+  // exact in double and again in single precision.
+  double size = (top / 256.0 + m5 / 65536.0) * std::ldexp(1.0, exponent - 128);
+  return static_cast<float>(size);
+}
+
+std::string FileInfoRecord::descriptionLine1() const {
+  return decodeTextField(bytes.data() + kDescriptionLine1Offset, kDescriptionWidth);
+}
+
+std::string FileInfoRecord::descriptionLine2() const {
+  return decodeTextField(bytes.data() + kDescriptionLine2Offset, kDescriptionWidth);
+}
+
+std::string FileInfoRecord::uploaderName() const {
+  return decodeTextField(bytes.data() + kUploaderNameOffset, kUploaderNameWidth);
+}
+
+uint32_t recordOffset(int32_t n) {
+  // Unsigned arithmetic wraps where the signed product would overflow.
+  return static_cast<uint32_t>(n) * static_cast<uint32_t>(kRecordSize) + 1u;
+}
+
+FileInfoRecord readFileInfoRecord(HostFile& file, int32_t n) {
+  FileInfoRecord record;  // all NUL until read
+  file.readAt(recordOffset(n), record.bytes.data(), kRecordSize);
+  return record;
+}
+
+}  // namespace velmorix

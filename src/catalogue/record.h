@@ -1,0 +1,110 @@
+// One record of FILEINFO.DAT, the board's catalogue of downloadable files,
+// and the decoding of the fields the program uses.
+//
+// File layout: the first 163 bytes (offsets 0 to 162) are a head that is
+// never read. Record n (n = 1, 2, ...) is the 162 bytes at file offsets
+// 162 * n + 1 to 162 * n + 162, one after another without gaps: record 1
+// starts at 163, record 2 at 325. A file of L bytes holds (L - 2) / 162
+// records (rounded down) when L is at least 164, else none; a last record
+// cut short by the end of the file reads as NUL where its bytes are missing.
+//
+// Record layout, by offset within the record:
+//
+//   offset  width  field
+//        0      1  (never read)
+//        1     13  file name, counted or plain form (see cleanFileName)
+//       14      1  (never read)
+//       15      8  upload date, eight characters taken as they stand
+//       23      1  (never read)
+//       24     40  description line 1, text field
+//       64      1  (never read)
+//       65     40  description line 2, text field
+//      105      1  (never read)
+//      106     30  uploader name, text field
+//      136      1  (never read)
+//      137      8  (not used)
+//      145      1  (never read)
+//      146      1  area letter, one byte taken unchanged
+//      147      2  download count, signed 16-bit, little-endian
+//      149      6  file size, 6-byte real: exponent, 3 unused bytes, m5, m6
+//      155      7  (never read)
+//
+// A text field holds its text up to the first NUL. Every byte pattern
+// decodes to something: no field is ever rejected.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "host/disk.h"
+
+namespace velmorix {
+
+inline constexpr int kRecordSize = 162;
+// The bytes before record 1 that are never read.
+inline constexpr int kFileHeadSize = 163;
+
+inline constexpr int kFileNameOffset = 1;
+inline constexpr int kFileNameWidth = 13;
+inline constexpr int kUploadDateOffset = 15;
+inline constexpr int kUploadDateWidth = 8;
+inline constexpr int kDescriptionLine1Offset = 24;
+inline constexpr int kDescriptionLine2Offset = 65;
+inline constexpr int kDescriptionWidth = 40;
+inline constexpr int kUploaderNameOffset = 106;
+inline constexpr int kUploaderNameWidth = 30;
+inline constexpr int kAreaLetterOffset = 146;
+inline constexpr int kDownloadCountOffset = 147;
+inline constexpr int kFileSizeOffset = 149;
+
+// Reads an unsigned 16-bit little-endian value from two bytes.
+inline uint16_t decodeFixed16(const char* bytes) {
+  return static_cast<uint16_t>(static_cast<unsigned char>(bytes[0]) |
+                               static_cast<unsigned char>(bytes[1]) << 8);
+}
+
+// The text of a field: the bytes before its first NUL, blank-padded to the
+// field's width.
+std::string decodeTextField(const char* bytes, int width);
+
+// The download count: the two bytes at offset 147 as a two's-complement
+// 16-bit integer.
+int16_t decodeDownloadCount(const char* bytes);
+
+// The file size from the six bytes at offset 149: the 6-byte real's
+// magnitude cut toward zero to its 16 most significant bits.
+float decodeFileSize(const char* bytes);
+
+// The 162 bytes of one record, with its fields decoded on request.
+struct FileInfoRecord {
+  std::array<char, kRecordSize> bytes{};
+
+  // The 13 bytes of the file name, in either form.
+  const char* fileName() const { return bytes.data() + kFileNameOffset; }
+  // The upload date's eight characters, NUL bytes included.
+  std::string_view uploadDate() const { return {bytes.data() + kUploadDateOffset, kUploadDateWidth}; }
+  // The first description line, 40 characters.
+  std::string descriptionLine1() const;
+  // The second description line, 40 characters.
+  std::string descriptionLine2() const;
+  // The uploader's name, 30 characters.
+  std::string uploaderName() const;
+  // The area letter byte, unchanged.
+  unsigned char areaLetter() const { return static_cast<unsigned char>(bytes[kAreaLetterOffset]); }
+  // The decoded download count.
+  int16_t downloadCount() const { return decodeDownloadCount(bytes.data() + kDownloadCountOffset); }
+  // The decoded file size.
+  float fileSize() const { return decodeFileSize(bytes.data() + kFileSizeOffset); }
+};
+
+// The file offset of record n, 162 * n + 1, in 32-bit arithmetic: it wraps
+// around for record numbers no catalogue reaches.
+uint32_t recordOffset(int32_t n);
+
+// Reads record n with one positioned read; bytes past the end of the file
+// are NUL, and a record wholly past the end is 162 NUL bytes.
+FileInfoRecord readFileInfoRecord(HostFile& file, int32_t n);
+
+}  // namespace velmorix

@@ -1,0 +1,174 @@
+#include "catalogue/record.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+
+#include "host/memory_disk.h"
+#include "support/fixture.h"
+
+namespace velmorix {
+namespace {
+
+FileInfoValues named(const std::string& name) {
+  FileInfoValues values;
+  values.name = name;
+  return values;
+}
+
+std::string bytes(std::initializer_list<int> values) {
+  std::string s;
+  for (int v : values) s += static_cast<char>(v);
+  return s;
+}
+
+TEST(DecodeFileSize, WorkedBytes) {
+  struct Case {
+    std::string bytes;
+    float size;
+  } cases[] = {
+      {bytes({0x95, 0x00, 0x00, 0x38, 0xB4, 0x16}), 1234560},   // 1,234,567 cut to 16 bits
+      {bytes({0x95, 0x00, 0x00, 0x38, 0xB4, 0x96}), 1234560},   // the same, sign bit set
+      {bytes({0x91, 0x00, 0x00, 0x00, 0x20, 0x71}), 123456},    // exact
+      {bytes({0x91, 0x00, 0x00, 0x80, 0x20, 0x71}), 123456},    // 123,457: the low bytes are not read
+      {bytes({0x90, 0x00, 0x00, 0x00, 0xFF, 0x7F}), 65535},
+      {bytes({0x90, 0x00, 0x00, 0x00, 0xFF, 0xFF}), 65535},
+      {bytes({0x98, 0x00, 0x00, 0xFF, 0xFF, 0x7F}), 16776960},  // 16,777,215
+      {bytes({0x98, 0x00, 0x00, 0xFF, 0xFF, 0xFF}), 16776960},
+      {bytes({0x81, 0x00, 0x00, 0x00, 0x00, 0x00}), 1},
+      {bytes({0x80, 0xFF, 0xFF, 0xFF, 0x00, 0x00}), 0.5f},  // the three unused bytes change nothing
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.size, decodeFileSize(c.bytes.data())) << testing::PrintToString(c.bytes);
+}
+
+TEST(DecodeFileSize, ExtremeExponentsStayFiniteAndPositive) {
+  float zero = decodeFileSize(std::string(6, '\0').data());
+  EXPECT_GT(zero, 0.0f);
+  EXPECT_LT(zero, 1e-38f);
+  EXPECT_EQ(std::ldexp(1.0f, -129), zero);  // 0.5 * 2^-128
+  float top = decodeFileSize(bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}).data());
+  EXPECT_TRUE(std::isfinite(top));
+  EXPECT_EQ(std::ldexp(65535.0f, 127 - 16), top);
+}
+
+// Every size below 65,536 comes out exact; one from 2^k to 2^(k+1) comes out
+// as the largest multiple of 2^(k-15) not above it. Shown through the
+// fixture's encoder, which this also checks.
+TEST(DecodeFileSize, KeepsSixteenSignificantBits) {
+  for (double v : {1.0, 388.0, 4095.0, 65535.0, 65536.0, 65537.0, 131071.0, 1234567.0, 2419811.0,
+                   3301377.0, 16777215.0, 99999999.0}) {
+    double expected = v;
+    if (v >= 65536) {
+      int k = static_cast<int>(std::floor(std::log2(v)));
+      double step = std::ldexp(1.0, k - 15);
+      expected = std::floor(v / step) * step;
+    }
+    EXPECT_EQ(static_cast<float>(expected), decodeFileSize(sixByteReal(v).data())) << v;
+    EXPECT_EQ(static_cast<float>(expected), decodeFileSize(sixByteReal(-v).data())) << -v;
+  }
+}
+
+TEST(DecodeDownloadCount, TwosComplementLittleEndian) {
+  struct Case {
+    int b0, b1, count;
+  } cases[] = {{0x10, 0x27, 10000}, {0xFF, 0xFF, -1}, {0x00, 0x80, -32768}, {0xFF, 0x7F, 32767},
+               {0x00, 0x00, 0},     {0x01, 0x00, 1}};
+  for (const Case& c : cases) EXPECT_EQ(c.count, decodeDownloadCount(bytes({c.b0, c.b1}).data())) << c.count;
+}
+
+TEST(DecodeTextField, EndsAtFirstNulAndPadsToWidth) {
+  struct Case {
+    std::string field;
+    std::string text;
+  } cases[] = {
+      {std::string("ABC\0XYZ", 7) + std::string(33, 'Q'), "ABC" + std::string(37, ' ')},
+      {std::string(40, '\0'), std::string(40, ' ')},
+      {std::string(40, 'x'), std::string(40, 'x')},
+      // Without a NUL the field stays as it is, control bytes and all.
+      {"\t\r\x01" + std::string(37, ' '), "\t\r\x01" + std::string(37, ' ')},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.text, decodeTextField(c.field.data(), 40));
+  EXPECT_EQ("SYSOP" + std::string(25, ' '), decodeTextField(std::string("SYSOP\0\0", 7).data(), 30));
+}
+
+TEST(FileInfoRecord, FieldsDecodeAtTheirOffsets) {
+  FileInfoValues values;
+  values.name = "TETRIX.ZIP";
+  values.areaLetter = 'c';
+  values.date = "05-30-90";
+  values.description1 = "Falling blocks puzzle game";
+  values.description2 = "Great with a joystick";
+  values.uploader = "LISA MARTIN";
+  values.downloads = -2;
+  values.size = 7245;
+  FileInfoRecord record;
+  std::string raw = fileInfoRecord(values);
+  std::copy(raw.begin(), raw.end(), record.bytes.begin());
+
+  EXPECT_EQ(std::string("TETRIX.ZIP\0\0\0", 13), std::string(record.fileName(), 13));
+  EXPECT_EQ("05-30-90", record.uploadDate());
+  EXPECT_EQ("Falling blocks puzzle game" + std::string(14, ' '), record.descriptionLine1());
+  EXPECT_EQ("Great with a joystick" + std::string(19, ' '), record.descriptionLine2());
+  EXPECT_EQ("LISA MARTIN" + std::string(19, ' '), record.uploaderName());
+  EXPECT_EQ('c', record.areaLetter());
+  EXPECT_EQ(-2, record.downloadCount());
+  EXPECT_EQ(7245.0f, record.fileSize());
+}
+
+TEST(FileInfoRecord, UploadDateKeepsNulBytes) {
+  FileInfoRecord record;
+  std::string date("05\0" "30\0" "90", 8);
+  std::copy(date.begin(), date.end(), record.bytes.begin() + kUploadDateOffset);
+  EXPECT_EQ(date, record.uploadDate());
+}
+
+class ReadRecord : public testing::Test {
+ protected:
+  std::unique_ptr<HostFile> fileOf(const std::string& content) {
+    disk.writeFile("FILEINFO.DAT", content);
+    return disk.open("FILEINFO.DAT", OpenMode::kRead);
+  }
+  MemoryDisk disk;
+};
+
+TEST_F(ReadRecord, RecordsFollowTheHeadWithoutGaps) {
+  EXPECT_EQ(163u, recordOffset(1));
+  EXPECT_EQ(325u, recordOffset(2));
+  FileInfoValues one = named("ONE.ZIP");
+  FileInfoValues two = named("TWO.ZIP");
+  auto file = fileOf(fileInfoFile({fileInfoRecord(one), fileInfoRecord(two)}));
+  EXPECT_EQ(fileInfoRecord(one), std::string(readFileInfoRecord(*file, 1).bytes.data(), 162));
+  EXPECT_EQ(fileInfoRecord(two), std::string(readFileInfoRecord(*file, 2).bytes.data(), 162));
+}
+
+TEST_F(ReadRecord, MissingBytesReadAsNul) {
+  FileInfoValues values = named("CUT.ZIP");
+  values.areaLetter = 'B';
+  values.downloads = 7;
+  values.size = 1000;
+  std::string whole = fileInfoRecord(values);
+  auto file = fileOf(fileInfoFile({whole.substr(0, 100)}));
+  FileInfoRecord record = readFileInfoRecord(*file, 1);
+  EXPECT_EQ(whole.substr(0, 100), std::string(record.bytes.data(), 100));
+  EXPECT_EQ(std::string(62, '\0'), std::string(record.bytes.data() + 100, 62));
+  EXPECT_EQ(std::string(30, ' '), record.uploaderName());
+  EXPECT_EQ(0, record.areaLetter());
+  EXPECT_EQ(0, record.downloadCount());
+  EXPECT_LT(record.fileSize(), 0.5f);
+}
+
+TEST_F(ReadRecord, PastTheEndIsAllNulWithoutError) {
+  auto head = fileOf(std::string(163, '\xFF'));
+  auto empty = fileOf("");
+  const std::string nul(162, '\0');
+  EXPECT_EQ(nul, std::string(readFileInfoRecord(*head, 1).bytes.data(), 162));
+  EXPECT_EQ(nul, std::string(readFileInfoRecord(*empty, 5).bytes.data(), 162));
+  // Record numbers whose offset leaves 32 bits wrap around instead of
+  // overflowing.
+  EXPECT_EQ(nul, std::string(readFileInfoRecord(*head, INT32_MAX).bytes.data(), 162));
+  EXPECT_EQ(static_cast<uint32_t>(162u * 0x7FFFFFFFu + 1u), recordOffset(INT32_MAX));
+}
+
+}  // namespace
+}  // namespace velmorix

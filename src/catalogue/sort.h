@@ -1,0 +1,40 @@
+// Putting a table of 13-character names into name order, in place, with
+// every companion column carried along.
+#pragma once
+
+#include <cstring>
+
+#include "catalogue/name_table.h"
+#include "output/text_output.h"
+
+namespace velmorix {
+
+// Compares two 13-byte names as unsigned bytes: below 0, 0 or above 0.
+inline int compareNames(const char* a, const char* b) { return std::memcmp(a, b, kNameLength); }
+
+// Sorts rows 1 to count by name with Shell's halving gaps, writing its
+// progress at the cursor: a heading line, then each gap as it starts.
+//
+// Rows with equal names are exchanged too, and the backward walk goes on
+// past them, so the order equal names end in is this procedure's own; it
+// shows in every listing, so neither the gaps, nor the loop order, nor the
+// exchange on equal may change.
+template <typename Number, int Capacity>
+void sortByName(NameTable<Number, Capacity>& table, int count, Console& console) {
+  writeText(console, "                           Sorting on Name", true);
+  int gap = count;
+  for (;;) {
+    gap /= 2;
+    writeNumber(console, gap, false);
+    writeText(console, " ", false);
+    if (gap == 0) return;
+    for (int i = 1; i <= count - gap; ++i) {
+      for (int j = i; j >= 1; j -= gap) {
+        if (compareNames(table.name(j), table.name(j + gap)) < 0) break;
+        table.swapRows(j, j + gap);
+      }
+    }
+  }
+}
+
+}  // namespace velmorix

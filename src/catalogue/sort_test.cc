@@ -1,0 +1,138 @@
+#include "catalogue/sort.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+#include "catalogue/catalogue.h"
+#include "check/check_table.h"
+
+namespace velmorix {
+namespace {
+
+class SortByName : public testing::Test {
+ protected:
+  // Fills rows 1 to n with the names, each row numbered by its place.
+  void fill(const std::vector<std::string>& names) {
+    for (size_t i = 0; i < names.size(); ++i) {
+      int row = static_cast<int>(i) + 1;
+      catalogue.set(row, names[i].data(), names[i].size(), static_cast<unsigned char>('a' + i % 26), row);
+    }
+    catalogue.catalogueCount = static_cast<int>(names.size());
+  }
+  void sort() {
+    moveCursor(console, 16, 1);
+    sortByName(catalogue, catalogue.catalogueCount, console);
+  }
+  // The record numbers in table order.
+  std::vector<int> order() const {
+    std::vector<int> numbers;
+    for (int row = 1; row <= catalogue.catalogueCount; ++row) numbers.push_back(catalogue.recordNumber(row));
+    return numbers;
+  }
+  std::string trimmedRow(int row) const {
+    std::string text = console.screen.rowText(row);
+    return text.erase(text.find_last_not_of(' ') + 1);
+  }
+
+  Catalogue catalogue;
+  Display display;
+  Console console{display};
+};
+
+// The order equal names end in belongs to the procedure and shows in every
+// listing.
+TEST_F(SortByName, EqualNamesEndInTheProceduresOwnOrder) {
+  struct Case {
+    std::vector<std::string> names;
+    std::vector<int> order;
+  } cases[] = {
+      {{"SAME.ZIP", "SAME.ZIP"}, {2, 1}},
+      {{"SAME.ZIP", "SAME.ZIP", "SAME.ZIP"}, {3, 2, 1}},
+      {{"SAME.ZIP", "SAME.ZIP", "SAME.ZIP", "SAME.ZIP"}, {2, 1, 4, 3}},
+      {{"SAME.ZIP", "SAME.ZIP", "SAME.ZIP", "SAME.ZIP", "SAME.ZIP"}, {1, 2, 3, 4, 5}},
+      {{"B", "A", "D", "C", "A", "B"}, {2, 5, 6, 1, 4, 3}},
+  };
+  for (const Case& c : cases) {
+    fill(c.names);
+    sort();
+    EXPECT_EQ(c.order, order()) << testing::PrintToString(c.names);
+  }
+}
+
+TEST_F(SortByName, ComparesUnsignedBytesWithoutCaseFolding) {
+  const std::vector<std::string> ascending = {
+      std::string("\0", 1), " X", "A.B", "A1", "ABC", "ABC.ZIP", "ABCD", "ZZZ", "aaa", "zzz", "\x82" "ABC", "\xFF"};
+  std::vector<std::string> shuffled(ascending.rbegin(), ascending.rend());
+  std::rotate(shuffled.begin(), shuffled.begin() + 5, shuffled.end());
+  fill(shuffled);
+  sort();
+  for (size_t i = 0; i < ascending.size(); ++i) {
+    std::string expected = ascending[i] + std::string(13 - ascending[i].size(), ' ');
+    EXPECT_EQ(expected, std::string(catalogue.name(static_cast<int>(i) + 1), 13)) << i;
+  }
+}
+
+TEST_F(SortByName, WritesHeadingAndEachGap) {
+  struct Case {
+    int count;
+    std::string gaps;
+  } cases[] = {
+      {0, " 0"},
+      {1, " 0"},
+      {10, " 5   2   1   0"},
+      {4000, " 2000   1000   500   250   125   62   31   15   7   3   1   0"},
+  };
+  for (const Case& c : cases) {
+    console.screen.clear();
+    fill(std::vector<std::string>(static_cast<size_t>(c.count), "X"));
+    sort();
+    EXPECT_EQ(std::string(27, ' ') + "Sorting on Name", trimmedRow(16)) << c.count;
+    EXPECT_EQ(c.gaps, trimmedRow(17)) << c.count;
+    // Each gap is followed by two blanks in all, the last one too.
+    EXPECT_EQ(17, console.screen.cursorRow());
+    EXPECT_EQ(static_cast<int>(c.gaps.size()) + 3, console.screen.cursorColumn()) << c.count;
+  }
+}
+
+// Many names, many of them equal: the result is in order and every row keeps
+// the letter and number it came with, in the catalogue and the check table.
+TEST_F(SortByName, CompanionColumnsStayWithTheirName) {
+  std::mt19937 random(1990);
+  const int count = 700;
+  std::vector<std::string> names;
+  for (int i = 0; i < count; ++i) {
+    std::string name;
+    for (int length = 1 + static_cast<int>(random() % 4); length > 0; --length)
+      name += "AB.z\x90"[random() % 5];
+    names.push_back(name + std::string(13 - name.size(), ' '));
+  }
+
+  fill(names);
+  sort();
+  CheckTable check;
+  for (int row = 1; row <= count; ++row)
+    check.set(row, names[row - 1].data(), 13, static_cast<unsigned char>(row % 251), static_cast<int16_t>(row));
+  sortByName(check, count, console);
+
+  for (int row = 1; row <= count; ++row) {
+    int from = catalogue.recordNumber(row);
+    EXPECT_EQ(names[from - 1], std::string(catalogue.name(row), 13));
+    EXPECT_EQ('a' + (from - 1) % 26, catalogue.areaLetter(row));
+    int mark = check.mark(row);
+    EXPECT_EQ(names[mark - 1], std::string(check.name(row), 13));
+    EXPECT_EQ(mark % 251, check.letter(row));
+    if (row > 1) {
+      EXPECT_LE(compareNames(catalogue.name(row - 1), catalogue.name(row)), 0);
+      EXPECT_EQ(0, compareNames(catalogue.name(row), check.name(row)));
+    }
+  }
+  std::vector<int> numbers = order();
+  std::sort(numbers.begin(), numbers.end());
+  for (int i = 0; i < count; ++i) EXPECT_EQ(i + 1, numbers[i]);
+}
+
+}  // namespace
+}  // namespace velmorix

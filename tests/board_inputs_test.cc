@@ -1,0 +1,177 @@
+// Whole runs of the program on the board's two input files: the catalogue
+// load, the sort and the area table, and how each ends when an input is
+// missing, empty or too long.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <set>
+
+#include "support/fixture.h"
+#include "support/harness.h"
+
+namespace velmorix {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSortDta =
+    "Sample Board\r\n"
+    "A C:\\BBS\\UTIL Utilities\r\n"
+    "B C:\\BBS\\COMM Communications\r\n";
+
+// A board directory whose input files carry an old modification time, so a
+// write to them would show.
+struct Board {
+  std::string dir = makeScratchDirectory();
+
+  void put(const std::string& name, const std::string& content) {
+    std::string path = dir + "/" + name;
+    writeFile(path, content);
+    fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(24 * 400));
+  }
+  std::set<std::string> names() const {
+    std::set<std::string> result;
+    for (const auto& entry : fs::directory_iterator(dir)) result.insert(entry.path().filename().string());
+    return result;
+  }
+  fs::file_time_type modified(const std::string& name) const { return fs::last_write_time(dir + "/" + name); }
+};
+
+// Checks that the named files still hold what they held, with their times.
+class Unchanged {
+ public:
+  Unchanged(const Board& board, const std::vector<std::string>& names) : board_(board) {
+    for (const std::string& name : names)
+      files_.push_back({name, readFile(board.dir + "/" + name), board.modified(name)});
+  }
+  void check() const {
+    for (const File& file : files_) {
+      EXPECT_EQ(file.content, readFile(board_.dir + "/" + file.name)) << file.name;
+      EXPECT_EQ(file.modified, board_.modified(file.name)) << file.name;
+    }
+  }
+
+ private:
+  struct File {
+    std::string name, content;
+    fs::file_time_type modified;
+  };
+  const Board& board_;
+  std::vector<File> files_;
+};
+
+std::string records(std::initializer_list<std::pair<const char*, char>> files) {
+  std::vector<std::string> result;
+  for (const auto& [name, letter] : files) {
+    FileInfoValues values;
+    values.name = name;
+    values.counted = true;
+    values.areaLetter = letter;
+    result.push_back(fileInfoRecord(values));
+  }
+  return fileInfoFile(result);
+}
+
+TEST(BoardInputs, RunShowsCounterSortAndAreaTable) {
+  Board board;
+  board.put("FILEINFO.DAT", records({{"TETRIX.ZIP", 'C'}, {"ARCTOOL2.ZIP", 'A'}, {"QMAIL30.ZIP", 'B'}}));
+  board.put("SORT.DTA", kSortDta);
+  fs::permissions(board.dir + "/FILEINFO.DAT", fs::perms::owner_read | fs::perms::group_read);
+  Unchanged inputs(board, {"FILEINFO.DAT", "SORT.DTA"});
+
+  ProcessResult result = runVelmorix(board.dir, {"NO"});
+  EXPECT_EQ(0, result.status) << result.err;
+  EXPECT_EQ("", result.err);
+  EXPECT_EQ(std::string(19, ' ') + "Reading Wildcat Fileinfo.dat file .....\n" +
+                std::string(24, ' ') + " 3  Records Read....\n" +
+                std::string(29, ' ') + "SORTING.......\n" +
+                std::string(27, ' ') + "Sorting on Name\n" +
+                " 1   0\n" +
+                std::string(24, ' ') + "READING SORT.DTA FILE\n" +
+                std::string(22, ' ') + "THANK YOU FOR USING VELMORIX\n",
+            result.out);
+  inputs.check();
+  EXPECT_EQ((std::set<std::string>{"FILEINFO.DAT", "SORT.DTA"}), board.names());
+}
+
+TEST(BoardInputs, MissingCatalogueIsCreatedEmpty) {
+  Board board;
+  board.put("sort.dta", kSortDta);
+  ProcessResult result = runVelmorix(board.dir, {"NO"});
+  EXPECT_EQ(0, result.status) << result.err;
+  EXPECT_EQ(std::string::npos, result.out.find("Records Read"));
+  EXPECT_NE(std::string::npos, result.out.find("THANK YOU FOR USING VELMORIX"));
+  EXPECT_EQ((std::set<std::string>{"fileinfo.dat", "sort.dta"}), board.names());
+  EXPECT_EQ("", readFile(board.dir + "/fileinfo.dat"));
+}
+
+TEST(BoardInputs, FourThousandRecordsLoadAndSort) {
+  Board board;
+  board.put("FILEINFO.DAT", numberedFileInfo(4000));
+  board.put("SORT.DTA", kSortDta);
+  ProcessResult result = runVelmorix(board.dir, {"NO"});
+  EXPECT_EQ(0, result.status) << result.err;
+  EXPECT_NE(std::string::npos, result.out.find(std::string(24, ' ') + " 4000  Records Read....\n"));
+  EXPECT_NE(std::string::npos,
+            result.out.find("\n 2000   1000   500   250   125   62   31   15   7   3   1   0\n"));
+  EXPECT_NE(std::string::npos, result.out.find("THANK YOU FOR USING VELMORIX"));
+}
+
+// Each failure ends the run before any output file exists: the trap's lines
+// stand at the cursor, stderr names the failure, the inputs stay as they were.
+TEST(BoardInputs, FailuresEndTheRunBeforeAnyOutput) {
+  std::string areas27 = "Title\r\n";
+  for (int i = 0; i < 27; ++i) areas27 += "A C:\\A\r\n";
+  struct Case {
+    std::string what;
+    std::string fileInfo;
+    std::optional<std::string> sortDta;
+    int status;
+    std::string trapLine;  // the row after the error number and a blank row
+    std::string error;
+    bool sorted;
+  } cases[] = {
+      {"4001 records", numberedFileInfo(4001), kSortDta, 9,
+       "Subscript out of range in module ZOTRAVE1 at address 0004:0002",
+       "velmorix: error 9: Subscript out of range: FILEINFO.DAT", false},
+      {"no SORT.DTA", records({{"A.ZIP", 'A'}}), std::nullopt, 53,
+       "File not found in module ZOTRAVE1 at address 0006:0001",
+       "velmorix: error 53: File not found: SORT.DTA", true},
+      {"empty SORT.DTA", records({{"A.ZIP", 'A'}}), "", 62,
+       "Input past end of file in module ZOTRAVE1 at address 0006:0002",
+       "velmorix: error 62: Input past end of file: SORT.DTA", true},
+      {"27 areas", records({{"A.ZIP", 'A'}}), areas27, 9,
+       "Subscript out of range in module ZOTRAVE1 at address 0006:0003",
+       "velmorix: error 9: Subscript out of range: SORT.DTA", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Board board;
+    board.put("FILEINFO.DAT", c.fileInfo);
+    if (c.sortDta) board.put("SORT.DTA", *c.sortDta);
+    std::set<std::string> before = board.names();
+    Unchanged inputs(board, c.sortDta ? std::vector<std::string>{"FILEINFO.DAT", "SORT.DTA"}
+                                      : std::vector<std::string>{"FILEINFO.DAT"});
+
+    ProcessResult result = runVelmorix(board.dir, {});
+    EXPECT_EQ(c.status, result.status);
+    EXPECT_EQ(c.error + "\n", result.err);
+    std::string number = std::to_string(c.status);
+    EXPECT_NE(std::string::npos,
+              result.out.find("\nUnrecoverable error --  " + number + "\n" + c.trapLine + "\n"))
+        << result.out;
+    // The plain log leaves out empty rows, so the blank row between the
+    // trap's lines does not show; its last line ends the log.
+    EXPECT_EQ(result.out.size() - c.trapLine.size() - 1, result.out.rfind(c.trapLine));
+    EXPECT_EQ(c.sorted, result.out.find("Sorting on Name") != std::string::npos);
+    if (!c.sorted) {
+      EXPECT_NE(std::string::npos, result.out.find(" 4000  Records Read....\nUnrecoverable"));
+    }
+    inputs.check();
+    EXPECT_EQ(before, board.names());
+  }
+}
+
+}  // namespace
+}  // namespace velmorix

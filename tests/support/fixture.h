@@ -1,0 +1,40 @@
+// Building FILEINFO.DAT from readable values, for tests and the sample board.
+// The layout is written out here on its own, not taken from the program, so
+// that a wrong offset in either shows.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace velmorix {
+
+// What one record says about a file.
+struct FileInfoValues {
+  std::string name;  // up to 13 bytes, NUL-ended when shorter
+  bool counted = false;  // name in counted form: a count byte, then 12 bytes
+  char areaLetter = 'A';
+  std::string date = "01-01-90";  // 8 bytes
+  std::string description1;       // up to 40 bytes
+  std::string description2;       // up to 40 bytes
+  std::string uploader;           // up to 30 bytes
+  int16_t downloads = 0;
+  double size = 0;  // stored as a 6-byte real
+};
+
+// The 6-byte real of a value: exponent, then 40 bits of fraction and sign,
+// least significant byte first. Cut toward zero past its 39 fraction bits.
+std::string sixByteReal(double value);
+
+// The 162 bytes of one record. The byte before each text field holds its
+// length, as the board writes it; the program never reads those bytes.
+std::string fileInfoRecord(const FileInfoValues& values);
+
+// A whole FILEINFO.DAT: the 163-byte head, then the records as given (the
+// last may be cut short).
+std::string fileInfoFile(const std::vector<std::string>& records);
+
+// A whole FILEINFO.DAT of `count` records named FILE1.ZIP, FILE2.ZIP, ...
+std::string numberedFileInfo(int count);
+
+}  // namespace velmorix
