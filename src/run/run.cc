@@ -10,7 +10,10 @@
 #include "areas/area_file.h"
 #include "catalogue/loader.h"
 #include "catalogue/sort.h"
+#include "check/directory_check.h"
 #include "host/terminal.h"
+#include "listings/area_listing.h"
+#include "listings/master_listing.h"
 #include "run/failure.h"
 
 namespace velmorix {
@@ -68,8 +71,17 @@ void runSequence(Run& run, std::string_view commandTail) {
   at(run, 6);
   loadAreaTable(run);
 
+  at(run, 7);
+  if (!run.options.noListing) writeMasterListing(run);
+
+  at(run, 8);
+  if (run.options.areaFiles) writeAreaListings(run);
+
   at(run, 9);
   closeTextFile(run.output);
+
+  at(run, 10);
+  if (run.options.fileCheck) runDirectoryCheck(run);
 
   at(run, 11);
   run.catalogueFile.reset();

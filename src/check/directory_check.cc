@@ -1,0 +1,117 @@
+#include "check/directory_check.h"
+
+#include <cstring>
+#include <string>
+
+#include "areas/area_file.h"
+#include "catalogue/sort.h"
+#include "check/directory_listing.h"
+#include "output/template.h"
+#include "run/failure.h"
+#include "run/run.h"
+
+namespace velmorix {
+
+namespace {
+
+constexpr std::string_view kReportName = "CHCKFILE.TXT";
+
+// A cancelled name begins with NUL, which no name from either side does.
+constexpr char kCancelledName[kNameLength] = {'\0', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+
+void addEntry(CheckTable& table, int& count, const char* name, size_t length, char letter, int16_t mark) {
+  if (count == CheckTable::kCapacity) fail(kSubscriptOutOfRange);
+  ++count;
+  table.set(count, name, length, static_cast<unsigned char>(letter), mark);
+}
+
+void writeReportLines(Run& run, int count, bool extra) {
+  const CheckTable& table = run.check;
+  for (int i = 1; i <= count; ++i) {
+    if (table.name(i)[0] == '\0') continue;
+    if ((table.mark(i) == kFromDirectory) != extra) continue;
+    std::string_view name(table.name(i), kNameLength);
+    std::string letter(1, static_cast<char>(table.letter(i)));
+    writeFormatted(run.output, extra ? kExtraFileTemplate : kMissingFileTemplate, {name, letter});
+  }
+}
+
+}  // namespace
+
+void startCheckReport(Run& run) {
+  clearScreen(run.console);
+  run.output = createTextFile(run.files, kReportName);
+  writeText(run.output, " ", true);
+  closeTextFile(run.output);
+}
+
+int captureArea(Run& run, int row) {
+  const AreaEntry& area = run.areas.row(row);
+  moveCursor(run.console, 15, 22);
+  writeText(run.console, "GETTING DIRECTORY OF FILE AREA ", false);
+  writeText(run.console, std::string(1, area.letter), true);
+
+  int count = 0;
+  const Catalogue& catalogue = run.catalogue;
+  for (int entry = 1; entry <= catalogue.catalogueCount; ++entry)
+    if (catalogue.areaLetter(entry) == static_cast<unsigned char>(area.letter))
+      addEntry(run.check, count, catalogue.name(entry), kNameLength, area.letter, kFromCatalogue);
+
+  run.location.detail = 2;
+  if (area.path.size() > kLongestAreaPath) fail(kIllegalFunctionCall, area.path);
+  writeDirectoryListing(run.files, area.path, kListingName, run.output);
+
+  run.location.detail = 3;
+  run.input = TextReader(run.files.open(kListingName, OpenMode::kRead));
+  for (int head = 0; head < kListingHeadLines; ++head) readTextLine(run.input);
+  run.location.detail = 4;
+  while (!atEndOfText(run.input)) {
+    std::string line = readTextLine(run.input);
+    if (std::optional<std::string> name = listingLineName(line))
+      addEntry(run.check, count, name->data(), name->size(), area.letter, kFromDirectory);
+  }
+  run.input.close();
+  run.files.erase(kListingName);
+  return count;
+}
+
+void cancelPairs(CheckTable& table, int count) {
+  // A cancelled name equals no other, so each name pairs at most once and a
+  // run of equal names loses them two by two.
+  for (int i = 1; i < count; ++i) {
+    if (std::memcmp(table.name(i), table.name(i + 1), kNameLength) != 0) continue;
+    std::memcpy(table.name(i), kCancelledName, kNameLength);
+    std::memcpy(table.name(i + 1), kCancelledName, kNameLength);
+  }
+}
+
+void reportArea(Run& run, int row, int count) {
+  const AreaEntry& area = run.areas.row(row);
+  moveCursor(run.console, 18, 22);
+  writeText(run.console, "Organizing Directory and File Area ", false);
+  writeText(run.console, std::string(1, area.letter), true);
+  sortByName(run.check, count, run.console);
+
+  run.location.detail = 5;
+  run.output = appendTextFile(run.files, kReportName);
+  moveCursor(run.console, 21, 14);
+  writeText(run.console, "WRITING MISSING FILES AND EXTRA FILES TO CHCKFILE.TXT", true);
+  cancelPairs(run.check, count);
+  writeReportLines(run, count, true);
+  writeReportLines(run, count, false);
+  clearScreen(run.console);
+  closeTextFile(run.output);
+}
+
+void runDirectoryCheck(Run& run) {
+  startCheckReport(run);
+  for (int row = 1; row <= run.areas.areaCount; ++row) {
+    // Unlike the listings, the check stops at the first row without a letter.
+    if (!isValidAreaLetter(run.areas.row(row).letter)) return;
+    run.location.detail = 1;
+    int count = captureArea(run, row);
+    reportArea(run, row, count);
+  }
+}
+
+}  // namespace velmorix

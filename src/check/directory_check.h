@@ -1,0 +1,31 @@
+// The directory check: each area's catalogue names against the files that
+// really lie in its directory, the differences reported to CHCKFILE.TXT.
+#pragma once
+
+namespace velmorix {
+
+struct Run;
+struct CheckTable;
+
+// The longest area path the check takes.
+inline constexpr int kLongestAreaPath = 109;
+
+// The whole check: the report started, then every area from row 1 up to the
+// first row whose letter is not A to Z.
+void runDirectoryCheck(Run& run);
+
+// Creates CHCKFILE.TXT with its one-blank first line.
+void startCheckReport(Run& run);
+
+// Fills the check table for one area row: its catalogue names (mark 1),
+// then the names its directory listing shows (mark 9999). Returns N.
+int captureArea(Run& run, int row);
+
+// Sorts, cancels the pairs of equal names and appends the area's lines.
+void reportArea(Run& run, int row, int count);
+
+// Replaces each pair of equal neighbouring names, in order, by the
+// cancelled form: a NUL and 12 blanks.
+void cancelPairs(CheckTable& table, int count);
+
+}  // namespace velmorix

@@ -1,0 +1,44 @@
+#include "listings/area_listing.h"
+
+#include <string>
+
+#include "areas/area_file.h"
+#include "catalogue/record.h"
+#include "output/template.h"
+#include "run/run.h"
+
+namespace velmorix {
+
+namespace {
+
+// One file's line: the name cut to 12 characters, and both description
+// lines joined, cut to 79 by the template's field.
+void writeAreaLine(Run& run, int entry) {
+  FileInfoRecord record = readFileInfoRecord(*run.catalogueFile, run.catalogue.recordNumber(entry));
+  std::string_view name(run.catalogue.name(entry), kNameLength);
+  std::string description = record.descriptionLine1() + record.descriptionLine2();
+  writeFormatted(run.output, kAreaLineTemplate, {name, record.fileSize(), record.uploadDate(), description});
+}
+
+}  // namespace
+
+void writeAreaListings(Run& run) {
+  for (int row = 1; row <= run.areas.areaCount; ++row) {
+    run.location.detail = row;
+    const AreaEntry& area = run.areas.row(row);
+    closeTextFile(run.output);
+    // The file is made before the letter is tested, whatever the letter is.
+    run.output = createTextFile(run.files, "FILE" + std::string(1, area.letter) + ".BBS");
+    if (!isValidAreaLetter(area.letter)) continue;
+    clearScreen(run.console);
+    moveCursor(run.console, 15, 28);
+    writeText(run.console, "GENERATING FILE", false);
+    writeText(run.console, std::string(1, area.letter), false);
+    writeText(run.console, ".BBS", true);
+    for (int entry = 1; entry <= run.catalogue.catalogueCount; ++entry)
+      if (run.catalogue.areaLetter(entry) == static_cast<unsigned char>(area.letter)) writeAreaLine(run, entry);
+  }
+  closeTextFile(run.output);
+}
+
+}  // namespace velmorix
