@@ -5,7 +5,7 @@ set -eu
 cd "$(dirname "$0")/.."
 generator=""
 if command -v ninja >/dev/null 2>&1; then generator="-G Ninja"; fi
-cmake -S . -B build $generator -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORIX_TESTS=OFF >/dev/null
+cmake -S . -B build $generator -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc 2>/dev/null || echo 2)" --target velmorix make-board >/dev/null
 
 board=$(mktemp -d "${TMPDIR:-/tmp}/velmorix-sample.XXXXXX")

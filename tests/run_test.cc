@@ -29,3 +29,44 @@ TEST(RunEndToEnd, VersionWord) {
 
 }  // namespace
 }  // namespace velmorix
+
+#include "support/fixture.h"
+
+namespace velmorix {
+namespace {
+
+TEST(RunEndToEnd, PlainLogShowsEachScreenOnceAndTheClosingScreen) {
+  std::string dir = makeScratchDirectory();
+  writeFile(dir + "/FILEINFO.DAT", numberedFileInfo(3));
+  writeFile(dir + "/SORT.DTA", "Test Board\r\nA\r\n");
+  ProcessResult result = runVelmorix(dir, {});
+  EXPECT_EQ(0, result.status);
+  EXPECT_EQ("", result.err);
+  EXPECT_EQ(
+      "                   Reading Wildcat Fileinfo.dat file .....\n"
+      "                         3  Records Read....\n"
+      "                             SORTING.......\n"
+      "                           Sorting on Name\n"
+      " 1   0\n"
+      "                        READING SORT.DTA FILE\n"
+      "                   GENERATING FILE AREA A IN ALLFILES.TXT\n"
+      "                      THANK YOU FOR USING VELMORIX\n",
+      result.out);
+  EXPECT_EQ(std::string::npos, result.out.find('\x1b'));
+  EXPECT_TRUE(fileExists(dir + "/ALLFILES.TXT"));
+}
+
+TEST(RunEndToEnd, TrapEndsTheRunWithTheErrorNumber) {
+  std::string dir = makeScratchDirectory();
+  ProcessResult result = runVelmorix(dir, {});
+  EXPECT_EQ(53, result.status);
+  EXPECT_EQ("velmorix: error 53: File not found: SORT.DTA\n", result.err);
+  EXPECT_NE(std::string::npos,
+            result.out.find("Unrecoverable error --  53\nFile not found in module ZOTRAVE1 at address 0006:0001\n"));
+  EXPECT_EQ(std::string::npos, result.out.find("Hit any key"));
+  EXPECT_EQ(std::string::npos, result.out.find("THANK YOU"));
+  EXPECT_EQ("", readFile(dir + "/fileinfo.dat"));  // created empty, as the board expects
+}
+
+}  // namespace
+}  // namespace velmorix
