@@ -61,21 +61,9 @@ class Unchanged {
   std::vector<File> files_;
 };
 
-std::string records(std::initializer_list<std::pair<const char*, char>> files) {
-  std::vector<std::string> result;
-  for (const auto& [name, letter] : files) {
-    FileInfoValues values;
-    values.name = name;
-    values.counted = true;
-    values.areaLetter = letter;
-    result.push_back(fileInfoRecord(values));
-  }
-  return fileInfoFile(result);
-}
-
 TEST(BoardInputs, RunShowsCounterSortAndAreaTable) {
   Board board;
-  board.put("FILEINFO.DAT", records({{"TETRIX.ZIP", 'C'}, {"ARCTOOL2.ZIP", 'A'}, {"QMAIL30.ZIP", 'B'}}));
+  board.put("FILEINFO.DAT", namedFileInfo({{"TETRIX.ZIP", 'C'}, {"ARCTOOL2.ZIP", 'A'}, {"QMAIL30.ZIP", 'B'}}));
   board.put("SORT.DTA", kSortDta);
   fs::permissions(board.dir + "/FILEINFO.DAT", fs::perms::owner_read | fs::perms::group_read);
   Unchanged inputs(board, {"FILEINFO.DAT", "SORT.DTA"});
@@ -135,13 +123,13 @@ TEST(BoardInputs, FailuresEndTheRunBeforeAnyOutput) {
       {"4001 records", numberedFileInfo(4001), kSortDta, 9,
        "Subscript out of range in module ZOTRAVE1 at address 0004:0002",
        "velmorix: error 9: Subscript out of range: FILEINFO.DAT", false},
-      {"no SORT.DTA", records({{"A.ZIP", 'A'}}), std::nullopt, 53,
+      {"no SORT.DTA", namedFileInfo({{"A.ZIP", 'A'}}), std::nullopt, 53,
        "File not found in module ZOTRAVE1 at address 0006:0001",
        "velmorix: error 53: File not found: SORT.DTA", true},
-      {"empty SORT.DTA", records({{"A.ZIP", 'A'}}), "", 62,
+      {"empty SORT.DTA", namedFileInfo({{"A.ZIP", 'A'}}), "", 62,
        "Input past end of file in module ZOTRAVE1 at address 0006:0002",
        "velmorix: error 62: Input past end of file: SORT.DTA", true},
-      {"27 areas", records({{"A.ZIP", 'A'}}), areas27, 9,
+      {"27 areas", namedFileInfo({{"A.ZIP", 'A'}}), areas27, 9,
        "Subscript out of range in module ZOTRAVE1 at address 0006:0003",
        "velmorix: error 9: Subscript out of range: SORT.DTA", true},
   };

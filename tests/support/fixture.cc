@@ -76,4 +76,16 @@ std::string numberedFileInfo(int count) {
   return fileInfoFile(records);
 }
 
+std::string namedFileInfo(const std::vector<NamedFile>& files) {
+  std::vector<std::string> records;
+  for (const NamedFile& file : files) {
+    FileInfoValues values;
+    values.name = file.name;
+    values.counted = true;
+    values.areaLetter = file.areaLetter;
+    records.push_back(fileInfoRecord(values));
+  }
+  return fileInfoFile(records);
+}
+
 }  // namespace velmorix

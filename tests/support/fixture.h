@@ -37,4 +37,14 @@ std::string fileInfoFile(const std::vector<std::string>& records);
 // A whole FILEINFO.DAT of `count` records named FILE1.ZIP, FILE2.ZIP, ...
 std::string numberedFileInfo(int count);
 
+// One catalogue file: its name and its area letter.
+struct NamedFile {
+  std::string name;
+  char areaLetter;
+};
+
+// A whole FILEINFO.DAT of the given files in this order, names in the
+// counted form the board writes.
+std::string namedFileInfo(const std::vector<NamedFile>& files);
+
 }  // namespace velmorix

@@ -18,7 +18,10 @@ extern char** environ;
 
 namespace velmorix {
 
-void LogDisplay::clearing(const Screen& screen) { log_ += PlainDisplay::rows(screen); }
+void LogDisplay::clearing(const Screen& screen) {
+  log_ += PlainDisplay::rows(screen);
+  cleared_.push_back(screen);
+}
 
 void LogDisplay::finish(const Screen& screen) {
   log_ += PlainDisplay::rows(screen);
@@ -75,7 +78,8 @@ void writeFile(const std::string& path, const std::string& content) {
 bool fileExists(const std::string& path) { return std::filesystem::exists(path); }
 
 ProcessResult runVelmorix(const std::string& directory, const std::vector<std::string>& args,
-                          const std::map<std::string, std::string>& environment) {
+                          const std::map<std::string, std::string>& environment,
+                          const std::vector<std::string>& runner) {
   std::string outPath = directory + "/../" + std::filesystem::path(directory).filename().string() + ".out";
   std::string errPath = directory + "/../" + std::filesystem::path(directory).filename().string() + ".err";
 
@@ -91,7 +95,8 @@ ProcessResult runVelmorix(const std::string& directory, const std::vector<std::s
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
 
-  std::vector<std::string> argStrings{VELMORIX_BINARY};
+  std::vector<std::string> argStrings = runner;
+  argStrings.push_back(VELMORIX_BINARY);
   argStrings.insert(argStrings.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : argStrings) argv.push_back(a.data());
@@ -105,9 +110,9 @@ ProcessResult runVelmorix(const std::string& directory, const std::vector<std::s
   posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
 
   pid_t pid = 0;
-  int rc = posix_spawn(&pid, VELMORIX_BINARY, &actions, nullptr, argv.data(), envp.data());
+  int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) throw std::runtime_error("cannot start " VELMORIX_BINARY);
+  if (rc != 0) throw std::runtime_error("cannot start " + argStrings[0]);
   int wstatus = 0;
   waitpid(pid, &wstatus, 0);
 

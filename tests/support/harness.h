@@ -21,11 +21,14 @@ class LogDisplay : public Display {
   void clearing(const Screen& screen) override;
   void finish(const Screen& screen) override;
   const std::string& log() const { return log_; }
+  // Each screen as it stood when it was cleared, in order.
+  const std::vector<Screen>& cleared() const { return cleared_; }
   // The screen as it stood at the end of the run.
   const Screen& last() const { return last_; }
 
  private:
   std::string log_;
+  std::vector<Screen> cleared_;
   Screen last_;
 };
 
@@ -51,9 +54,11 @@ struct ProcessResult {
 };
 
 // Runs build/velmorix in a directory with the given arguments and extra
-// environment, standard input empty, output captured.
+// environment, standard input empty, output captured. A runner, such as a
+// tracer and its words, is found on PATH and started with the binary after it.
 ProcessResult runVelmorix(const std::string& directory, const std::vector<std::string>& args,
-                          const std::map<std::string, std::string>& environment = {});
+                          const std::map<std::string, std::string>& environment = {},
+                          const std::vector<std::string>& runner = {});
 
 // A fresh, empty scratch directory, removed when the test binary ends.
 std::string makeScratchDirectory();
