@@ -19,8 +19,15 @@ constexpr std::string_view kReportName = "CHCKFILE.TXT";
 // A cancelled name begins with NUL, which no name from either side does.
 constexpr char kCancelledName[kNameLength] = {'\0', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
 
+// The parts of one area's check the trap's location tells apart.
+enum CheckStep { kCatalogueNames = 1, kListing = 2, kReadingHead = 3, kReadingEntries = 4, kReporting = 5 };
+
+// The area row in the high byte of the location's detail, the part of its
+// check in the low byte: 0203 is the listing head of row 2.
+void at(Run& run, int row, CheckStep step) { run.location.detail = row << 8 | step; }
+
 void addEntry(CheckTable& table, int& count, const char* name, size_t length, char letter, int16_t mark) {
-  if (count == CheckTable::kCapacity) fail(kSubscriptOutOfRange);
+  if (count == CheckTable::kCapacity) fail(kSubscriptOutOfRange, std::string("file area ") + letter);
   ++count;
   table.set(count, name, length, static_cast<unsigned char>(letter), mark);
 }
@@ -51,20 +58,21 @@ int captureArea(Run& run, int row) {
   writeText(run.console, "GETTING DIRECTORY OF FILE AREA ", false);
   writeText(run.console, std::string(1, area.letter), true);
 
+  at(run, row, kCatalogueNames);
   int count = 0;
   const Catalogue& catalogue = run.catalogue;
   for (int entry = 1; entry <= catalogue.catalogueCount; ++entry)
     if (catalogue.areaLetter(entry) == static_cast<unsigned char>(area.letter))
       addEntry(run.check, count, catalogue.name(entry), kNameLength, area.letter, kFromCatalogue);
 
-  run.location.detail = 2;
+  at(run, row, kListing);
   if (area.path.size() > kLongestAreaPath) fail(kIllegalFunctionCall, area.path);
   writeDirectoryListing(run.files, area.path, kListingName, run.output);
 
-  run.location.detail = 3;
-  run.input = TextReader(run.files.open(kListingName, OpenMode::kRead));
+  at(run, row, kReadingHead);
+  run.input = TextReader(run.files.open(kListingName, OpenMode::kRead), std::string(kListingName));
   for (int head = 0; head < kListingHeadLines; ++head) readTextLine(run.input);
-  run.location.detail = 4;
+  at(run, row, kReadingEntries);
   while (!atEndOfText(run.input)) {
     std::string line = readTextLine(run.input);
     if (std::optional<std::string> name = listingLineName(line))
@@ -86,13 +94,13 @@ void cancelPairs(CheckTable& table, int count) {
 }
 
 void reportArea(Run& run, int row, int count) {
+  at(run, row, kReporting);
   const AreaEntry& area = run.areas.row(row);
   moveCursor(run.console, 18, 22);
   writeText(run.console, "Organizing Directory and File Area ", false);
   writeText(run.console, std::string(1, area.letter), true);
   sortByName(run.check, count, run.console);
 
-  run.location.detail = 5;
   run.output = appendTextFile(run.files, kReportName);
   moveCursor(run.console, 21, 14);
   writeText(run.console, "WRITING MISSING FILES AND EXTRA FILES TO CHCKFILE.TXT", true);
@@ -108,7 +116,6 @@ void runDirectoryCheck(Run& run) {
   for (int row = 1; row <= run.areas.areaCount; ++row) {
     // Unlike the listings, the check stops at the first row without a letter.
     if (!isValidAreaLetter(run.areas.row(row).letter)) return;
-    run.location.detail = 1;
     int count = captureArea(run, row);
     reportArea(run, row, count);
   }
