@@ -1,0 +1,159 @@
+// Whole runs of the directory check against real area directories: what
+// CHCKFILE.TXT says, what is left in the board's directory, and that the
+// program lists the directories itself.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+#include "support/fixture.h"
+#include "support/harness.h"
+
+namespace velmorix {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::set<std::string> namesIn(const std::string& directory) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+// The worked example of the check: CHESS.ZIP, MAZE.ARC and PONG.ZIP in the
+// catalogue; CHESS.ZIP, README, PONG.ZIP and a subdirectory in the area.
+void putExampleArea(const std::string& directory) {
+  writeFile(directory + "/CHESS.ZIP", "chess");
+  writeFile(directory + "/README", "readme");
+  writeFile(directory + "/pong.zip", "pong");
+  fs::create_directories(directory + "/Games");
+}
+
+TEST(DirectoryCheckEndToEnd, WorkedExampleOnADriveAndARelativePath) {
+  std::string board = makeScratchDirectory();
+  std::string drive = makeScratchDirectory();
+  putExampleArea(drive + "/uploads");
+  putExampleArea(board + "/Uploads");
+  writeFile(board + "/FILEINFO.DAT", namedFileInfo({{"CHESS.ZIP", 'G'}, {"MAZE.ARC", 'G'}, {"PONG.ZIP", 'G'}}));
+  writeFile(board + "/SORT.DTA", "Board\r\nG D:\\UPLOADS\r\nG UPLOADS\r\n");
+  writeFile(board + "/CHCKFILE.TXT", "an old report, replaced\r\n");
+  // An interpreter that would leave a mark if anything ran it.
+  std::string interpreter = makeScratchDirectory() + "/command";
+  std::string mark = interpreter + ".ran";
+  writeFile(interpreter, "#!/bin/sh\ntouch " + mark + "\n");
+  ASSERT_EQ(0, chmod(interpreter.c_str(), 0755));
+
+  ProcessResult result = runVelmorix(board, {"NO", "FC"}, {{"VELMORIX_DRIVE_D", drive}, {"COMSPEC", interpreter}});
+  EXPECT_EQ(0, result.status) << result.err;
+  EXPECT_EQ("", result.err);
+  EXPECT_EQ(
+      " \r\n"
+      "README         IS EXTRA FILE IN AREA G  \r\n"
+      "MAZE.ARC       NOT FOUND IN DIRECTORY G  \r\n"
+      "README         IS EXTRA FILE IN AREA G  \r\n"
+      "MAZE.ARC       NOT FOUND IN DIRECTORY G  \r\n",
+      readFile(board + "/CHCKFILE.TXT"));
+  EXPECT_EQ((std::set<std::string>{"CHCKFILE.TXT", "FILEINFO.DAT", "SORT.DTA", "Uploads"}), namesIn(board));
+  EXPECT_EQ((std::set<std::string>{"CHESS.ZIP", "Games", "README", "pong.zip"}), namesIn(drive + "/uploads"));
+  EXPECT_FALSE(fileExists(mark));
+}
+
+TEST(DirectoryCheckEndToEnd, OnlyFilesWithDosNamesAreInTheArea) {
+  std::string board = makeScratchDirectory();
+  std::string area = board + "/files";
+  for (const char* name : {"lower.zip", "_setup.exe", "~temp.txt", "Mixed.Txt", "README.TXT", "extra.arc",
+                           "Long File Name.txt", "archive.tar.gz", ".hidden", "caf\xE9.txt", "longbasename.zip"})
+    writeFile(area + "/" + name, "data");
+  writeFile(board + "/target.zip", "target");
+  ASSERT_EQ(0, symlink("../target.zip", (area + "/link.zip").c_str()));
+  ASSERT_EQ(0, symlink("../nowhere.zip", (area + "/gone.zip").c_str()));
+  ASSERT_EQ(0, mkfifo((area + "/pipe").c_str(), 0666));
+  fs::create_directories(area + "/docs");
+  fs::create_directories(area + "/.git");
+  writeFile(board + "/FILEINFO.DAT",
+            namedFileInfo({{"LOWER.ZIP", 'A'}, {"_SETUP.EXE", 'A'}, {"~TEMP.TXT", 'A'}, {"MIXED.TXT", 'A'},
+                           {"readme.txt", 'A'}, {"LINK.ZIP", 'A'}, {"GONE.ZIP", 'A'}, {"PIPE", 'A'},
+                           {"DOCS", 'A'}}));
+  writeFile(board + "/SORT.DTA", "Board\r\nA FILES\r\n");
+
+  ProcessResult result = runVelmorix(board, {"NO", "FC"});
+  EXPECT_EQ(0, result.status) << result.err;
+  EXPECT_EQ(
+      " \r\n"
+      "EXTRA.ARC      IS EXTRA FILE IN AREA A  \r\n"
+      "README.TXT     IS EXTRA FILE IN AREA A  \r\n"
+      "DOCS           NOT FOUND IN DIRECTORY A  \r\n"
+      "GONE.ZIP       NOT FOUND IN DIRECTORY A  \r\n"
+      "PIPE           NOT FOUND IN DIRECTORY A  \r\n"
+      "readme.txt     NOT FOUND IN DIRECTORY A  \r\n",
+      readFile(board + "/CHCKFILE.TXT"));
+  EXPECT_FALSE(fileExists(board + "/TEMP2.$$$"));
+}
+
+TEST(DirectoryCheckEndToEnd, BoardsOwnDirectoryAsAnArea) {
+  std::string board = makeScratchDirectory();
+  writeFile(board + "/FILEINFO.DAT", namedFileInfo({{"ALLFILES.TXT", 'A'}, {"NOTES.TXT", 'B'}}));
+  // No path, and a drive standing for the board's directory.
+  writeFile(board + "/SORT.DTA", "Board\r\nA\r\nB C:\\\r\n");
+  // Left by a run that failed: the listing goes into it and it is erased.
+  writeFile(board + "/temp2.$$$", "old listing");
+
+  ProcessResult result = runVelmorix(board, {"BU", "FC"}, {{"VELMORIX_DRIVE_C", board}});
+  EXPECT_EQ(0, result.status) << result.err;
+  // The report itself is there from the start, closed after each area.
+  EXPECT_EQ(
+      " \r\n"
+      "CHCKFILE.TXT   IS EXTRA FILE IN AREA A  \r\n"
+      "FILEA.BBS      IS EXTRA FILE IN AREA A  \r\n"
+      "FILEB.BBS      IS EXTRA FILE IN AREA A  \r\n"
+      "FILEINFO.DAT   IS EXTRA FILE IN AREA A  \r\n"
+      "SORT.DTA       IS EXTRA FILE IN AREA A  \r\n"
+      "ALLFILES.TXT   IS EXTRA FILE IN AREA B  \r\n"
+      "CHCKFILE.TXT   IS EXTRA FILE IN AREA B  \r\n"
+      "FILEA.BBS      IS EXTRA FILE IN AREA B  \r\n"
+      "FILEB.BBS      IS EXTRA FILE IN AREA B  \r\n"
+      "FILEINFO.DAT   IS EXTRA FILE IN AREA B  \r\n"
+      "SORT.DTA       IS EXTRA FILE IN AREA B  \r\n"
+      "NOTES.TXT      NOT FOUND IN DIRECTORY B  \r\n",
+      readFile(board + "/CHCKFILE.TXT"));
+  EXPECT_EQ((std::set<std::string>{"ALLFILES.TXT", "CHCKFILE.TXT", "FILEA.BBS", "FILEB.BBS", "FILEINFO.DAT",
+                                   "SORT.DTA"}),
+            namesIn(board));
+}
+
+bool onPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::istringstream directories(path == nullptr ? "" : path);
+  std::string directory;
+  while (std::getline(directories, directory, ':'))
+    if (!directory.empty() && access((directory + "/" + program).c_str(), X_OK) == 0) return true;
+  return false;
+}
+
+TEST(DirectoryCheckEndToEnd, StartsNoOtherProgram) {
+  if (!onPath("strace")) GTEST_SKIP() << "strace is not installed";
+  std::string board = makeScratchDirectory();
+  putExampleArea(board + "/uploads");
+  writeFile(board + "/FILEINFO.DAT", namedFileInfo({{"CHESS.ZIP", 'G'}}));
+  writeFile(board + "/SORT.DTA", "Board\r\nG UPLOADS\r\nA\r\n");
+  std::string trace = makeScratchDirectory() + "/trace";
+
+  ProcessResult result =
+      runVelmorix(board, {"BU", "FC"}, {{"COMSPEC", "/bin/sh"}},
+                  {"strace", "-f", "-qq", "-e", "trace=execve,execveat", "-o", trace});
+  ASSERT_EQ(0, result.status) << result.err;
+  EXPECT_TRUE(fileExists(board + "/CHCKFILE.TXT"));
+  std::istringstream lines(readFile(trace));
+  std::vector<std::string> programs;
+  for (std::string line; std::getline(lines, line);)
+    if (line.find("execve") != std::string::npos) programs.push_back(line);
+  ASSERT_EQ(1u, programs.size()) << readFile(trace);
+  EXPECT_NE(std::string::npos, programs[0].find(std::string("execve(\"") + VELMORIX_BINARY + "\""));
+}
+
+}  // namespace
+}  // namespace velmorix
