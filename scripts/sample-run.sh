@@ -3,9 +3,12 @@
 # scratch copy so the repository stays as it is.
 set -eu
 cd "$(dirname "$0")/.."
-generator=""
-if command -v ninja >/dev/null 2>&1; then generator="-G Ninja"; fi
-cmake -S . -B build $generator -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Ninja when it is there, unless the build directory was made with another
+# generator, which CMake would refuse to change.
+generator() {
+  if [ ! -f "$1/CMakeCache.txt" ] && command -v ninja >/dev/null 2>&1; then echo "-G Ninja"; fi
+}
+cmake -S . -B build $(generator build) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc 2>/dev/null || echo 2)" --target velmorix make-board >/dev/null
 
 board=$(mktemp -d "${TMPDIR:-/tmp}/velmorix-sample.XXXXXX")

@@ -1,5 +1,9 @@
 // make-board <directory>: writes the sample board's FILEINFO.DAT into the
-// directory. Its SORT.DTA is a text file kept beside the sample board.
+// directory, and its area directories below areas/ with most of their
+// catalogue's files, a few missing and a few extra, so that the directory
+// check has something to say. Its SORT.DTA is a text file kept beside the
+// sample board.
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <vector>
@@ -50,6 +54,42 @@ std::vector<FileInfoValues> sampleFiles() {
   };
 }
 
+// What lies in the area directories, spelled as a host would: lower-case
+// names are found all the same. Missing: VIRSCAN6.ZIP (A), CHESS21.ZIP (C)
+// and FRACTALS.ZIP (G). Extra: PKZ110.EXE (A), TERMPRO3.ZIP (B) and
+// NEWFILE.ZIP (G). A subdirectory, a long name and a hidden file are no
+// files of an area. A path ending in "/" is a directory.
+const std::vector<std::string> kAreaFiles = {
+    "areas/utils/newuser.txt", "areas/utils/arctool2.zip", "areas/utils/dskcache.zip", "areas/utils/LIST77.ZIP",
+    "areas/utils/pkz110.exe",
+    "areas/games/termpro4.zip", "areas/games/qmail30.zip", "areas/games/bbslist.txt", "areas/games/fossil5.zip",
+    "areas/games/readme.txt", "areas/games/termpro3.zip",
+    "areas/text/empire3.zip", "areas/text/tetrix.zip", "areas/text/readme.txt", "areas/text/saves/",
+    "areas/uploads/gifvu23.zip", "areas/uploads/SHUTTLE.GIF", "areas/uploads/paintkit.zip",
+    "areas/uploads/newfile.zip", "areas/uploads/Upload notes.txt", "areas/uploads/.lock",
+};
+
+bool writeAreaFiles(const std::filesystem::path& board) {
+  for (const std::string& name : kAreaFiles) {
+    std::filesystem::path path = board / name;
+    std::error_code error;
+    std::filesystem::create_directories(name.back() == '/' ? path : path.parent_path(), error);
+    if (error) {
+      std::cerr << "make-board: cannot make the directory of " << path.string() << "\n";
+      return false;
+    }
+    if (name.back() == '/') continue;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << "sample file " << path.filename().string() << "\r\n";
+    out.close();
+    if (!out) {
+      std::cerr << "make-board: cannot write " << path.string() << "\n";
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,5 +107,5 @@ int main(int argc, char** argv) {
     std::cerr << "make-board: cannot write " << path << "\n";
     return 1;
   }
-  return 0;
+  return writeAreaFiles(argv[1]) ? 0 : 1;
 }
