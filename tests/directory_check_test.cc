@@ -62,7 +62,7 @@ TEST(DirectoryCheckEndToEnd, WorkedExampleOnADriveAndARelativePath) {
   EXPECT_FALSE(fileExists(mark));
 }
 
-TEST(DirectoryCheckEndToEnd, OnlyFilesWithDosNamesAreInTheArea) {
+TEST(DirectoryCheckEndToEnd, OnlyFilesWithDosNamesAreInAnArea) {
   std::string board = makeScratchDirectory();
   std::string area = board + "/files";
   for (const char* name : {"lower.zip", "_setup.exe", "~temp.txt", "Mixed.Txt", "README.TXT", "extra.arc",
@@ -77,8 +77,9 @@ TEST(DirectoryCheckEndToEnd, OnlyFilesWithDosNamesAreInTheArea) {
   writeFile(board + "/FILEINFO.DAT",
             namedFileInfo({{"LOWER.ZIP", 'A'}, {"_SETUP.EXE", 'A'}, {"~TEMP.TXT", 'A'}, {"MIXED.TXT", 'A'},
                            {"readme.txt", 'A'}, {"LINK.ZIP", 'A'}, {"GONE.ZIP", 'A'}, {"PIPE", 'A'},
-                           {"DOCS", 'A'}}));
-  writeFile(board + "/SORT.DTA", "Board\r\nA FILES\r\n");
+                           {"DOCS", 'A'}, {"X.ZIP", 'B'}}));
+  // Area B has no directory at all.
+  writeFile(board + "/SORT.DTA", "Board\r\nA FILES\r\nB NOWHERE\r\n");
 
   ProcessResult result = runVelmorix(board, {"NO", "FC"});
   EXPECT_EQ(0, result.status) << result.err;
@@ -89,7 +90,8 @@ TEST(DirectoryCheckEndToEnd, OnlyFilesWithDosNamesAreInTheArea) {
       "DOCS           NOT FOUND IN DIRECTORY A  \r\n"
       "GONE.ZIP       NOT FOUND IN DIRECTORY A  \r\n"
       "PIPE           NOT FOUND IN DIRECTORY A  \r\n"
-      "readme.txt     NOT FOUND IN DIRECTORY A  \r\n",
+      "readme.txt     NOT FOUND IN DIRECTORY A  \r\n"
+      "X.ZIP          NOT FOUND IN DIRECTORY B  \r\n",
       readFile(board + "/CHCKFILE.TXT"));
   EXPECT_FALSE(fileExists(board + "/TEMP2.$$$"));
 }
