@@ -144,8 +144,9 @@ TEST(DirectoryCheckEndToEnd, StartsNoOtherProgram) {
   writeFile(board + "/SORT.DTA", "Board\r\nG UPLOADS\r\nA\r\n");
   std::string trace = makeScratchDirectory() + "/trace";
 
+  // The leak checker of a sanitized build cannot work under a tracer.
   ProcessResult result =
-      runVelmorix(board, {"BU", "FC"}, {{"COMSPEC", "/bin/sh"}},
+      runVelmorix(board, {"BU", "FC"}, {{"COMSPEC", "/bin/sh"}, {"ASAN_OPTIONS", "detect_leaks=0"}},
                   {"strace", "-f", "-qq", "-e", "trace=execve,execveat", "-o", trace});
   ASSERT_EQ(0, result.status) << result.err;
   EXPECT_TRUE(fileExists(board + "/CHCKFILE.TXT"));
