@@ -62,9 +62,9 @@ std::vector<FileInfoValues> sampleFiles() {
 const std::vector<std::string> kAreaFiles = {
     "areas/utils/newuser.txt", "areas/utils/arctool2.zip", "areas/utils/dskcache.zip", "areas/utils/LIST77.ZIP",
     "areas/utils/pkz110.exe",
-    "areas/games/termpro4.zip", "areas/games/qmail30.zip", "areas/games/bbslist.txt", "areas/games/fossil5.zip",
-    "areas/games/readme.txt", "areas/games/termpro3.zip",
-    "areas/text/empire3.zip", "areas/text/tetrix.zip", "areas/text/readme.txt", "areas/text/saves/",
+    "areas/comms/termpro4.zip", "areas/comms/qmail30.zip", "areas/comms/bbslist.txt", "areas/comms/fossil5.zip",
+    "areas/comms/readme.txt", "areas/comms/termpro3.zip",
+    "areas/games/empire3.zip", "areas/games/tetrix.zip", "areas/games/readme.txt", "areas/games/saves/",
     "areas/uploads/gifvu23.zip", "areas/uploads/SHUTTLE.GIF", "areas/uploads/paintkit.zip",
     "areas/uploads/newfile.zip", "areas/uploads/Upload notes.txt", "areas/uploads/.lock",
 };
