@@ -18,11 +18,11 @@ namespace fs = std::filesystem;
 // 06-02-1990, the date of the in-memory runs.
 const std::map<std::string, std::string> kJune2nd1990 = {{"SOURCE_DATE_EPOCH", "644328000"}};
 
-// A board directory with the sample board's inputs and an empty folder out.
-std::string sampleBoard() {
+// A board directory with the example board's inputs and an empty folder out.
+std::string exampleBoard() {
   std::string dir = makeScratchDirectory();
-  writeFile(dir + "/FILEINFO.DAT", fileInfoOf(sampleBoardFiles()));
-  writeFile(dir + "/SORT.DTA", kSampleSortDta);
+  writeFile(dir + "/FILEINFO.DAT", fileInfoOf(exampleBoardFiles()));
+  writeFile(dir + "/SORT.DTA", kExampleSortDta);
   fs::create_directory(dir + "/out");
   return dir;
 }
@@ -45,11 +45,11 @@ TEST(ListingsEndToEnd, RealRunWritesWhatTheMemoryRunWrites) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tail);
     MemoryRun memory;
-    memory.putBoard(fileInfoOf(sampleBoardFiles()), kSampleSortDta);
+    memory.putBoard(fileInfoOf(exampleBoardFiles()), kExampleSortDta);
     memory.disk.makeDirectory("out");
     EXPECT_EQ(0, memory.run(c.tail));
 
-    std::string dir = sampleBoard();
+    std::string dir = exampleBoard();
     ProcessResult result = runVelmorix(dir, {c.tail}, kJune2nd1990);
     EXPECT_EQ(0, result.status);
     EXPECT_EQ("", result.err);
@@ -89,7 +89,7 @@ TEST(ListingsEndToEnd, ListingNamesThatFail) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.word);
-    std::string dir = sampleBoard();
+    std::string dir = exampleBoard();
     for (const char* input : {"/FILEINFO.DAT", "/SORT.DTA"})
       fs::last_write_time(dir + input, fs::file_time_type::clock::now() - std::chrono::hours(24 * 400));
     auto before = snapshot(dir);

@@ -10,8 +10,8 @@
 namespace velmorix {
 namespace {
 
-// FILEA.BBS of the sample board: one line per file, in name order.
-const std::string kSampleAreaFile = barredLines({
+// FILEA.BBS of the example board: one line per file, in name order.
+const std::string kExampleAreaFile = barredLines({
     "|ARCHIVE.ZIP    45678   05-30-90  Sample archive of text utilities        Second line of the description         |",
     "|PAINT.EXE     123456   04-11-90  A small drawing program                                                        |",
 });
@@ -22,11 +22,11 @@ std::vector<std::string> sortedNames(MemoryDisk& disk) {
   return names;
 }
 
-TEST(AreaListing, SampleBoardToTheByte) {
+TEST(AreaListing, ExampleBoardToTheByte) {
   MemoryRun run;
-  run.putBoard(fileInfoOf(sampleBoardFiles()), kSampleSortDta);
+  run.putBoard(fileInfoOf(exampleBoardFiles()), kExampleSortDta);
   EXPECT_EQ(0, run.run("NO BU"));
-  EXPECT_EQ(kSampleAreaFile, run.disk.content("FILEA.BBS"));
+  EXPECT_EQ(kExampleAreaFile, run.disk.content("FILEA.BBS"));
 }
 
 // The line is 112 columns: the name cut to 12, and both 40-character
@@ -50,7 +50,7 @@ TEST(AreaListing, FieldsAreCutToTheirColumns) {
   };
   for (const auto& c : cases) {
     MemoryRun run;
-    run.putBoard(fileInfoOf({c.file}), kSampleSortDta);
+    run.putBoard(fileInfoOf({c.file}), kExampleSortDta);
     EXPECT_EQ(0, run.run("NO BU"));
     EXPECT_EQ(c.line + "\r\n", run.disk.content("FILEA.BBS")) << c.file.name;
   }
@@ -62,12 +62,12 @@ TEST(AreaListing, FieldsAreCutToTheirColumns) {
 // twice.
 TEST(AreaListing, EveryRowGetsItsFile) {
   MemoryRun run;
-  std::vector<FileInfoValues> files = sampleBoardFiles();
+  std::vector<FileInfoValues> files = exampleBoardFiles();
   files.push_back(fileIn('C', "CFILE.ZIP"));
   run.putBoard(fileInfoOf(files), "Title\r\nA C:\\A\r\n1 C:\\ONE\r\n\r\nB C:\\B\r\nA C:\\A\r\n");
   run.disk.writeFile("FILE1.BBS", "from an earlier run");
   EXPECT_EQ(0, run.run("BU"));
-  EXPECT_EQ(kSampleAreaFile, run.disk.content("FILEA.BBS"));
+  EXPECT_EQ(kExampleAreaFile, run.disk.content("FILEA.BBS"));
   EXPECT_EQ((std::vector<std::string>{"ALLFILES.TXT", "FILE .BBS", "FILE1.BBS", "FILEA.BBS", "FILEB.BBS",
                                       "FILEINFO.DAT", "SORT.DTA"}),
             sortedNames(run.disk));
@@ -85,11 +85,11 @@ TEST(AreaListing, LetterNoNameCanHoldFailsWith64) {
   for (const char* letter : {"+", ".", "\""}) {
     SCOPED_TRACE(letter);
     MemoryRun run;
-    run.putBoard(fileInfoOf(sampleBoardFiles()),
+    run.putBoard(fileInfoOf(exampleBoardFiles()),
                  std::string("Title\r\nA C:\\A\r\n") + letter + " C:\\X\r\nC C:\\C\r\n");
     EXPECT_EQ(64, run.run("BU"));
     EXPECT_EQ(std::string("velmorix: error 64: Bad file name: FILE") + letter + ".BBS\n", run.errors.str());
-    EXPECT_EQ(kSampleAreaFile, run.disk.content("FILEA.BBS"));
+    EXPECT_EQ(kExampleAreaFile, run.disk.content("FILEA.BBS"));
     EXPECT_NE(std::string::npos, run.disk.content("ALLFILES.TXT").find("PAINT.EXE"));
     EXPECT_EQ((std::vector<std::string>{"ALLFILES.TXT", "FILEA.BBS", "FILEINFO.DAT", "SORT.DTA"}),
               sortedNames(run.disk));
@@ -110,9 +110,9 @@ TEST(AreaListing, SameFileWhateverTheListingDoes) {
   };
   for (const auto& c : cases) {
     MemoryRun run;
-    run.putBoard(fileInfoOf(sampleBoardFiles()), kSampleSortDta);
+    run.putBoard(fileInfoOf(exampleBoardFiles()), kExampleSortDta);
     EXPECT_EQ(0, run.run(c.tail));
-    EXPECT_EQ(kSampleAreaFile, run.disk.content("FILEA.BBS")) << c.tail;
+    EXPECT_EQ(kExampleAreaFile, run.disk.content("FILEA.BBS")) << c.tail;
     EXPECT_EQ(c.names, sortedNames(run.disk)) << c.tail;
   }
 }
@@ -120,7 +120,7 @@ TEST(AreaListing, SameFileWhateverTheListingDoes) {
 // Without area rows there is no area file, and the master listing is empty.
 TEST(AreaListing, NoAreaRowsNoAreaFiles) {
   MemoryRun run;
-  run.putBoard(fileInfoOf(sampleBoardFiles()), "Title only");
+  run.putBoard(fileInfoOf(exampleBoardFiles()), "Title only");
   EXPECT_EQ(0, run.run("BU"));
   EXPECT_EQ((std::vector<std::string>{"ALLFILES.TXT", "FILEINFO.DAT", "SORT.DTA"}), sortedNames(run.disk));
   EXPECT_EQ("", run.disk.content("ALLFILES.TXT"));

@@ -12,7 +12,7 @@ namespace velmorix {
 namespace {
 
 const std::string kRule(74, '-');
-const std::string kSortDta = kSampleSortDta;
+const std::string kSortDta = kExampleSortDta;
 
 // `count` files of one area, named by the letter and a number.
 std::vector<FileInfoValues> filesIn(char letter, int count) {
@@ -55,7 +55,7 @@ std::vector<size_t> formFeeds(const std::vector<std::string>& lines) {
   return found;
 }
 
-TEST(MasterListing, SampleBoardToTheByte) {
+TEST(MasterListing, ExampleBoardToTheByte) {
   const struct {
     std::string tail;
     std::string listing;
@@ -92,7 +92,7 @@ TEST(MasterListing, SampleBoardToTheByte) {
              })},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(c.listing, listingOf(sampleBoardFiles(), kSortDta, c.tail)) << c.tail;
+    EXPECT_EQ(c.listing, listingOf(exampleBoardFiles(), kSortDta, c.tail)) << c.tail;
   }
 }
 
@@ -245,7 +245,7 @@ TEST(MasterListing, HeaderLinesAreCentredOrFail) {
 TEST(MasterListing, NoListingLeavesTheOldListing) {
   for (const char* tail : {"NO", "NO BU"}) {
     MemoryRun run;
-    run.putBoard(fileInfoOf(sampleBoardFiles()), kSortDta);
+    run.putBoard(fileInfoOf(exampleBoardFiles()), kSortDta);
     run.disk.writeFile("ALLFILES.TXT", "earlier listing");
     EXPECT_EQ(0, run.run(tail));
     EXPECT_EQ("earlier listing", run.disk.content("ALLFILES.TXT")) << tail;

@@ -83,7 +83,7 @@ FileInfoValues fileIn(char letter, const std::string& name) {
   return file;
 }
 
-std::vector<FileInfoValues> sampleBoardFiles() {
+std::vector<FileInfoValues> exampleBoardFiles() {
   FileInfoValues paint = fileIn('A', "PAINT.EXE");
   paint.date = "04-11-90";
   paint.description1 = "A small drawing program";

@@ -40,13 +40,14 @@ std::string numberedFileInfo(int count);
 // A file of an area, with all else left as above.
 FileInfoValues fileIn(char letter, const std::string& name);
 
-// The two files of the sample board, in area A and out of name order:
+// The two files of the example board that the listing tests share, in area
+// A and out of name order:
 // PAINT.EXE (123456 bytes, 04-11-90, 112 downloads, uploaded by SYSOP) and
 // ARCHIVE.ZIP (45678 bytes, 05-30-90, 7 downloads, by GUEST USER).
-std::vector<FileInfoValues> sampleBoardFiles();
+std::vector<FileInfoValues> exampleBoardFiles();
 
-// The SORT.DTA of the sample board: its title and area A.
-inline constexpr const char* kSampleSortDta = "Sample Board File Library\r\nA C:\\BBS\\UTIL Utilities\r\n";
+// The SORT.DTA of the example board: its title and area A.
+inline constexpr const char* kExampleSortDta = "Sample Board File Library\r\nA C:\\BBS\\UTIL Utilities\r\n";
 
 // A whole FILEINFO.DAT holding one record per file, in the order given.
 std::string fileInfoOf(const std::vector<FileInfoValues>& files);
