@@ -4,6 +4,7 @@
 
 #include "areas/area_file.h"
 #include "catalogue/record.h"
+#include "listings/listing_steps.h"
 #include "output/template.h"
 #include "run/run.h"
 
@@ -30,13 +31,8 @@ void writeAreaListings(Run& run) {
     // The file is made before the letter is tested, whatever the letter is.
     run.output = createTextFile(run.files, "FILE" + std::string(1, area.letter) + ".BBS");
     if (!isValidAreaLetter(area.letter)) continue;
-    clearScreen(run.console);
-    moveCursor(run.console, 15, 28);
-    writeText(run.console, "GENERATING FILE", false);
-    writeText(run.console, std::string(1, area.letter), false);
-    writeText(run.console, ".BBS", true);
-    for (int entry = 1; entry <= run.catalogue.catalogueCount; ++entry)
-      if (run.catalogue.areaLetter(entry) == static_cast<unsigned char>(area.letter)) writeAreaLine(run, entry);
+    showProgressLine(run.console, 28, {"GENERATING FILE", std::string_view(&area.letter, 1), ".BBS"});
+    for (int entry : entriesOfArea(run.catalogue, area.letter)) writeAreaLine(run, entry);
   }
   closeTextFile(run.output);
 }

@@ -5,6 +5,7 @@
 
 #include "areas/area_file.h"
 #include "catalogue/record.h"
+#include "listings/listing_steps.h"
 #include "output/template.h"
 #include "run/failure.h"
 #include "run/run.h"
@@ -100,28 +101,19 @@ void listByArea(Listing& listing) {
     run.location.detail = row;
     const AreaEntry& area = run.areas.row(row);
     if (!isValidAreaLetter(area.letter)) continue;
-    clearScreen(run.console);
-    moveCursor(run.console, 15, 20);
-    writeText(run.console, "GENERATING FILE AREA ", false);
-    writeText(run.console, std::string(1, area.letter), false);
-    writeText(run.console, " IN ", false);
-    writeText(run.console, run.options.listingName, true);
-    // Each area with entries starts a page of its own; the form feed comes
-    // here only when the last page was not ended by a full one.
+    showProgressLine(run.console, 20,
+                     {"GENERATING FILE AREA ", std::string_view(&area.letter, 1), " IN ", run.options.listingName});
+    // Each area starts a page of its own: the form feed ends the page before
+    // unless a full page has ended it already, so an area without entries
+    // leaves none for the next one to write.
     if (listing.pageLineCount != 0 && !run.options.noHeaders) writeFormFeed(listing);
-    for (int entry = 1; entry <= run.catalogue.catalogueCount; ++entry)
-      if (run.catalogue.areaLetter(entry) == static_cast<unsigned char>(area.letter))
-        writeListingEntry(listing, entry, &area);
+    for (int entry : entriesOfArea(run.catalogue, area.letter)) writeListingEntry(listing, entry, &area);
   }
 }
 
 void listAllFiles(Listing& listing) {
   Run& run = listing.run;
-  clearScreen(run.console);
-  moveCursor(run.console, 15, 20);
-  writeText(run.console, "GENERATING ", false);
-  writeText(run.console, run.options.listingName, false);
-  writeText(run.console, " FOR ALL FILES ", true);
+  showProgressLine(run.console, 20, {"GENERATING ", run.options.listingName, " FOR ALL FILES "});
   for (int entry = 1; entry <= run.catalogue.catalogueCount; ++entry) {
     run.location.detail = entry;
     writeListingEntry(listing, entry, nullptr);

@@ -88,4 +88,45 @@ std::string namedFileInfo(const std::vector<NamedFile>& files) {
   return fileInfoFile(records);
 }
 
+FileInfoValues fileIn(char letter, const std::string& name) {
+  FileInfoValues file;
+  file.name = name;
+  file.areaLetter = letter;
+  return file;
+}
+
+std::vector<FileInfoValues> exampleBoardFiles() {
+  FileInfoValues paint = fileIn('A', "PAINT.EXE");
+  paint.date = "04-11-90";
+  paint.description1 = "A small drawing program";
+  paint.uploader = "SYSOP";
+  paint.downloads = 112;
+  paint.size = 123456;
+  FileInfoValues archive = fileIn('A', "ARCHIVE.ZIP");
+  archive.counted = true;
+  archive.date = "05-30-90";
+  archive.description1 = "Sample archive of text utilities";
+  archive.description2 = "Second line of the description";
+  archive.uploader = "GUEST USER";
+  archive.downloads = 7;
+  archive.size = 45678;
+  return {paint, archive};
+}
+
+std::string fileInfoOf(const std::vector<FileInfoValues>& files) {
+  std::vector<std::string> records;
+  for (const FileInfoValues& values : files) records.push_back(fileInfoRecord(values));
+  return fileInfoFile(records);
+}
+
+std::string barredLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) {
+    if (line.size() < 2 || line.front() != '|' || line.back() != '|')
+      throw std::invalid_argument("not a barred line: " + line);
+    text += line.substr(1, line.size() - 2) + "\r\n";
+  }
+  return text;
+}
+
 }  // namespace velmorix

@@ -1,4 +1,4 @@
-// Building FILEINFO.DAT from readable values, for tests and the sample board.
+// Building the board's input files from readable values, for tests and the sample board.
 // The layout is written out here on its own, not taken from the program, so
 // that a wrong offset in either shows.
 #pragma once
@@ -46,5 +46,24 @@ struct NamedFile {
 // A whole FILEINFO.DAT of the given files in this order, names in the
 // counted form the board writes.
 std::string namedFileInfo(const std::vector<NamedFile>& files);
+
+// A file of an area, with all else left as above.
+FileInfoValues fileIn(char letter, const std::string& name);
+
+// The two files of the example board that the listing tests share, in area
+// A and out of name order:
+// PAINT.EXE (123456 bytes, 04-11-90, 112 downloads, uploaded by SYSOP) and
+// ARCHIVE.ZIP (45678 bytes, 05-30-90, 7 downloads, by GUEST USER).
+std::vector<FileInfoValues> exampleBoardFiles();
+
+// The SORT.DTA of the example board: its title and area A.
+inline constexpr const char* kExampleSortDta = "Sample Board File Library\r\nA C:\\BBS\\UTIL Utilities\r\n";
+
+// A whole FILEINFO.DAT holding one record per file, in the order given.
+std::string fileInfoOf(const std::vector<FileInfoValues>& files);
+
+// Listing lines as they are quoted between two vertical bars: the bars
+// dropped, each line ended with CR LF.
+std::string barredLines(const std::vector<std::string>& lines);
 
 }  // namespace velmorix

@@ -28,6 +28,11 @@ void LogDisplay::finish(const Screen& screen) {
   last_ = screen;
 }
 
+void MemoryRun::putBoard(const std::string& fileInfo, const std::string& sortDta) {
+  disk.writeFile("FILEINFO.DAT", fileInfo);
+  disk.writeFile("SORT.DTA", sortDta);
+}
+
 int MemoryRun::run(const std::string& commandTail) {
   Host host{disk, drives, display, clock, out, errors};
   status = runProgram(commandTail, host);

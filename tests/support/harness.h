@@ -42,6 +42,8 @@ struct MemoryRun {
   std::ostringstream errors;
   int status = -1;
 
+  // Puts a board's two input files on the disk.
+  void putBoard(const std::string& fileInfo, const std::string& sortDta);
   // Runs the program with a command tail; returns its exit status.
   int run(const std::string& commandTail);
 };

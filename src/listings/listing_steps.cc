@@ -1,0 +1,20 @@
+#include "listings/listing_steps.h"
+
+namespace velmorix {
+
+void showProgressLine(Console& console, int column, std::initializer_list<std::string_view> items) {
+  clearScreen(console);
+  moveCursor(console, 15, column);
+  // Each item is its own write, so the screen's fit rule sees each alone.
+  size_t left = items.size();
+  for (std::string_view item : items) writeText(console, item, --left == 0);
+}
+
+std::vector<int> entriesOfArea(const Catalogue& catalogue, char letter) {
+  std::vector<int> entries;
+  for (int entry = 1; entry <= catalogue.catalogueCount; ++entry)
+    if (catalogue.areaLetter(entry) == static_cast<unsigned char>(letter)) entries.push_back(entry);
+  return entries;
+}
+
+}  // namespace velmorix

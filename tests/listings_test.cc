@@ -1,0 +1,108 @@
+// The listings written by the real program on the real file system: the
+// same bytes as in memory, and the listing names that must fail.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "support/fixture.h"
+#include "support/harness.h"
+
+namespace velmorix {
+namespace {
+
+namespace fs = std::filesystem;
+
+// 06-02-1990, the date of the in-memory runs.
+const std::map<std::string, std::string> kJune2nd1990 = {{"SOURCE_DATE_EPOCH", "644328000"}};
+
+// A board directory with the example board's inputs and an empty folder out.
+std::string exampleBoard() {
+  std::string dir = makeScratchDirectory();
+  writeFile(dir + "/FILEINFO.DAT", fileInfoOf(exampleBoardFiles()));
+  writeFile(dir + "/SORT.DTA", kExampleSortDta);
+  fs::create_directory(dir + "/out");
+  return dir;
+}
+
+std::set<std::string> namesIn(const std::string& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+TEST(ListingsEndToEnd, RealRunWritesWhatTheMemoryRunWrites) {
+  const struct {
+    std::string tail;
+    std::vector<std::string> outputs;
+    std::string shown;
+  } cases[] = {
+      {"BU", {"ALLFILES.TXT", "FILEA.BBS"}, "GENERATING FILE AREA A IN ALLFILES.TXT\n"},
+      {"AOUT\\LIST.TXT", {"out/LIST.TXT"}, "GENERATING FILE AREA A IN OUT\\LIST.TXT\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tail);
+    MemoryRun memory;
+    memory.putBoard(fileInfoOf(exampleBoardFiles()), kExampleSortDta);
+    memory.disk.makeDirectory("out");
+    EXPECT_EQ(0, memory.run(c.tail));
+
+    std::string dir = exampleBoard();
+    ProcessResult result = runVelmorix(dir, {c.tail}, kJune2nd1990);
+    EXPECT_EQ(0, result.status);
+    EXPECT_EQ("", result.err);
+    EXPECT_NE(std::string::npos, result.out.find(c.shown));
+    std::set<std::string> names = {"FILEINFO.DAT", "SORT.DTA", "out"};
+    for (const std::string& output : c.outputs) {
+      EXPECT_NE("", memory.disk.content(output)) << output;
+      EXPECT_EQ(memory.disk.content(output), readFile(dir + "/" + output)) << output;
+      names.insert(output.substr(0, output.find('/')));
+    }
+    EXPECT_EQ(names, namesIn(dir));
+  }
+}
+
+// What the directory holds: each file's content and modification time.
+std::map<std::string, std::pair<std::string, fs::file_time_type>> snapshot(const std::string& dir) {
+  std::map<std::string, std::pair<std::string, fs::file_time_type>> files;
+  for (const auto& entry : fs::recursive_directory_iterator(dir))
+    files[entry.path().string()] = {entry.is_regular_file() ? readFile(entry.path().string()) : "",
+                                    fs::last_write_time(entry.path())};
+  return files;
+}
+
+// A listing name that cannot be created fails after the area table is read,
+// and nothing in the directory changes: no new file, no input touched.
+TEST(ListingsEndToEnd, ListingNamesThatFail) {
+  const struct {
+    std::string word;
+    int status;
+    std::string error;
+  } cases[] = {
+      {"A", 52, "Bad file name or number"},
+      {"ASORT.DTA", 55, "File already open: SORT.DTA"},
+      {"A.\\SORT.DTA", 55, "File already open: .\\SORT.DTA"},
+      {"AFILEINFO.DAT", 55, "File already open: FILEINFO.DAT"},
+      {"AX:\\LIST.TXT", 76, "Path not found: X:\\LIST.TXT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    std::string dir = exampleBoard();
+    for (const char* input : {"/FILEINFO.DAT", "/SORT.DTA"})
+      fs::last_write_time(dir + input, fs::file_time_type::clock::now() - std::chrono::hours(24 * 400));
+    auto before = snapshot(dir);
+
+    ProcessResult result = runVelmorix(dir, {"BU", c.word});
+    EXPECT_EQ(c.status, result.status);
+    EXPECT_EQ("velmorix: error " + std::to_string(c.status) + ": " + c.error + "\n", result.err);
+    EXPECT_NE(std::string::npos, result.out.find("READING SORT.DTA FILE\nUnrecoverable error --  " +
+                                                 std::to_string(c.status) + "\n"))
+        << result.out;
+    EXPECT_EQ(before, snapshot(dir));
+  }
+}
+
+}  // namespace
+}  // namespace velmorix
