@@ -12,6 +12,7 @@
 #include "catalogue/name_table.h"
 #include "host/memory_disk.h"
 #include "run/failure.h"
+#include "support/fixture.h"
 #include "support/harness.h"
 
 namespace velmorix {
@@ -82,22 +83,6 @@ TEST(ListingLineNameTest, EmptyLineOrNameWithoutBlankFailsWithError5) {
   EXPECT_EQ(0, failureOf(".NOBLANK"));
 }
 
-// The lines of a listing file, split at CR LF; every line must end so.
-std::vector<std::string> linesOf(const std::string& content) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < content.size()) {
-    size_t end = content.find("\r\n", start);
-    if (end == std::string::npos) {
-      ADD_FAILURE() << "listing does not end with CR LF";
-      break;
-    }
-    lines.push_back(content.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
-
 // The names the check reads back from a listing, trimmed.
 std::vector<std::string> namesReadBack(const std::vector<std::string>& lines) {
   std::vector<std::string> names;
@@ -115,7 +100,7 @@ struct ListingFixture {
     Files files(disk, drives);
     writeDirectoryListing(files, areaPath, kListingName, channel);
     EXPECT_FALSE(channel.isOpen());
-    return linesOf(disk.content(files.resolve(kListingName)));
+    return crlfLines(disk.content(files.resolve(kListingName)));
   }
 };
 
@@ -277,7 +262,7 @@ TEST(DirectoryListingTest, RealDirectoryWithLinksAndSubdirectories) {
   OutputTextFile channel;
   writeDirectoryListing(files, "C:\\FILES\\", "C:\\TEMP2.$$$", channel);
 
-  std::vector<std::string> lines = linesOf(readFile(board + "/TEMP2.$$$"));
+  std::vector<std::string> lines = crlfLines(readFile(board + "/TEMP2.$$$"));
   EXPECT_EQ((std::vector<std::string>{"CHESS.ZIP", "LINK.DAT"}), namesReadBack(lines));
   EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "CHESS    ZIP         5  5-12-87   9:15p"));
   std::vector<std::string> directories;

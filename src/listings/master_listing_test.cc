@@ -30,23 +30,6 @@ std::string listingOf(const std::vector<FileInfoValues>& files, const std::strin
   return run.disk.content("ALLFILES.TXT");
 }
 
-// The lines of a text without their CR LF; text after the last CR LF shows
-// as a line of its own, marked.
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) {
-      lines.push_back("<no line end>" + text.substr(start));
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
-
 // The positions of the form-feed lines, counted from 0.
 std::vector<size_t> formFeeds(const std::vector<std::string>& lines) {
   std::vector<size_t> found;
@@ -110,7 +93,7 @@ TEST(MasterListing, PagesEndWithAFormFeedAfterTheirLastEntry) {
     SCOPED_TRACE(c.tail);
     size_t headerLines = c.linesBeforeFormFeed - 2 * c.entriesPerPage;
     // A full page ends the file with its form feed and nothing after it.
-    std::vector<std::string> lines = linesOf(listingOf(filesIn('A', c.entriesPerPage), kSortDta, c.tail));
+    std::vector<std::string> lines = crlfLines(listingOf(filesIn('A', c.entriesPerPage), kSortDta, c.tail));
     EXPECT_EQ(std::vector<size_t>{c.linesBeforeFormFeed}, formFeeds(lines));
     EXPECT_EQ(c.linesBeforeFormFeed + 1, lines.size());
     if (headerLines > 0) {
@@ -118,7 +101,7 @@ TEST(MasterListing, PagesEndWithAFormFeedAfterTheirLastEntry) {
       EXPECT_EQ("", lines[headerLines - 1]);
     }
     // One entry more starts the next page, under a header of its own.
-    lines = linesOf(listingOf(filesIn('A', c.entriesPerPage + 1), kSortDta, c.tail));
+    lines = crlfLines(listingOf(filesIn('A', c.entriesPerPage + 1), kSortDta, c.tail));
     EXPECT_EQ(std::vector<size_t>{c.linesBeforeFormFeed}, formFeeds(lines));
     ASSERT_EQ(c.linesBeforeFormFeed + 1 + headerLines + 2, lines.size());
     if (headerLines > 0) {
@@ -149,7 +132,7 @@ TEST(MasterListing, EachAreaStartsAPageWithOneFormFeedBeforeIt) {
     for (const FileInfoValues& file : filesIn('C', c.filesInC)) files.push_back(file);
     files.push_back(fileIn('Q', "QUIET.ZIP"));
     std::string listing = listingOf(files, sortDta, c.tail);
-    std::vector<std::string> lines = linesOf(listing);
+    std::vector<std::string> lines = crlfLines(listing);
     EXPECT_EQ(c.formFeeds, formFeeds(lines));
     EXPECT_EQ(c.lines, lines.size());
     EXPECT_EQ(std::string::npos, listing.find("QUIET.ZIP"));
@@ -174,11 +157,11 @@ TEST(MasterListing, AllFilesModeListsEveryLetterInNameOrder) {
   };
   for (const auto& c : cases) {
     std::vector<std::string> names;
-    for (const std::string& line : linesOf(listingOf(files, sortDta, c.tail)))
+    for (const std::string& line : crlfLines(listingOf(files, sortDta, c.tail)))
       if (line.size() == 73 && line[0] != ' ') names.push_back(line.substr(0, line.find(' ')));
     EXPECT_EQ(c.names, names) << c.tail;
   }
-  std::vector<std::string> lines = linesOf(listingOf(files, sortDta, "NA"));
+  std::vector<std::string> lines = crlfLines(listingOf(files, sortDta, "NA"));
   EXPECT_EQ("                  ALL Sample Board File Library FILE AREAS on 06-02-1990", lines[1]);
   EXPECT_EQ(6u + 8u, lines.size());
 }

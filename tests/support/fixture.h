@@ -66,4 +66,8 @@ std::string fileInfoOf(const std::vector<FileInfoValues>& files);
 // dropped, each line ended with CR LF.
 std::string barredLines(const std::vector<std::string>& lines);
 
+// The lines of a text without their CR LF; text after the last CR LF shows
+// as a line of its own, marked, so that a comparison shows it.
+std::vector<std::string> crlfLines(const std::string& text);
+
 }  // namespace velmorix
