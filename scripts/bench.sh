@@ -10,8 +10,8 @@
 #   - on a terminal the largest run writes less than 100 KB of drawing.
 # Each figure is a median of RUNS timed runs (default 9) after WARMUPS
 # untimed ones (default 2). Exit status: 0 when every target is met, 1 when
-# one is missed. Needs CMake and a C++20 compiler; strace and script are
-# used when present.
+# one is missed. Needs CMake and a C++20 compiler; strace, tmux or script,
+# and valgrind are used when present.
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -83,6 +83,12 @@ set -- $(cd "$work/written" && "$timer" -o "$work/floor.out" "$runs" "$warmups" 
 floor_out=$1
 floor=$(calc "$floor_in + $floor_out")
 
+# Where the time of a BU FC run goes: each phase on its own after the load
+# and sort that every run makes.
+set -- $(timed 4000 NO); phase_load=$1
+set -- $(timed 4000 NO BU); phase_bu=$1
+set -- $(timed 4000 NO FC); phase_fc=$1
+
 sys_plain=$(syscalls 4000)
 sys_bufc=$(syscalls 4000 BU FC)
 
@@ -91,6 +97,7 @@ echo "  4000 records, plain:  $plain4000 ms ($rss_plain4000 KB, $sys_plain calls
 echo "  4000 records, BU FC:  $bufc4000 ms ($rss4000 KB, $sys_bufc calls)"
 echo "  1000 records, plain:  $plain1000 ms ($rss_plain1000 KB)"
 echo "  1000 records, BU FC:  $bufc1000 ms ($rss1000 KB)"
+echo "  4000 records, by phase: load and sort (NO) $phase_load ms, NO BU $phase_bu ms, NO FC $phase_fc ms"
 echo "  floor: cat of the inputs $floor_in ms + cat of the $written bytes written $floor_out ms = $floor ms"
 echo
 
@@ -112,13 +119,37 @@ scale_bufc=$(calc "$bufc4000 / $bufc1000")
 target "4000 against 1000 records: plain ${scale_plain}x, BU FC ${scale_bufc}x (target at most 4.5x)" \
   "$(calc "$scale_plain <= 4.5 && $scale_bufc <= 4.5")"
 
-if command -v script >/dev/null 2>&1; then
-  # script gives the run a terminal of its own and copies what is drawn.
-  (cd "$board" && COLUMNS=80 LINES=25 script -q -c "'$velmorix' BU FC" /dev/null </dev/null >"$work/drawn")
-  drawn=$(wc -c <"$work/drawn" | tr -d ' ')
-  target "drawn on a terminal by a BU FC run: $drawn bytes (target under 102400)" "$(calc "$drawn < 102400")"
+# drawn <file> <command>: runs a command of the board on a terminal and
+# keeps the bytes it draws there: in a tmux pane of 80 by 25 when tmux is
+# present, else on the terminal that script gives it.
+drawn() {
+  if command -v tmux >/dev/null 2>&1; then
+    server="velmorix-bench-$$"
+    tmux -L "$server" new-session -d -s bench -x 80 -y 25 \
+      "sleep 0.5; cd '$board' && $2; tmux -L '$server' wait-for -S ran"
+    tmux -L "$server" pipe-pane -t bench -o "cat >'$1'"
+    tmux -L "$server" wait-for ran
+    sleep 0.2
+    tmux -L "$server" kill-server 2>/dev/null || true
+  else
+    (cd "$board" && script -q -c "$2" /dev/null </dev/null >"$1")
+  fi
+}
+
+if command -v tmux >/dev/null 2>&1 || command -v script >/dev/null 2>&1; then
+  drawn "$work/drawn" "'$velmorix' BU FC"
+  bytes=$(wc -c <"$work/drawn" | tr -d ' ')
+  target "drawn on a terminal by a BU FC run: $bytes bytes (target under 102400)" "$(calc "$bytes < 102400")"
+  # The same run many times slower updates its counters through many more
+  # frames; the drawing must stay as small.
+  if command -v valgrind >/dev/null 2>&1; then
+    drawn "$work/drawn-slow" "valgrind -q '$velmorix' BU FC"
+    bytes=$(wc -c <"$work/drawn-slow" | tr -d ' ')
+    target "drawn by the same run slowed down under valgrind: $bytes bytes (target under 102400)" \
+      "$(calc "$bytes < 102400")"
+  fi
 else
-  echo "drawn on a terminal: not measured (no script command)"
+  echo "drawn on a terminal: not measured (neither tmux nor script is present)"
 fi
 
 echo
