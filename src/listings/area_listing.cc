@@ -38,7 +38,8 @@ void writeAreaListings(Run& run) {
     writeText(run.console, std::string(1, area.letter), false);
     writeText(run.console, ".BBS", true);
     for (int entry = 1; entry <= run.catalogue.catalogueCount; ++entry)
-      if (run.catalogue.areaLetter(entry) == static_cast<unsigned char>(area.letter)) writeAreaLine(run, records, entry);
+      if (run.catalogue.areaLetter(entry) == static_cast<unsigned char>(area.letter))
+        writeAreaLine(run, records, entry);
   }
   closeTextFile(run.output);
 }

@@ -85,7 +85,9 @@ std::string description(Numbers& numbers, int words) {
   return text;
 }
 
-std::string twoDigits(int n) { return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10); }
+std::string twoDigits(int n) {
+  return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10);
+}
 
 // File k of the catalogue, 1-based. The first file of each area is its
 // README.TXT, so that equal names stand in different areas.
@@ -136,7 +138,8 @@ int main(int argc, char** argv) {
   for (int k = 1; k <= records; ++k) files.push_back(plannedFile(numbers, k));
   // The catalogue holds the files in upload order, not in name order, so the
   // sort has all its work to do.
-  for (int i = records - 1; i > 0; --i) std::swap(files[static_cast<size_t>(i)], files[static_cast<size_t>(numbers.below(i + 1))]);
+  for (int i = records - 1; i > 0; --i)
+    std::swap(files[static_cast<size_t>(i)], files[static_cast<size_t>(numbers.below(i + 1))]);
 
   std::vector<std::string> recordBytes;
   for (const FileInfoValues& values : files) recordBytes.push_back(velmorix::fileInfoRecord(values));
@@ -155,7 +158,8 @@ int main(int argc, char** argv) {
     std::filesystem::path directory = board / "AREAS" / kAreaPlans[a].directory;
     std::filesystem::create_directories(directory / "OLD");
     for (int extra = 1; extra <= kExtraFilesPerArea; ++extra) {
-      std::string name = "NEW" + std::string(1, static_cast<char>('A' + a)) + "000" + std::to_string(extra) + ".ZIP";
+      std::string name = "NEW" + std::string(1, static_cast<char>('A' + a)) + "000" + std::to_string(extra);
+      name += ".ZIP";
       if (!writeWhole(directory / name, "")) return 1;
     }
   }
