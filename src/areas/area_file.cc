@@ -17,6 +17,10 @@ enum LoadStep { kOpening = 1, kReadingTitle = 2, kReadingAreas = 3 };
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
+// NUL, line feed, carriage return and Ctrl-Z: the bytes the line rule
+// looks at.
+bool isLineControl(char c) { return c == 0 || c == kLineFeed || c == kCarriageReturn || c == kCtrlZ; }
+
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
 }  // namespace
@@ -32,7 +36,19 @@ std::string readTextLine(TextReader& reader) {
   // A CR right after a bare LF belongs to the line, and the line goes on.
   // Dropped NUL bytes do not stand between the two.
   bool afterLineFeed = false;
-  while (!atEndOfText(reader)) {
+  for (;;) {
+    // Bytes that end, cut or join no line go into it as they stand, as
+    // many at once as are read ahead.
+    std::string_view ahead = reader.ahead();
+    size_t plain = 0;
+    while (plain < ahead.size() && !isLineControl(ahead[plain])) ++plain;
+    if (plain > 0) {
+      line.append(ahead.data(), plain);
+      reader.skip(plain);
+      afterLineFeed = false;
+      continue;
+    }
+    if (atEndOfText(reader)) break;
     int c = reader.take();
     if (c == 0) continue;
     if (c == kCarriageReturn && !afterLineFeed) {

@@ -7,13 +7,17 @@ constexpr size_t kBufferSize = 1 << 16;
 }
 
 bool TextReader::fill() {
-  if (next_ < buffer_.size()) return true;
-  buffer_.resize(kBufferSize);
-  size_t got = file_->readAt(offset_, buffer_.data(), kBufferSize);
-  buffer_.resize(got);
-  offset_ += got;
+  if (next_ < size_) return true;
+  if (!buffer_) buffer_.reset(new char[kBufferSize]);
+  size_ = file_->readAt(offset_, buffer_.get(), kBufferSize);
+  offset_ += size_;
   next_ = 0;
-  return got > 0;
+  return size_ > 0;
+}
+
+std::string_view TextReader::ahead() {
+  if (!fill()) return {};
+  return {buffer_.get() + next_, size_ - next_};
 }
 
 int TextReader::peek() {

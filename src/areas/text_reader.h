@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "host/disk.h"
 
@@ -21,6 +22,11 @@ class TextReader {
   int peek();
   // Takes the next byte, or -1 at the physical end.
   int take();
+  // The bytes read ahead and not yet taken, refilled when none are left;
+  // empty only at the physical end.
+  std::string_view ahead();
+  // Takes n of the bytes ahead at once.
+  void skip(size_t n) { next_ += n; }
   void close() { file_.reset(); }
   // The name of the file, as given when it was opened.
   const std::string& name() const { return name_; }
@@ -31,7 +37,8 @@ class TextReader {
   std::unique_ptr<HostFile> file_;
   std::string name_;
   uint64_t offset_ = 0;
-  std::string buffer_;
+  std::unique_ptr<char[]> buffer_;
+  size_t size_ = 0;
   size_t next_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "catalogue/loader.h"
 
 #include <cstring>
+#include <memory>
 
 #include "catalogue/record.h"
 #include "output/text_output.h"
@@ -57,10 +58,27 @@ void loadCatalogue(Run& run) {
   writeText(run.console, "Reading Wildcat Fileinfo.dat file .....", true);
 
   run.location.detail = kReading;
+  // The records are read ahead a batch at a time, in few large reads; the
+  // batch is fixed, so a longer catalogue needs no more memory.
+  constexpr int kBatch = 256;
+  std::unique_ptr<FileInfoRecord[]> batch(new FileInfoRecord[kBatch]);
+  int32_t numbers[kBatch];
+  int32_t batchFirst = 1;
+  int batchCount = 0;
+  uint64_t size = file.size();
   int32_t n = 1;
   // A record of which even one byte exists is read; its missing bytes are NUL.
-  while (recordOffset(n) < file.size()) {
-    FileInfoRecord record = readFileInfoRecord(file, n);
+  while (recordOffset(n) < size) {
+    if (n - batchFirst >= batchCount) {
+      batchFirst = n;
+      batchCount = 0;
+      while (batchCount < kBatch && recordOffset(n + batchCount) < size) {
+        numbers[batchCount] = n + batchCount;
+        ++batchCount;
+      }
+      readFileInfoRecords(file, numbers, batchCount, batch.get());
+    }
+    const FileInfoRecord& record = batch[n - batchFirst];
     FileName name = cleanFileName(record.fileName());
     if (n > kCatalogueCapacity) fail(kSubscriptOutOfRange, "FILEINFO.DAT");
     catalogue.set(n, name.data(), name.size(), record.areaLetter(), n);

@@ -1,7 +1,11 @@
 #include "catalogue/record.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <numeric>
+#include <vector>
 
 namespace velmorix {
 
@@ -53,6 +57,34 @@ FileInfoRecord readFileInfoRecord(HostFile& file, int32_t n) {
   FileInfoRecord record;  // all NUL until read
   file.readAt(recordOffset(n), record.bytes.data(), kRecordSize);
   return record;
+}
+
+void readFileInfoRecords(HostFile& file, const int32_t* numbers, int count, FileInfoRecord* records) {
+  constexpr size_t kStretch = 1 << 16;
+  std::vector<int> order(static_cast<size_t>(count));
+  std::iota(order.begin(), order.end(), 0);
+  std::sort(order.begin(), order.end(),
+            [&](int a, int b) { return recordOffset(numbers[a]) < recordOffset(numbers[b]); });
+  std::unique_ptr<char[]> stretch(new char[kStretch]);
+
+  size_t i = 0;
+  while (i < order.size()) {
+    uint64_t start = recordOffset(numbers[order[i]]);
+    size_t got = file.readAt(start, stretch.get(), kStretch);
+    // A short read is the end of the file: every record left lies at or
+    // after it and takes what bytes there are, NUL for the rest.
+    bool atEnd = got < kStretch;
+    for (; i < order.size(); ++i) {
+      uint64_t at = recordOffset(numbers[order[i]]);
+      if (!atEnd && at + kRecordSize > start + got) break;  // the next stretch starts here
+      FileInfoRecord& record = records[order[i]];
+      record.bytes.fill('\0');
+      if (at < start + got) {
+        size_t have = std::min<uint64_t>(kRecordSize, start + got - at);
+        std::memcpy(record.bytes.data(), stretch.get() + (at - start), have);
+      }
+    }
+  }
 }
 
 }  // namespace velmorix

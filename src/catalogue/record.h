@@ -107,4 +107,9 @@ uint32_t recordOffset(int32_t n);
 // are NUL, and a record wholly past the end is 162 NUL bytes.
 FileInfoRecord readFileInfoRecord(HostFile& file, int32_t n);
 
+// Reads the records numbered in `numbers` into `records`, each exactly as
+// readFileInfoRecord reads it, with one read per stretch of up to 64 KB in
+// file order instead of one per record.
+void readFileInfoRecords(HostFile& file, const int32_t* numbers, int count, FileInfoRecord* records);
+
 }  // namespace velmorix

@@ -4,6 +4,8 @@
 
 #include <climits>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "host/memory_disk.h"
 #include "support/fixture.h"
@@ -168,6 +170,35 @@ TEST_F(ReadRecord, PastTheEndIsAllNulWithoutError) {
   // overflowing.
   EXPECT_EQ(nul, std::string(readFileInfoRecord(*head, INT32_MAX).bytes.data(), 162));
   EXPECT_EQ(static_cast<uint32_t>(162u * 0x7FFFFFFFu + 1u), recordOffset(INT32_MAX));
+}
+
+TEST_F(ReadRecord, ManyAtOnceReadEachAsAloneWould) {
+  // 1000 records, more than two 64 KB stretches, the last one cut short.
+  std::vector<std::string> records;
+  for (int i = 1; i <= 1000; ++i) {
+    FileInfoValues values = named("F" + std::to_string(i) + ".ZIP");
+    values.downloads = static_cast<int16_t>(i);
+    records.push_back(fileInfoRecord(values));
+  }
+  records.back().resize(50);
+  auto file = fileOf(fileInfoFile(records));
+
+  std::vector<int32_t> forward(1000);
+  for (int i = 0; i < 1000; ++i) forward[static_cast<size_t>(i)] = i + 1;
+  std::vector<int32_t> backward(forward.rbegin(), forward.rend());
+  const std::vector<std::vector<int32_t>> orders = {
+      forward,
+      backward,
+      {404, 405, 7, 7, 1000, 1, 999, 1001, 5000, INT32_MAX, 406, 3},
+      {1000},
+      {},
+  };
+  for (const std::vector<int32_t>& numbers : orders) {
+    std::vector<FileInfoRecord> got(numbers.size());
+    readFileInfoRecords(*file, numbers.data(), static_cast<int>(numbers.size()), got.data());
+    for (size_t i = 0; i < numbers.size(); ++i)
+      ASSERT_EQ(readFileInfoRecord(*file, numbers[i]).bytes, got[i].bytes) << "record " << numbers[i];
+  }
 }
 
 }  // namespace

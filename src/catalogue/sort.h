@@ -2,6 +2,8 @@
 // every companion column carried along.
 #pragma once
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "catalogue/name_table.h"
@@ -10,7 +12,22 @@
 namespace velmorix {
 
 // Compares two 13-byte names as unsigned bytes: below 0, 0 or above 0.
-inline int compareNames(const char* a, const char* b) { return std::memcmp(a, b, kNameLength); }
+inline int compareNames(const char* a, const char* b) {
+  // Most names differ in their first eight bytes, which compare at once as
+  // one big-endian number.
+  uint64_t x;
+  uint64_t y;
+  std::memcpy(&x, a, 8);
+  std::memcpy(&y, b, 8);
+  if (x != y) {
+    if constexpr (std::endian::native == std::endian::little) {
+      x = __builtin_bswap64(x);
+      y = __builtin_bswap64(y);
+    }
+    return x < y ? -1 : 1;
+  }
+  return std::memcmp(a + 8, b + 8, kNameLength - 8);
+}
 
 // Sorts rows 1 to count by name with Shell's halving gaps, writing its
 // progress at the cursor: a heading line, then each gap as it starts.

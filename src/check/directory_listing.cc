@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <set>
 #include <vector>
 
 #include "catalogue/name_table.h"
@@ -71,20 +70,21 @@ std::vector<ListedEntry> entriesOf(Disk& disk, const std::string& directory, con
   std::vector<ListedEntry> entries;
   entries.push_back({".", disk.status(directory)});
   entries.push_back({"..", disk.status(inDirectory(directory, ".."))});
-  std::set<std::string> taken;
-  std::vector<ListedEntry> shown;
-  for (const std::string& name : *names) {
-    if (!isDosFileName(name)) continue;
-    std::string upper = upperCased(name);
-    if (!taken.insert(upper).second) continue;
-    FileStatus status = disk.status(inDirectory(directory, name));
+  // Each DOS name beside the host name it came from; sorting by the DOS
+  // name alone keeps byte order within names that upper-case alike, so the
+  // first of each run is the one that stands for it.
+  std::vector<std::pair<std::string, const std::string*>> candidates;
+  for (const std::string& name : *names)
+    if (isDosFileName(name)) candidates.emplace_back(upperCased(name), &name);
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    if (i > 0 && candidates[i].first == candidates[i - 1].first) continue;
+    FileStatus status = disk.status(inDirectory(directory, *candidates[i].second));
     if (sameFile(status, listing)) continue;
     if (status.kind == FileStatus::kFile || status.kind == FileStatus::kDirectory)
-      shown.push_back({upper, status});
+      entries.push_back({candidates[i].first, status});
   }
-  std::sort(shown.begin(), shown.end(),
-            [](const ListedEntry& a, const ListedEntry& b) { return a.name < b.name; });
-  entries.insert(entries.end(), shown.begin(), shown.end());
   return entries;
 }
 
@@ -93,15 +93,29 @@ std::string rightAligned(std::string text, size_t width) {
   return text;
 }
 
+// Two columns of a number from 0 to 99: a blank or a zero first below 10.
+void putTwoColumns(std::string& text, int value, char pad) {
+  text += value < 10 ? pad : static_cast<char>('0' + value / 10);
+  text += static_cast<char>('0' + value % 10);
+}
+
 // The date and time a DOS listing shows: " 5-12-87   9:15p" (UTC).
 std::string stamp(int64_t modified) {
   Date date = dateOfEpoch(modified);
   int64_t seconds = ((modified % 86400) + 86400) % 86400;
   int hour = static_cast<int>(seconds / 3600);
   int minute = static_cast<int>(seconds / 60 % 60);
-  char text[64];
-  std::snprintf(text, sizeof text, "%2d-%02d-%02d  %2d:%02d%c", date.month, date.day, date.year % 100,
-                hour % 12 == 0 ? 12 : hour % 12, minute, hour < 12 ? 'a' : 'p');
+  std::string text;
+  putTwoColumns(text, date.month, ' ');
+  text += '-';
+  putTwoColumns(text, date.day, '0');
+  text += '-';
+  putTwoColumns(text, (date.year % 100 + 100) % 100, '0');
+  text += "  ";
+  putTwoColumns(text, hour % 12 == 0 ? 12 : hour % 12, ' ');
+  text += ':';
+  putTwoColumns(text, minute, '0');
+  text += hour < 12 ? 'a' : 'p';
   return text;
 }
 

@@ -101,22 +101,30 @@ std::optional<std::string> findDosName(Disk& disk, const Drives& drives, std::st
   if (path.empty()) return directory.empty() ? "." : directory;
 
   std::vector<std::string_view> parts = components(path);
+  bool isDirectory = false;  // `directory` is known to be one
   for (size_t i = 0; i < parts.size(); ++i) {
     std::string_view part = parts[i];
     bool last = i + 1 == parts.size();
     if (part == "." || part == "..") {
       directory = join(directory, part);
+      isDirectory = false;
       continue;
     }
     std::string here = directory.empty() ? "." : directory;
-    if (disk.status(here).kind != FileStatus::kDirectory) return std::nullopt;
-    std::string entry = matchEntry(disk, here, part);
+    if (!isDirectory && disk.status(here).kind != FileStatus::kDirectory) return std::nullopt;
+    // Something under exactly this name is the exact match, found without
+    // listing the directory; only a name in other letters needs the list.
+    FileStatus exact = disk.status(join(directory, part));
+    std::string entry = exact.kind != FileStatus::kMissing ? std::string(part) : matchEntry(disk, here, part);
     if (entry.empty()) {
       if (!last) return std::nullopt;
       entry = std::string(part);
     }
+    bool asGiven = entry == part;
     directory = join(directory, entry);
-    if (!last && disk.status(directory).kind != FileStatus::kDirectory) return std::nullopt;
+    if (last) break;
+    if ((asGiven ? exact : disk.status(directory)).kind != FileStatus::kDirectory) return std::nullopt;
+    isDirectory = true;
   }
   return directory;
 }

@@ -6,6 +6,7 @@
 #include "areas/area_file.h"
 #include "catalogue/record.h"
 #include "listings/listing_steps.h"
+#include "listings/record_fetcher.h"
 #include "output/template.h"
 #include "run/failure.h"
 #include "run/run.h"
@@ -24,6 +25,7 @@ constexpr std::string_view kFormFeed = "\f";
 struct Listing {
   Run& run;
   OutputTextFile& file;
+  RecordFetcher& records;
   int pageLineCount = 0;
   UsingTemplate entryTemplate2;
   std::string_view headingLine2;
@@ -79,7 +81,7 @@ void writeFormFeed(Listing& listing) {
 void writeListingEntry(Listing& listing, int entry, const AreaEntry* area) {
   Run& run = listing.run;
   const Catalogue& catalogue = run.catalogue;
-  FileInfoRecord record = readFileInfoRecord(*run.catalogueFile, catalogue.recordNumber(entry));
+  const FileInfoRecord& record = listing.records.fetch(entry);
   if (listing.pageLineCount == 0 && !run.options.noHeaders) listing.pageLineCount = writeHeader(listing, area);
 
   std::string_view name(catalogue.name(entry), kNameLength);
@@ -131,7 +133,8 @@ std::string headerDate(int month, int day, int year) {
 void writeMasterListing(Run& run) {
   bool uploader = run.options.showUploader;
   run.output = createTextFile(run.files, run.options.listingName);
-  Listing listing{run, run.output, 0, uploader ? kEntryTemplate2Uploader : kEntryTemplate2,
+  RecordFetcher records(*run.catalogueFile, run.catalogue, run.options.noAreas ? nullptr : &run.areas);
+  Listing listing{run, run.output, records, 0, uploader ? kEntryTemplate2Uploader : kEntryTemplate2,
                   uploader ? kHeadingLine2Uploader : kHeadingLine2};
   if (run.options.noAreas)
     listAllFiles(listing);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <string>
 
 #include "run/failure.h"
 
@@ -55,6 +57,9 @@ Field nextField(std::string_view text, size_t from) {
 // The decimal digits of a whole, non-negative value, exact however large:
 // to_chars gives the value's own digits, not a shortened decimal form.
 std::string wholeDigits(double magnitude) {
+  // Below 2^63 the value is a whole number an integer holds exactly, and
+  // its digits come quicker that way.
+  if (magnitude < 9223372036854775808.0) return std::to_string(static_cast<uint64_t>(magnitude));
   char digits[std::numeric_limits<double>::max_exponent10 + 2];
   char* end = std::to_chars(digits, digits + sizeof digits, magnitude, std::chars_format::fixed, 0).ptr;
   return std::string(digits, end);
@@ -147,7 +152,11 @@ std::string formatTemplateLine(UsingTemplate templ, std::span<const TemplateItem
   std::string_view text = templ.text;
   Field first = nextField(text, 0);
   if (!first.found()) fail(kIllegalFunctionCall);
-  std::string line(text.substr(0, first.start));
+  std::string line;
+  // Room for the longest line of the system's templates, so that a line is
+  // built without growing its storage.
+  line.reserve(160);
+  line += text.substr(0, first.start);
   Field pending = first;
   for (size_t i = 0; i < items.size(); ++i) {
     putItem(line, pending, items[i]);

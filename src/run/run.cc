@@ -20,24 +20,29 @@ namespace velmorix {
 
 namespace {
 
+// The same switches, meanings and environment as the manual page, velmorix(1).
 constexpr std::string_view kUsage =
     "Usage: velmorix [switch ...]\n"
     "Writes the file listings of a board from FILEINFO.DAT and SORT.DTA in the\n"
     "current directory.\n"
     "\n"
     "Switches (upper or lower case; each known by its first letters):\n"
-    "  Aname  write the master listing as name instead of ALLFILES.TXT\n"
-    "  BU     also write one listing per area, FILEx.BBS\n"
-    "  UN     show the uploader in place of the download count\n"
-    "  NA     list all files as one list, not by area\n"
-    "  NH     no page headers\n"
-    "  FC     check each area's directory, report to CHCKFILE.TXT\n"
-    "  DES    put the area's description in each page header\n"
-    "  NO     write no master listing\n"
-    "  /?     show this text;  --VERSION  show the version\n"
+    "  Aname      write the master listing as name instead of ALLFILES.TXT\n"
+    "  BU         also write one listing per area, FILEx.BBS\n"
+    "  UN         show the uploader in place of the download count\n"
+    "  NA         list all files as one list, not by area\n"
+    "  NH         no page headers and no new page for each area\n"
+    "  FC         check each area's directory, report to CHCKFILE.TXT\n"
+    "  DES        put the area's description in each page header\n"
+    "  NO         write no master listing\n"
+    "  /?         show this text (also -?, -H, --HELP) and do nothing else\n"
+    "  --VERSION  show the version and do nothing else\n"
+    "\n"
+    "Environment:\n"
+    "  VELMORIX_DRIVE_X   the host directory that stands for drive X:\n"
+    "  SOURCE_DATE_EPOCH  the date of the page headers, in seconds since 1970\n"
     "\n"
     "Exit status: 0 after a normal end, else the error number.\n"
-    "Drives: VELMORIX_DRIVE_X names the directory for drive X:.\n"
     "See velmorix(1) for the error numbers and what to do about each.\n";
 
 void at(Run& run, int step) {

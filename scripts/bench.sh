@@ -1,0 +1,161 @@
+#!/bin/sh
+# Benchmarks a release build on the largest board the program allows
+# (4000 catalogue records, 26 areas) and on one of 1000 records, and checks
+# the figures against their targets:
+#   - a BU FC run takes at most twice the floor: cat reading the same input
+#     files plus cat writing the same output bytes;
+#   - peak memory stays under 5 MB, and from 1000 to 4000 records it grows
+#     by no more than the fixed tables hold;
+#   - 4000 records cost no more than 4.5 times 1000 records;
+#   - on a terminal the largest run writes less than 100 KB of drawing.
+# Each figure is a median of RUNS timed runs (default 9) after WARMUPS
+# untimed ones (default 2). Exit status: 0 when every target is met, 1 when
+# one is missed. Needs CMake and a C++20 compiler; strace, tmux or script,
+# and valgrind are used when present.
+set -eu
+cd "$(dirname "$0")/.."
+root=$(pwd)
+runs=${RUNS:-9}
+warmups=${WARMUPS:-2}
+generator=""
+if command -v ninja >/dev/null 2>&1; then generator="-G Ninja"; fi
+
+build="$root/build-bench"
+cmake -S . -B "$build" $generator -DCMAKE_BUILD_TYPE=Release -DVELMORIX_TESTS=OFF >/dev/null
+cmake --build "$build" -j 2 --target velmorix make-full-board time-runs >/dev/null
+velmorix="$build/velmorix"
+timer="$build/time-runs"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/velmorix-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+# A fixed date keeps the outputs the same from run to run.
+SOURCE_DATE_EPOCH=644000000
+export SOURCE_DATE_EPOCH
+for records in 4000 1000; do
+  mkdir "$work/board$records"
+  "$build/make-full-board" "$work/board$records" "$records"
+done
+
+missed=0
+# target <figure and target> <1 when met, 0 when not>: prints the line and
+# counts the misses.
+target() {
+  if [ "$2" = 1 ]; then echo "$1: met"; else missed=$((missed + 1)); echo "$1: MISSED"; fi
+}
+# calc <awk expression>: the value of an expression over the figures.
+calc() { awk "BEGIN { print $1 }"; }
+
+# timed <records> [switch ...]: "median-ms max-rss-kb" of runs on a board.
+timed() {
+  board="$work/board$1"
+  shift
+  (cd "$board" && "$timer" "$runs" "$warmups" "$velmorix" "$@")
+}
+
+# syscalls <records> [switch ...]: the system calls of one run, or "-".
+syscalls() {
+  if ! command -v strace >/dev/null 2>&1; then echo "-"; return; fi
+  board="$work/board$1"
+  shift
+  (cd "$board" && strace -c -f -o "$work/strace.txt" "$velmorix" "$@" >/dev/null)
+  awk '$NF == "total" { print $4 }' "$work/strace.txt"
+}
+
+echo "velmorix benchmark: $runs timed runs after $warmups warm-ups each, release build"
+echo
+
+set -- $(timed 4000); plain4000=$1; rss_plain4000=$2
+set -- $(timed 1000); plain1000=$1; rss_plain1000=$2
+set -- $(timed 4000 BU FC); bufc4000=$1; rss4000=$2
+set -- $(timed 1000 BU FC); bufc1000=$1; rss1000=$2
+
+# The floor: cat reads the inputs, and cat writes the bytes the BU FC run
+# wrote, all in one file.
+board="$work/board4000"
+mkdir "$work/written"
+(cd "$board" && cp ALLFILES.TXT CHCKFILE.TXT FILE?.BBS "$work/written/")
+written=$(cat "$work/written"/* | wc -c | tr -d ' ')
+set -- $(cd "$board" && "$timer" "$runs" "$warmups" cat FILEINFO.DAT SORT.DTA); floor_in=$1
+set -- $(cd "$work/written" && "$timer" -o "$work/floor.out" "$runs" "$warmups" cat \
+  ALLFILES.TXT CHCKFILE.TXT FILEA.BBS FILEB.BBS FILEC.BBS FILED.BBS FILEE.BBS FILEF.BBS FILEG.BBS \
+  FILEH.BBS FILEI.BBS FILEJ.BBS FILEK.BBS FILEL.BBS FILEM.BBS FILEN.BBS FILEO.BBS FILEP.BBS \
+  FILEQ.BBS FILER.BBS FILES.BBS FILET.BBS FILEU.BBS FILEV.BBS FILEW.BBS FILEX.BBS FILEY.BBS FILEZ.BBS)
+floor_out=$1
+floor=$(calc "$floor_in + $floor_out")
+
+# Where the time of a BU FC run goes: each phase on its own after the load
+# and sort that every run makes.
+set -- $(timed 4000 NO); phase_load=$1
+set -- $(timed 4000 NO BU); phase_bu=$1
+set -- $(timed 4000 NO FC); phase_fc=$1
+
+sys_plain=$(syscalls 4000)
+sys_bufc=$(syscalls 4000 BU FC)
+
+echo "median wall time (peak memory, system calls):"
+echo "  4000 records, plain:  $plain4000 ms ($rss_plain4000 KB, $sys_plain calls)"
+echo "  4000 records, BU FC:  $bufc4000 ms ($rss4000 KB, $sys_bufc calls)"
+echo "  1000 records, plain:  $plain1000 ms ($rss_plain1000 KB)"
+echo "  1000 records, BU FC:  $bufc1000 ms ($rss1000 KB)"
+echo "  4000 records, by phase: load and sort (NO) $phase_load ms, NO BU $phase_bu ms, NO FC $phase_fc ms"
+echo "  floor: cat of the inputs $floor_in ms + cat of the $written bytes written $floor_out ms = $floor ms"
+echo
+
+ratio=$(calc "$bufc4000 / $floor")
+target "BU FC against the floor: ${ratio}x (target at most 2x)" "$(calc "$ratio <= 2")"
+
+rss_most=$(calc "($rss4000 > $rss_plain4000) ? $rss4000 : $rss_plain4000")
+target "peak memory: $rss_most KB (target under 5120 KB)" "$(calc "$rss_most < 5120")"
+
+# The fixed tables: 4000 catalogue rows of a 13-byte name, a letter and a
+# 32-bit number; 3000 check rows of a name, a letter and a 16-bit mark.
+tables=$(((4000 * 18 + 3000 * 16) / 1024))
+growth=$(calc "$rss4000 - $rss1000")
+target "memory growth from 1000 to 4000 records: $growth KB (target at most the fixed tables, $tables KB)" \
+  "$(calc "$growth <= $tables")"
+
+scale_plain=$(calc "$plain4000 / $plain1000")
+scale_bufc=$(calc "$bufc4000 / $bufc1000")
+target "4000 against 1000 records: plain ${scale_plain}x, BU FC ${scale_bufc}x (target at most 4.5x)" \
+  "$(calc "$scale_plain <= 4.5 && $scale_bufc <= 4.5")"
+
+# drawn <file> <command>: runs a command of the board on a terminal and
+# keeps the bytes it draws there: in a tmux pane of 80 by 25 when tmux is
+# present, else on the terminal that script gives it.
+drawn() {
+  if command -v tmux >/dev/null 2>&1; then
+    server="velmorix-bench-$$"
+    tmux -L "$server" new-session -d -s bench -x 80 -y 25 \
+      "sleep 0.5; cd '$board' && $2; tmux -L '$server' wait-for -S ran"
+    tmux -L "$server" pipe-pane -t bench -o "cat >'$1'"
+    tmux -L "$server" wait-for ran
+    sleep 0.2
+    tmux -L "$server" kill-server 2>/dev/null || true
+  else
+    (cd "$board" && script -q -c "$2" /dev/null </dev/null >"$1")
+  fi
+}
+
+if command -v tmux >/dev/null 2>&1 || command -v script >/dev/null 2>&1; then
+  drawn "$work/drawn" "'$velmorix' BU FC"
+  bytes=$(wc -c <"$work/drawn" | tr -d ' ')
+  target "drawn on a terminal by a BU FC run: $bytes bytes (target under 102400)" "$(calc "$bytes < 102400")"
+  # The same run many times slower updates its counters through many more
+  # frames; the drawing must stay as small.
+  if command -v valgrind >/dev/null 2>&1; then
+    drawn "$work/drawn-slow" "valgrind -q '$velmorix' BU FC"
+    bytes=$(wc -c <"$work/drawn-slow" | tr -d ' ')
+    target "drawn by the same run slowed down under valgrind: $bytes bytes (target under 102400)" \
+      "$(calc "$bytes < 102400")"
+  fi
+else
+  echo "drawn on a terminal: not measured (neither tmux nor script is present)"
+fi
+
+echo
+if [ "$missed" = 0 ]; then
+  echo "every target met"
+else
+  echo "$missed target(s) missed"
+  exit 1
+fi

@@ -1,0 +1,98 @@
+// The manual page: installed beside the program, saying what the usage text
+// says, and rendered without a complaint.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/harness.h"
+
+namespace velmorix {
+namespace {
+
+using Items = std::vector<std::pair<std::string, std::string>>;
+
+const std::string kManualPage = VELMORIX_SOURCE_DIR "/doc/velmorix.1";
+
+// The exit status of a shell command.
+int shell(const std::string& command) {
+  int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A line of the page as it reads: font changes and escapes undone.
+std::string plainText(std::string line) {
+  static const std::pair<const char*, const char*> kEscapes[] = {
+      {"\\fB", ""}, {"\\fI", ""}, {"\\fR", ""}, {"\\fP", ""}, {"\\-", "-"}, {"\\e", "\\"}, {"\\(dq", "\""}, {"\\&", ""}};
+  for (const auto& [from, to] : kEscapes)
+    for (size_t at; (at = line.find(from)) != std::string::npos;) line.replace(at, std::strlen(from), to);
+  return line;
+}
+
+// The switch and environment lines of the usage text: name, then meaning.
+Items usageItems(const std::string& usage) {
+  Items items;
+  std::istringstream lines(usage);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.size() < 3 || line.compare(0, 2, "  ") != 0 || line[2] == ' ') continue;
+    size_t end = line.find(' ', 2);
+    size_t meaning = line.find_first_not_of(' ', end);
+    items.emplace_back(line.substr(2, end - 2), line.substr(meaning));
+  }
+  return items;
+}
+
+// The tagged paragraphs of the SWITCHES and ENVIRONMENT sections: the tag,
+// its words joined as they print, then the first line under it.
+Items manualItems(const std::string& page) {
+  Items items;
+  std::vector<std::string> lines;
+  std::istringstream in(page);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  std::string section;
+  for (size_t i = 0; i + 2 < lines.size(); ++i) {
+    if (lines[i].rfind(".SH ", 0) == 0) section = lines[i].substr(4);
+    if (lines[i] != ".TP" || (section != "SWITCHES" && section != "ENVIRONMENT")) continue;
+    std::istringstream tagWords(lines[i + 1]);
+    std::string word;
+    std::string tag;
+    tagWords >> word;  // the font macro
+    while (tagWords >> word) tag += word;
+    items.emplace_back(plainText(tag), plainText(lines[i + 2]));
+  }
+  return items;
+}
+
+TEST(ManualPage, SaysWhatTheUsageTextSays) {
+  MemoryRun run;
+  ASSERT_EQ(0, run.run("/?"));
+  Items usage = usageItems(run.out.str());
+  EXPECT_EQ(12u, usage.size());  // ten switch lines and two variables
+  EXPECT_EQ(usage, manualItems(readFile(kManualPage)));
+}
+
+TEST(ManualPage, InstallPutsProgramAndPageUnderThePrefix) {
+  std::string prefix = makeScratchDirectory();
+  ASSERT_EQ(0, shell("'" VELMORIX_CMAKE "' --install '" VELMORIX_BUILD_DIR "' --prefix '" + prefix + "' >/dev/null"));
+  struct stat program;
+  ASSERT_EQ(0, stat((prefix + "/bin/velmorix").c_str(), &program));
+  EXPECT_TRUE(program.st_mode & S_IXUSR);
+  EXPECT_EQ(0, shell("'" + prefix + "/bin/velmorix' --version >/dev/null"));
+  EXPECT_EQ(readFile(kManualPage), readFile(prefix + "/share/man/man1/velmorix.1"));
+}
+
+TEST(ManualPage, RendersWithoutWarnings) {
+  if (shell("command -v groff >/dev/null 2>&1") != 0) GTEST_SKIP() << "groff is not installed";
+  std::string errors = makeScratchDirectory() + "/groff.err";
+  EXPECT_EQ(0, shell("groff -man -Tutf8 -ww -z '" + kManualPage + "' 2>'" + errors + "'"));
+  EXPECT_EQ("", readFile(errors));
+}
+
+}  // namespace
+}  // namespace velmorix
