@@ -1,0 +1,353 @@
+// Runs the real program on random board directories and checks how each
+// run ends: normally with status 0, or in the trap with an error number of
+// the table and its one line on standard error; never by a signal, a
+// sanitizer report or a hang; and always with FILEINFO.DAT and SORT.DTA as
+// they were, bytes and modification time.
+//
+// usage: board-runs PROGRAM [SECONDS [SEED [KEEP-DIRECTORY]]]
+// A board that breaks a rule is copied to KEEP-DIRECTORY (default
+// board-runs-findings) with the command line and environment of its run.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/fixture.h"
+#include "support/harness.h"
+
+namespace fs = std::filesystem;
+using velmorix::FileInfoValues;
+
+namespace {
+
+constexpr int kRunErrors[] = {5, 7, 9, 14, 52, 53, 55, 61, 62, 64, 67, 70, 75, 76};
+constexpr int kTimeoutSeconds = 30;
+
+std::mt19937_64 generator;
+
+size_t below(size_t n) { return n == 0 ? 0 : std::uniform_int_distribution<size_t>(0, n - 1)(generator); }
+bool chance(int percent) { return static_cast<int>(below(100)) < percent; }
+template <typename T>
+const T& pick(const std::vector<T>& from) { return from[below(from.size())]; }
+
+std::string randomBytes(size_t most) {
+  std::string bytes(below(most + 1), '\0');
+  for (char& c : bytes) c = static_cast<char>(below(256));
+  return bytes;
+}
+
+std::string randomCase(std::string text) {
+  for (char& c : text)
+    if (std::isalpha(static_cast<unsigned char>(c)) && chance(50)) c = static_cast<char>(c ^ 0x20);
+  return text;
+}
+
+// File names as boards and hosts hold them: DOS names, long ones, and ones
+// with blanks, control bytes and bytes above 127.
+std::string randomFileName() {
+  static const std::vector<std::string> names = {"CHESS.ZIP", "README.TXT", "GAMES.ARC", "A.B", "X",
+                                                 "FILE1.ZIP", "LONGNAME.EXTS", "TEMP2.$$$", "SORT.DTA"};
+  switch (below(5)) {
+    case 0: return pick(names);
+    case 1: return randomCase(pick(names));
+    case 2: {
+      std::string name;
+      for (size_t i = 1 + below(8); i > 0; --i) name += static_cast<char>('A' + below(26));
+      if (chance(70)) {
+        name += '.';
+        for (size_t i = 1 + below(3); i > 0; --i) name += static_cast<char>('0' + below(10));
+      }
+      return name;
+    }
+    case 3: return "long file name " + std::to_string(below(1000)) + ".text";
+    default: {
+      std::string name = randomBytes(14);
+      std::string clean;
+      for (char c : name)
+        if (c != '/' && c != '\0') clean += c;
+      return clean.empty() || clean == "." || clean == ".." ? "Q" : clean;
+    }
+  }
+}
+
+std::string randomCatalogue() {
+  if (chance(15)) return randomBytes(1200);
+  std::vector<std::string> records;
+  for (size_t i = below(30); i > 0; --i) {
+    FileInfoValues values;
+    values.name = chance(90) ? randomFileName().substr(0, 13) : randomBytes(13);
+    values.counted = chance(30);
+    values.areaLetter = chance(85) ? static_cast<char>('A' + below(6)) : static_cast<char>(below(256));
+    values.date = chance(80) ? "06-02-90" : randomBytes(8);
+    values.description1 = chance(80) ? "Description of file " + std::to_string(i) : randomBytes(40);
+    values.description2 = chance(50) ? "" : randomBytes(40);
+    values.uploader = chance(50) ? "Sysop" : randomBytes(30);
+    values.downloads = static_cast<int16_t>(below(65536));
+    values.size = chance(70) ? static_cast<double>(below(2000000)) : std::ldexp(1.0, static_cast<int>(below(240)) - 120);
+    std::string record = velmorix::fileInfoRecord(values);
+    for (size_t flips = chance(20) ? below(6) : 0; flips > 0; --flips) record[below(record.size())] = static_cast<char>(below(256));
+    records.push_back(record);
+  }
+  std::string file = velmorix::fileInfoFile(records);
+  if (chance(20)) file.resize(below(file.size() + 1));
+  return file;
+}
+
+std::string lineEnd() {
+  switch (below(10)) {
+    case 0: return "\r";
+    case 1: return "\n";
+    default: return "\r\n";
+  }
+}
+
+std::string randomAreaFile(const std::vector<std::string>& paths) {
+  if (chance(8)) return randomBytes(300);
+  std::string file = chance(10) ? std::string(70, 'T') : randomCase("Velmorix Test Board");
+  for (size_t i = below(9); i > 0; --i) {
+    file += lineEnd();
+    if (chance(5)) continue;  // an empty row
+    std::string letter = chance(85) ? std::string(1, static_cast<char>('A' + below(6))) : randomBytes(2);
+    std::string description = chance(10) ? std::string(90, 'D') : randomCase("Files of the area  " + std::to_string(i));
+    file += randomCase(letter) + (chance(50) ? " " : "\t ") + pick(paths) + "  " + description;
+  }
+  if (chance(70)) file += lineEnd();
+  if (chance(10)) file += "\x1A" + randomBytes(10);
+  return file;
+}
+
+void put(const fs::path& path, const std::string& content) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << content;
+}
+
+// An old modification time, so that any write to the file shows.
+void ageFile(const fs::path& path) {
+  struct timespec times[2] = {{1000000000, 123456789}, {1000000000, 123456789}};
+  utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+struct Snapshot {
+  bool exists = false;
+  std::string content;
+  struct timespec modified {};
+};
+
+Snapshot snapshot(const fs::path& path) {
+  Snapshot shot;
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return shot;
+  shot.exists = true;
+  shot.content = velmorix::readFile(path.string());
+  shot.modified = st.st_mtim;
+  return shot;
+}
+
+struct Board {
+  fs::path dir;
+  std::string catalogueName, areaFileName;
+  std::vector<std::string> args;
+  std::vector<std::string> environment;
+};
+
+Board makeBoard(const fs::path& dir) {
+  Board board;
+  board.dir = dir;
+  fs::create_directories(dir);
+  fs::create_directories(dir / "CDRIVE" / "COMM");
+  board.environment.push_back("VELMORIX_DRIVE_C=" + (dir / "CDRIVE").string());
+  board.environment.push_back("SOURCE_DATE_EPOCH=631584000");
+
+  std::vector<std::string> paths = {"AREAA", "AREAB\\", "areab", "C:\\COMM", "c:\\comm\\", "", ".",
+                                    "NOWHERE\\X", "D:\\UNMAPPED", "AREAA\\SUB", "..\\AREAA", "CHESS.ZIP",
+                                    "BAD|NAME", std::string(120, 'P')};
+  const fs::path areaDirectories[] = {dir / "AREAA", dir / "AREAB", dir / "CDRIVE" / "COMM"};
+  for (const fs::path& area : areaDirectories) {
+    fs::create_directories(area);
+    for (size_t i = below(12); i > 0; --i) {
+      fs::path file = area / randomFileName();
+      if (fs::exists(fs::symlink_status(file))) continue;
+      switch (below(12)) {
+        case 0: fs::create_directory(file); break;
+        case 1: fs::create_symlink(dir / "FILEINFO.DAT", file); break;
+        case 2: fs::create_symlink(file / "dangling", file); break;
+        case 3: mkfifo(file.c_str(), 0644); break;
+        default: put(file, randomBytes(40)); break;
+      }
+    }
+  }
+
+  std::string catalogue = randomCatalogue();
+  board.catalogueName = pick(std::vector<std::string>{"FILEINFO.DAT", "fileinfo.dat", "FileInfo.Dat"});
+  board.areaFileName = pick(std::vector<std::string>{"SORT.DTA", "sort.dta"});
+  if (chance(92)) put(dir / board.catalogueName, catalogue);
+  if (chance(95)) put(dir / board.areaFileName, randomAreaFile(paths));
+  // Output names that stand for an input under another name.
+  if (chance(5)) fs::create_symlink(board.areaFileName, dir / "ALLFILES.TXT");
+  if (chance(5) && fs::exists(dir / board.catalogueName)) fs::create_hard_link(dir / board.catalogueName, dir / "FILEA.BBS");
+  if (chance(3)) fs::create_directory(dir / "CHCKFILE.TXT");
+  for (const char* name : {"FILEINFO.DAT", "fileinfo.dat", "FileInfo.Dat", "SORT.DTA", "sort.dta"}) ageFile(dir / name);
+
+  std::vector<std::string> words = {"BU", "FC", "UN", "NA", "NH", "DES", "NO", "BUILD", "NAMES", "X", "/Q"};
+  std::vector<std::string> listingNames = {"AOUT.TXT", "ASUB\\LIST.TXT", "AFILEINFO.DAT", "Asort.dta", "A",
+                                           "AAREAA\\OUT.TXT", "AC:\\OUT.TXT", "AAREAB", "A\"Q\"", "AA..B",
+                                           "ANOWHERE\\X.TXT", "AFILEA.BBS", "ATEMP2.$$$"};
+  for (size_t i = below(6); i > 0; --i) board.args.push_back(randomCase(chance(80) ? pick(words) : pick(listingNames)));
+  if (chance(10)) board.args.push_back(randomBytes(8));
+  return board;
+}
+
+struct Outcome {
+  bool exited = false;
+  int status = 0;
+  bool timedOut = false;
+  std::string err;
+};
+
+Outcome runProgram(const std::string& program, const Board& board) {
+  fs::path errPath = board.dir.string() + ".err";
+  pid_t pid = fork();
+  if (pid == 0) {
+    setpgid(0, 0);
+    if (chdir(board.dir.c_str()) != 0) _exit(126);
+    int in = open("/dev/null", O_RDONLY);
+    int out = open("/dev/null", O_WRONLY);
+    int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& arg : board.args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    std::vector<std::string> env = board.environment;
+    for (char** e = environ; *e != nullptr; ++e)
+      if (std::strncmp(*e, "VELMORIX_DRIVE_", 15) != 0 && std::strncmp(*e, "SOURCE_DATE_EPOCH=", 18) != 0)
+        env.push_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    execve(program.c_str(), argv.data(), envp.data());
+    _exit(127);
+  }
+  Outcome outcome;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kTimeoutSeconds);
+  int wstatus = 0;
+  while (waitpid(pid, &wstatus, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(-pid, SIGKILL);
+      waitpid(pid, &wstatus, 0);
+      outcome.timedOut = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  outcome.exited = !outcome.timedOut && WIFEXITED(wstatus);
+  outcome.status = outcome.exited ? WEXITSTATUS(wstatus) : -1;
+  outcome.err = velmorix::readFile(errPath.string());
+  fs::remove(errPath);
+  return outcome;
+}
+
+bool sameSnapshot(const Snapshot& a, const Snapshot& b) {
+  return a.exists == b.exists && a.content == b.content && a.modified.tv_sec == b.modified.tv_sec &&
+         a.modified.tv_nsec == b.modified.tv_nsec;
+}
+
+// The rules a run broke, empty when it kept them all.
+std::vector<std::string> brokenRules(const Outcome& outcome, const Board& board, const Snapshot& catalogue,
+                                     const Snapshot& areaFile) {
+  std::vector<std::string> broken;
+  if (outcome.timedOut) broken.push_back("no end within " + std::to_string(kTimeoutSeconds) + " seconds");
+  else if (!outcome.exited) broken.push_back("ended by a signal");
+  bool known = outcome.status == 0;
+  for (int number : kRunErrors) known = known || outcome.status == number;
+  if (outcome.exited && !known) broken.push_back("exit status " + std::to_string(outcome.status));
+  if (outcome.err.find("Sanitizer") != std::string::npos || outcome.err.find("runtime error") != std::string::npos)
+    broken.push_back("sanitizer report");
+  if (outcome.exited && known) {
+    std::string line = "velmorix: error " + std::to_string(outcome.status) + ": ";
+    if (outcome.status == 0 ? !outcome.err.empty() : outcome.err.rfind(line, 0) != 0)
+      broken.push_back("standard error does not name the end: " + outcome.err.substr(0, 200));
+  }
+  if (catalogue.exists && !sameSnapshot(catalogue, snapshot(board.dir / board.catalogueName)))
+    broken.push_back(board.catalogueName + " changed");
+  if (areaFile.exists && !sameSnapshot(areaFile, snapshot(board.dir / board.areaFileName)))
+    broken.push_back(board.areaFileName + " changed");
+  // The check erases its listing file after each area; only a master
+  // listing of that name may stay.
+  bool listedAsTemp = false;
+  for (const std::string& arg : board.args) {
+    std::string upper = arg;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    listedAsTemp = listedAsTemp || upper == "ATEMP2.$$$";
+  }
+  if (outcome.status == 0 && !listedAsTemp && fs::exists(fs::symlink_status(board.dir / "TEMP2.$$$")))
+    broken.push_back("TEMP2.$$$ left behind");
+  return broken;
+}
+
+void keep(const Board& board, const fs::path& keepDirectory, int number, const std::vector<std::string>& broken,
+          const Outcome& outcome) {
+  fs::path target = keepDirectory / ("board" + std::to_string(number));
+  fs::create_directories(keepDirectory);
+  // cp keeps links, loops and named pipes as they are.
+  std::string command = "cp -a '" + board.dir.string() + "' '" + target.string() + "'";
+  if (std::system(command.c_str()) != 0) std::cerr << "cannot keep " << board.dir << "\n";
+  std::ofstream about(target.string() + ".txt");
+  for (const std::string& rule : broken) about << "broken: " << rule << "\n";
+  about << "arguments:";
+  for (const std::string& arg : board.args) about << " [" << arg << "]";
+  about << "\nenvironment:";
+  for (const std::string& e : board.environment) about << " " << e;
+  about << "\nstandard error:\n" << outcome.err;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::cerr << "usage: board-runs PROGRAM [SECONDS [SEED [KEEP-DIRECTORY]]]\n";
+    return 2;
+  }
+  std::string program = fs::absolute(argv[1]).string();
+  int seconds = argc > 2 ? std::atoi(argv[2]) : 10;
+  uint64_t seed = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : std::random_device()();
+  fs::path keepDirectory = fs::absolute(argc > 4 ? argv[4] : "board-runs-findings");
+  generator.seed(seed);
+
+  fs::path root = velmorix::makeScratchDirectory();
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  int runs = 0, failed = 0, findings = 0;
+  while (std::chrono::steady_clock::now() < end) {
+    ++runs;
+    Board board = makeBoard(root / ("board" + std::to_string(runs)));
+    Snapshot catalogue = snapshot(board.dir / board.catalogueName);
+    Snapshot areaFile = snapshot(board.dir / board.areaFileName);
+    Outcome outcome = runProgram(program, board);
+    if (outcome.exited && outcome.status != 0) ++failed;
+    std::vector<std::string> broken = brokenRules(outcome, board, catalogue, areaFile);
+    if (!broken.empty()) {
+      ++findings;
+      std::cerr << "board " << runs << ": " << broken.front() << " (kept in " << keepDirectory.string() << ")\n";
+      keep(board, keepDirectory, runs, broken, outcome);
+    }
+    fs::remove_all(board.dir);
+  }
+  std::cout << "board-runs: seed " << seed << ", " << runs << " runs, " << failed << " ended in the trap, "
+            << findings << " broke a rule\n";
+  return findings == 0 ? 0 : 1;
+}
