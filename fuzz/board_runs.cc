@@ -4,9 +4,10 @@
 // sanitizer report or a hang; and always with FILEINFO.DAT and SORT.DTA as
 // they were, bytes and modification time.
 //
-// usage: board-runs PROGRAM [SECONDS [SEED [KEEP-DIRECTORY]]]
+// usage: board-runs PROGRAM [SECONDS [KEEP-DIRECTORY [SEED]]]
 // A board that breaks a rule is copied to KEEP-DIRECTORY (default
-// board-runs-findings) with the command line and environment of its run.
+// board-runs-findings) with the command line and environment of its run;
+// the seed, printed at the end, makes the same boards again.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -157,6 +158,19 @@ Snapshot snapshot(const fs::path& path) {
   return shot;
 }
 
+// The names in a board directory that stand for an input file in DOS, in
+// any case.
+std::vector<std::string> inputNames(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+    std::string name = entry.path().filename().string();
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (upper == "FILEINFO.DAT" || upper == "SORT.DTA") names.push_back(name);
+  }
+  return names;
+}
+
 struct Board {
   fs::path dir;
   std::string catalogueName, areaFileName;
@@ -196,11 +210,14 @@ Board makeBoard(const fs::path& dir) {
   board.areaFileName = pick(std::vector<std::string>{"SORT.DTA", "sort.dta"});
   if (chance(92)) put(dir / board.catalogueName, catalogue);
   if (chance(95)) put(dir / board.areaFileName, randomAreaFile(paths));
+  // Inputs under a second name that differs only in case.
+  if (chance(5)) put(dir / randomCase(board.catalogueName), randomCatalogue());
+  if (chance(5)) put(dir / randomCase(board.areaFileName), randomAreaFile(paths));
   // Output names that stand for an input under another name.
   if (chance(5)) fs::create_symlink(board.areaFileName, dir / "ALLFILES.TXT");
   if (chance(5) && fs::exists(dir / board.catalogueName)) fs::create_hard_link(dir / board.catalogueName, dir / "FILEA.BBS");
   if (chance(3)) fs::create_directory(dir / "CHCKFILE.TXT");
-  for (const char* name : {"FILEINFO.DAT", "fileinfo.dat", "FileInfo.Dat", "SORT.DTA", "sort.dta"}) ageFile(dir / name);
+  for (const std::string& name : inputNames(dir)) ageFile(dir / name);
 
   std::vector<std::string> words = {"BU", "FC", "UN", "NA", "NH", "DES", "NO", "BUILD", "NAMES", "X", "/Q"};
   std::vector<std::string> listingNames = {"AOUT.TXT", "ASUB\\LIST.TXT", "AFILEINFO.DAT", "Asort.dta", "A",
@@ -268,8 +285,8 @@ bool sameSnapshot(const Snapshot& a, const Snapshot& b) {
 }
 
 // The rules a run broke, empty when it kept them all.
-std::vector<std::string> brokenRules(const Outcome& outcome, const Board& board, const Snapshot& catalogue,
-                                     const Snapshot& areaFile) {
+std::vector<std::string> brokenRules(const Outcome& outcome, const Board& board,
+                                     const std::vector<std::pair<std::string, Snapshot>>& inputs) {
   std::vector<std::string> broken;
   if (outcome.timedOut) broken.push_back("no end within " + std::to_string(kTimeoutSeconds) + " seconds");
   else if (!outcome.exited) broken.push_back("ended by a signal");
@@ -283,10 +300,8 @@ std::vector<std::string> brokenRules(const Outcome& outcome, const Board& board,
     if (outcome.status == 0 ? !outcome.err.empty() : outcome.err.rfind(line, 0) != 0)
       broken.push_back("standard error does not name the end: " + outcome.err.substr(0, 200));
   }
-  if (catalogue.exists && !sameSnapshot(catalogue, snapshot(board.dir / board.catalogueName)))
-    broken.push_back(board.catalogueName + " changed");
-  if (areaFile.exists && !sameSnapshot(areaFile, snapshot(board.dir / board.areaFileName)))
-    broken.push_back(board.areaFileName + " changed");
+  for (const auto& [name, before] : inputs)
+    if (!sameSnapshot(before, snapshot(board.dir / name))) broken.push_back(name + " changed");
   // The check erases its listing file after each area; only a master
   // listing of that name may stay.
   bool listedAsTemp = false;
@@ -320,13 +335,13 @@ void keep(const Board& board, const fs::path& keepDirectory, int number, const s
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::cerr << "usage: board-runs PROGRAM [SECONDS [SEED [KEEP-DIRECTORY]]]\n";
+    std::cerr << "usage: board-runs PROGRAM [SECONDS [KEEP-DIRECTORY [SEED]]]\n";
     return 2;
   }
   std::string program = fs::absolute(argv[1]).string();
   int seconds = argc > 2 ? std::atoi(argv[2]) : 10;
-  uint64_t seed = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : std::random_device()();
-  fs::path keepDirectory = fs::absolute(argc > 4 ? argv[4] : "board-runs-findings");
+  fs::path keepDirectory = fs::absolute(argc > 3 ? argv[3] : "board-runs-findings");
+  uint64_t seed = argc > 4 ? std::strtoull(argv[4], nullptr, 10) : std::random_device()();
   generator.seed(seed);
 
   fs::path root = velmorix::makeScratchDirectory();
@@ -335,11 +350,11 @@ int main(int argc, char** argv) {
   while (std::chrono::steady_clock::now() < end) {
     ++runs;
     Board board = makeBoard(root / ("board" + std::to_string(runs)));
-    Snapshot catalogue = snapshot(board.dir / board.catalogueName);
-    Snapshot areaFile = snapshot(board.dir / board.areaFileName);
+    std::vector<std::pair<std::string, Snapshot>> inputs;
+    for (const std::string& name : inputNames(board.dir)) inputs.emplace_back(name, snapshot(board.dir / name));
     Outcome outcome = runProgram(program, board);
     if (outcome.exited && outcome.status != 0) ++failed;
-    std::vector<std::string> broken = brokenRules(outcome, board, catalogue, areaFile);
+    std::vector<std::string> broken = brokenRules(outcome, board, inputs);
     if (!broken.empty()) {
       ++findings;
       std::cerr << "board " << runs << ": " << broken.front() << " (kept in " << keepDirectory.string() << ")\n";
