@@ -87,6 +87,7 @@ std::string randomFileName() {
 
 std::string randomCatalogue() {
   if (chance(15)) return randomBytes(1200);
+  if (chance(1)) return velmorix::numberedFileInfo(3999 + static_cast<int>(below(3)));  // about the capacity
   std::vector<std::string> records;
   for (size_t i = below(30); i > 0; --i) {
     FileInfoValues values;
@@ -119,7 +120,7 @@ std::string lineEnd() {
 std::string randomAreaFile(const std::vector<std::string>& paths) {
   if (chance(8)) return randomBytes(300);
   std::string file = chance(10) ? std::string(70, 'T') : randomCase("Velmorix Test Board");
-  for (size_t i = below(9); i > 0; --i) {
+  for (size_t i = chance(3) ? 25 + below(3) : below(9); i > 0; --i) {
     file += lineEnd();
     if (chance(5)) continue;  // an empty row
     std::string letter = chance(85) ? std::string(1, static_cast<char>('A' + below(6))) : randomBytes(2);

@@ -80,9 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string path = part.substr(0, lineEnd);
     std::string content = lineEnd == std::string::npos ? "" : part.substr(lineEnd + 1);
     if (path.empty() || path.find('\0') != std::string::npos) continue;
-    // The inputs are given by their own sections, not overwritten here.
-    std::string upper = upperCased(path.substr(0, path.find('/')));
-    if (upper == "FILEINFO.DAT" || upper == "SORT.DTA") continue;
+    // The inputs are given by their own sections, not overwritten here;
+    // names that differ from them only in case may be made.
+    std::string top = path.substr(0, path.find('/'));
+    if (top == catalogueName || top == areaFileName) continue;
     // Only a consistent tree is made: no file under a file, no file where
     // a directory stands.
     bool parentsAreDirectories = true;
@@ -117,6 +118,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if ((flags & kUnreadableFirst) && !firstDirectory.empty()) run.disk.setUnreadable(firstDirectory);
   if (flags & kSmallDisk) run.disk.setCapacity(used + 512u * (flags >> 5));
   bool hadListingFile = !rootNamesLike(run.disk, "TEMP2.$$$").empty();
+  // Every file that stands for an input to DOS, in whatever case.
+  std::vector<std::pair<std::string, std::string>> inputs;
+  for (const char* input : {"FILEINFO.DAT", "SORT.DTA"})
+    for (const std::string& name : rootNamesLike(run.disk, input))
+      if (run.disk.status(name).kind == FileStatus::kFile) inputs.emplace_back(name, run.disk.content(name));
 
   int status = run.run(parts[0]);
 
@@ -129,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string expected = "velmorix: error " + std::to_string(status) + ": ";
     FUZZ_CHECK(errors.rfind(expected, 0) == 0 && errors.back() == '\n', "%s", errors.c_str());
   }
-  if (catalogue) FUZZ_CHECK(run.disk.content(catalogueName) == *catalogue, "FILEINFO.DAT changed");
-  if (areaFile) FUZZ_CHECK(run.disk.content(areaFileName) == *areaFile, "SORT.DTA changed");
+  for (const auto& [name, content] : inputs)
+    FUZZ_CHECK(run.disk.exists(name) && run.disk.content(name) == content, "%s changed", name.c_str());
   return 0;
 }
