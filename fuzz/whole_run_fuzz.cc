@@ -8,12 +8,14 @@
 // the first line feed and its content after it (a path ending in "/" is a
 // directory). A missing section leaves its file missing.
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "fuzz_check.h"
+#include "run/options.h"
 #include "support/harness.h"
 
 using namespace velmorix;
@@ -56,6 +58,17 @@ std::vector<std::string> rootNamesLike(MemoryDisk& disk, const std::string& uppe
   for (const std::string& name : disk.names("").value_or(std::vector<std::string>()))
     if (upperCased(name) == upper) found.push_back(name);
   return found;
+}
+
+// Every file under a directory, by path, with its content.
+void collectFiles(MemoryDisk& disk, const std::string& directory, std::map<std::string, std::string>& files) {
+  for (const std::string& name : disk.names(directory).value_or(std::vector<std::string>())) {
+    std::string path = directory.empty() ? name : directory + "/" + name;
+    if (disk.status(path).kind == FileStatus::kDirectory)
+      collectFiles(disk, path, files);
+    else
+      files[path] = disk.content(path);
+  }
 }
 
 }  // namespace
@@ -124,6 +137,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const std::string& name : rootNamesLike(run.disk, input))
       if (run.disk.status(name).kind == FileStatus::kFile) inputs.emplace_back(name, run.disk.content(name));
 
+  std::map<std::string, std::string> before;
+  collectFiles(run.disk, "", before);
+
   int status = run.run(parts[0]);
 
   std::string errors = run.errors.str();
@@ -131,7 +147,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (status == 0) {
     FUZZ_CHECK(errors.empty(), "%s", errors.c_str());
     FUZZ_CHECK(hadListingFile || rootNamesLike(run.disk, "TEMP2.$$$").empty(), "TEMP2.$$$ left behind");
+    bool usageOnly = wantsHelp(parts[0]) || wantsVersion(parts[0]);
+    FUZZ_CHECK(usageOnly || run.display.log().find("THANK YOU FOR USING VELMORIX") != std::string::npos);
+    // A normal end leaves every file it wrote whole: nothing cut in a line.
+    std::map<std::string, std::string> after;
+    collectFiles(run.disk, "", after);
+    for (const auto& [path, content] : after) {
+      auto old = before.find(path);
+      if (old != before.end() && old->second == content) continue;
+      FUZZ_CHECK(content.empty() || content.ends_with("\r\n"), "%s ends in a cut line", path.c_str());
+    }
   } else {
+    FUZZ_CHECK(run.display.log().find("Unrecoverable error -- ") != std::string::npos);
     std::string expected = "velmorix: error " + std::to_string(status) + ": ";
     FUZZ_CHECK(errors.rfind(expected, 0) == 0 && errors.back() == '\n', "%s", errors.c_str());
   }
