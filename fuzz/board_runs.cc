@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "fuzz_check.h"
 #include "support/fixture.h"
 #include "support/harness.h"
 
@@ -35,7 +36,6 @@ using velmorix::FileInfoValues;
 
 namespace {
 
-constexpr int kRunErrors[] = {5, 7, 9, 14, 52, 53, 55, 61, 62, 64, 67, 70, 75, 76};
 constexpr int kTimeoutSeconds = 30;
 
 std::mt19937_64 generator;
@@ -291,8 +291,7 @@ std::vector<std::string> brokenRules(const Outcome& outcome, const Board& board,
   std::vector<std::string> broken;
   if (outcome.timedOut) broken.push_back("no end within " + std::to_string(kTimeoutSeconds) + " seconds");
   else if (!outcome.exited) broken.push_back("ended by a signal");
-  bool known = outcome.status == 0;
-  for (int number : kRunErrors) known = known || outcome.status == number;
+  bool known = outcome.status == 0 || velmorix::isRunError(outcome.status);
   if (outcome.exited && !known) broken.push_back("exit status " + std::to_string(outcome.status));
   if (outcome.err.find("Sanitizer") != std::string::npos || outcome.err.find("runtime error") != std::string::npos)
     broken.push_back("sanitizer report");

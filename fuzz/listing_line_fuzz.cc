@@ -51,16 +51,16 @@ void oneLine(const std::string& line) {
 }
 
 // Names one per input line; a name ending in "/" is a subdirectory.
-void roundTrip(const std::string& spec) {
+void roundTrip(const std::string& names) {
   MemoryDisk disk;
   disk.makeDirectory("AREA");
   std::set<std::string> files;
   std::multiset<std::string> upperNames;  // of files and directories
   size_t start = 0;
-  while (start < spec.size()) {
-    size_t end = spec.find('\n', start);
-    if (end == std::string::npos) end = spec.size();
-    std::string name = spec.substr(start, end - start);
+  while (start < names.size()) {
+    size_t end = names.find('\n', start);
+    if (end == std::string::npos) end = names.size();
+    std::string name = names.substr(start, end - start);
     start = end + 1;
     bool directory = !name.empty() && name.back() == '/';
     if (directory) name.pop_back();
