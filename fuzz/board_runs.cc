@@ -154,7 +154,8 @@ Snapshot snapshot(const fs::path& path) {
   struct stat st;
   if (lstat(path.c_str(), &st) != 0) return shot;
   shot.exists = true;
-  shot.content = velmorix::readFile(path.string());
+  // Only a plain file is read: a named pipe would block.
+  if (S_ISREG(st.st_mode)) shot.content = velmorix::readFile(path.string());
   shot.modified = st.st_mtim;
   return shot;
 }
@@ -211,12 +212,19 @@ Board makeBoard(const fs::path& dir) {
   board.areaFileName = pick(std::vector<std::string>{"SORT.DTA", "sort.dta"});
   if (chance(92)) put(dir / board.catalogueName, catalogue);
   if (chance(95)) put(dir / board.areaFileName, randomAreaFile(paths));
+  // An input that is no plain file: a named pipe would block a reader.
+  if (chance(2)) {
+    const std::string& name = chance(50) ? board.catalogueName : board.areaFileName;
+    fs::remove(dir / name);
+    if (chance(50)) mkfifo((dir / name).c_str(), 0644); else fs::create_directory(dir / name);
+  }
   // Inputs under a second name that differs only in case.
   if (chance(5)) put(dir / randomCase(board.catalogueName), randomCatalogue());
   if (chance(5)) put(dir / randomCase(board.areaFileName), randomAreaFile(paths));
   // Output names that stand for an input under another name.
   if (chance(5)) fs::create_symlink(board.areaFileName, dir / "ALLFILES.TXT");
-  if (chance(5) && fs::exists(dir / board.catalogueName)) fs::create_hard_link(dir / board.catalogueName, dir / "FILEA.BBS");
+  if (chance(5) && fs::is_regular_file(fs::symlink_status(dir / board.catalogueName)))
+    fs::create_hard_link(dir / board.catalogueName, dir / "FILEA.BBS");
   if (chance(3)) fs::create_directory(dir / "CHCKFILE.TXT");
   for (const std::string& name : inputNames(dir)) ageFile(dir / name);
 
