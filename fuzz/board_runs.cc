@@ -99,9 +99,13 @@ std::string randomCatalogue() {
     values.description2 = chance(50) ? "" : randomBytes(40);
     values.uploader = chance(50) ? "Sysop" : randomBytes(30);
     values.downloads = static_cast<int16_t>(below(65536));
-    values.size = chance(70) ? static_cast<double>(below(2000000)) : std::ldexp(1.0, static_cast<int>(below(240)) - 120);
+    // Sizes up to a few million, or any power of two a 6-byte real holds.
+    values.size = chance(70) ? static_cast<double>(below(2000000))
+                             : std::ldexp(1.0, static_cast<int>(below(240)) - 120);
     std::string record = velmorix::fileInfoRecord(values);
-    for (size_t flips = chance(20) ? below(6) : 0; flips > 0; --flips) record[below(record.size())] = static_cast<char>(below(256));
+    // Now and then a few bytes anywhere in the record are wrong.
+    for (size_t flips = chance(20) ? below(6) : 0; flips > 0; --flips)
+      record[below(record.size())] = static_cast<char>(below(256));
     records.push_back(record);
   }
   std::string file = velmorix::fileInfoFile(records);
