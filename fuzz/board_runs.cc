@@ -2,7 +2,9 @@
 // run ends: normally with status 0, or in the trap with an error number of
 // the table and its one line on standard error; never by a signal, a
 // sanitizer report or a hang; and always with FILEINFO.DAT and SORT.DTA as
-// they were, bytes and modification time.
+// they were, bytes and modification time. A board of plain files and
+// directories is also run in memory, which must end with the same status
+// and leave the same files.
 //
 // usage: board-runs PROGRAM [SECONDS [KEEP-DIRECTORY [SEED]]]
 // A board that breaks a rule is copied to KEEP-DIRECTORY (default
@@ -21,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <random>
 #include <string>
@@ -189,8 +192,11 @@ Board makeBoard(const fs::path& dir) {
   board.dir = dir;
   fs::create_directories(dir);
   fs::create_directories(dir / "CDRIVE" / "COMM");
+  // Half the boards hold only plain files and directories, so that they
+  // can be compared with a run in memory.
+  bool plain = chance(50);
   board.environment.push_back("VELMORIX_DRIVE_C=" + (dir / "CDRIVE").string());
-  board.environment.push_back("SOURCE_DATE_EPOCH=631584000");
+  board.environment.push_back("SOURCE_DATE_EPOCH=644284800");  // 06-02-1990, as in memory
 
   std::vector<std::string> paths = {"AREAA", "AREAB\\", "areab", "C:\\COMM", "c:\\comm\\", "", ".",
                                     "NOWHERE\\X", "D:\\UNMAPPED", "AREAA\\SUB", "..\\AREAA", "CHESS.ZIP",
@@ -201,7 +207,7 @@ Board makeBoard(const fs::path& dir) {
     for (size_t i = below(12); i > 0; --i) {
       fs::path file = area / randomFileName();
       if (fs::exists(fs::symlink_status(file))) continue;
-      switch (below(12)) {
+      switch (plain ? 11 : below(12)) {
         case 0: fs::create_directory(file); break;
         case 1: fs::create_symlink(dir / "FILEINFO.DAT", file); break;
         case 2: fs::create_symlink(file / "dangling", file); break;
@@ -217,7 +223,7 @@ Board makeBoard(const fs::path& dir) {
   if (chance(92)) put(dir / board.catalogueName, catalogue);
   if (chance(95)) put(dir / board.areaFileName, randomAreaFile(paths));
   // An input that is no plain file: a named pipe would block a reader.
-  if (chance(2)) {
+  if (!plain && chance(4)) {
     const std::string& name = chance(50) ? board.catalogueName : board.areaFileName;
     fs::remove(dir / name);
     if (chance(50)) mkfifo((dir / name).c_str(), 0644); else fs::create_directory(dir / name);
@@ -226,8 +232,8 @@ Board makeBoard(const fs::path& dir) {
   if (chance(5)) put(dir / randomCase(board.catalogueName), randomCatalogue());
   if (chance(5)) put(dir / randomCase(board.areaFileName), randomAreaFile(paths));
   // Output names that stand for an input under another name.
-  if (chance(5)) fs::create_symlink(board.areaFileName, dir / "ALLFILES.TXT");
-  if (chance(5) && fs::is_regular_file(fs::symlink_status(dir / board.catalogueName)))
+  if (!plain && chance(10)) fs::create_symlink(board.areaFileName, dir / "ALLFILES.TXT");
+  if (!plain && chance(10) && fs::is_regular_file(fs::symlink_status(dir / board.catalogueName)))
     fs::create_hard_link(dir / board.catalogueName, dir / "FILEA.BBS");
   if (chance(3)) fs::create_directory(dir / "CHCKFILE.TXT");
   for (const std::string& name : inputNames(dir)) ageFile(dir / name);
@@ -343,6 +349,83 @@ void keep(const Board& board, const fs::path& keepDirectory, int number, const s
   about << "\nstandard error:\n" << outcome.err;
 }
 
+// Every file under a directory by its path relative to it, or nothing when
+// the tree holds anything but plain files, each of one name, and directories.
+std::optional<std::map<std::string, std::string>> plainTree(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  std::error_code error;
+  for (fs::recursive_directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+    fs::file_status status = it->symlink_status(error);
+    if (error) break;
+    if (fs::is_directory(status)) continue;
+    if (!fs::is_regular_file(status) || fs::hard_link_count(it->path()) != 1) return std::nullopt;
+    files[fs::relative(it->path(), dir).string()] = velmorix::readFile(it->path().string());
+  }
+  if (error) return std::nullopt;
+  return files;
+}
+
+void collectMemoryFiles(velmorix::MemoryDisk& disk, const std::string& directory,
+                        std::map<std::string, std::string>& files) {
+  for (const std::string& name : disk.names(directory).value_or(std::vector<std::string>())) {
+    std::string path = directory.empty() ? name : directory + "/" + name;
+    if (disk.status(path).kind == velmorix::FileStatus::kDirectory)
+      collectMemoryFiles(disk, path, files);
+    else
+      files[path] = disk.content(path);
+  }
+}
+
+// The same board run in memory must end the same way and leave the same
+// files, byte for byte. Only boards of plain files and directories are
+// compared, and none that names "..": the in-memory disk has no links and no
+// parent above its root.
+struct MemoryOutcome {
+  int status = 0;
+  std::map<std::string, std::string> files;
+};
+
+std::optional<MemoryOutcome> runInMemory(const Board& board, std::string* tail) {
+  std::optional<std::map<std::string, std::string>> tree = plainTree(board.dir);
+  if (!tree) return std::nullopt;
+  for (const std::string& arg : board.args)
+    if (arg.find("..") != std::string::npos) return std::nullopt;
+  for (const std::string& name : inputNames(board.dir))
+    if (tree->count(name) && (*tree)[name].find("..") != std::string::npos) return std::nullopt;
+  velmorix::MemoryRun run;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(board.dir))
+    if (entry.is_directory()) run.disk.makeDirectory(fs::relative(entry.path(), board.dir).string());
+  for (const auto& [path, content] : *tree) run.disk.writeFile(path, content);
+  run.drives.directory[2] = "CDRIVE";
+  // The command tail as main() makes it from the arguments.
+  for (const std::string& arg : board.args) *tail += (tail->empty() ? "" : " ") + arg;
+  MemoryOutcome outcome;
+  outcome.status = run.run(*tail);
+  collectMemoryFiles(run.disk, "", outcome.files);
+  return outcome;
+}
+
+// The differences between the real run and the one in memory; the listing
+// file of the check is left out, since its dates come from the disk.
+std::vector<std::string> differences(const MemoryOutcome& memory, const Outcome& real, const fs::path& dir) {
+  std::vector<std::string> found;
+  if (memory.status != real.status)
+    found.push_back("in memory status " + std::to_string(memory.status) + ", real " + std::to_string(real.status));
+  std::optional<std::map<std::string, std::string>> after = plainTree(dir);
+  if (!after) return found;
+  std::map<std::string, std::string> expected = memory.files;
+  expected.erase("TEMP2.$$$");
+  after->erase("TEMP2.$$$");
+  for (const auto& [path, content] : expected) {
+    auto it = after->find(path);
+    if (it == after->end()) found.push_back("only in memory: " + path);
+    else if (it->second != content) found.push_back("differs from memory: " + path);
+  }
+  for (const auto& [path, content] : *after)
+    if (!expected.count(path)) found.push_back("missing in memory: " + path);
+  return found;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -358,15 +441,21 @@ int main(int argc, char** argv) {
 
   fs::path root = velmorix::makeScratchDirectory();
   auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  int runs = 0, failed = 0, findings = 0;
+  int runs = 0, failed = 0, compared = 0, findings = 0;
   while (std::chrono::steady_clock::now() < end) {
     ++runs;
     Board board = makeBoard(root / ("board" + std::to_string(runs)));
     std::vector<std::pair<std::string, Snapshot>> inputs;
     for (const std::string& name : inputNames(board.dir)) inputs.emplace_back(name, snapshot(board.dir / name));
+    std::string tail;
+    std::optional<MemoryOutcome> memory = runInMemory(board, &tail);
     Outcome outcome = runProgram(program, board);
     if (outcome.exited && outcome.status != 0) ++failed;
     std::vector<std::string> broken = brokenRules(outcome, board, inputs);
+    if (memory) {
+      ++compared;
+      for (const std::string& difference : differences(*memory, outcome, board.dir)) broken.push_back(difference);
+    }
     if (!broken.empty()) {
       ++findings;
       std::cerr << "board " << runs << ": " << broken.front() << " (kept in " << keepDirectory.string() << ")\n";
@@ -375,6 +464,6 @@ int main(int argc, char** argv) {
     fs::remove_all(board.dir);
   }
   std::cout << "board-runs: seed " << seed << ", " << runs << " runs, " << failed << " ended in the trap, "
-            << findings << " broke a rule\n";
+            << compared << " compared with a run in memory, " << findings << " broke a rule\n";
   return findings == 0 ? 0 : 1;
 }
