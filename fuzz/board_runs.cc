@@ -222,15 +222,15 @@ Board makeBoard(const fs::path& dir) {
   board.areaFileName = pick(std::vector<std::string>{"SORT.DTA", "sort.dta"});
   if (chance(92)) put(dir / board.catalogueName, catalogue);
   if (chance(95)) put(dir / board.areaFileName, randomAreaFile(paths));
+  // Inputs under a second name that differs only in case.
+  if (chance(5)) put(dir / randomCase(board.catalogueName), randomCatalogue());
+  if (chance(5)) put(dir / randomCase(board.areaFileName), randomAreaFile(paths));
   // An input that is no plain file: a named pipe would block a reader.
   if (!plain && chance(4)) {
     const std::string& name = chance(50) ? board.catalogueName : board.areaFileName;
     fs::remove(dir / name);
     if (chance(50)) mkfifo((dir / name).c_str(), 0644); else fs::create_directory(dir / name);
   }
-  // Inputs under a second name that differs only in case.
-  if (chance(5)) put(dir / randomCase(board.catalogueName), randomCatalogue());
-  if (chance(5)) put(dir / randomCase(board.areaFileName), randomAreaFile(paths));
   // Output names that stand for an input under another name.
   if (!plain && chance(10)) fs::create_symlink(board.areaFileName, dir / "ALLFILES.TXT");
   if (!plain && chance(10) && fs::is_regular_file(fs::symlink_status(dir / board.catalogueName)))
