@@ -1,6 +1,8 @@
 #!/bin/sh
 # Builds the program and runs every test: once in a normal build and once
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# under AddressSanitizer and UndefinedBehaviorSanitizer; then random boards
+# through the sanitized binary and, where clang with libFuzzer is there, a
+# few seconds of each fuzz target.
 set -eu
 cd "$(dirname "$0")/.."
 # Ninja when it is there, unless the build directory was made with another
@@ -18,3 +20,34 @@ cmake -S . -B build-asan $(generator build-asan) -DCMAKE_BUILD_TYPE=Debug -DVELM
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure --no-tests=error -j "$jobs"
+
+# Random boards through the real binary built with the sanitizers.
+build-asan/board-runs build-asan/velmorix 20 build-asan/board-runs-findings
+passed=1
+
+# Each fuzz target for a few seconds over its seed corpus, which holds the
+# inputs of earlier findings; new inputs go to a scratch corpus.
+probe=$(mktemp -d)
+echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' >"$probe/probe.cc"
+if command -v clang++ >/dev/null 2>&1 &&
+   clang++ -fsanitize=fuzzer "$probe/probe.cc" -o "$probe/probe" >/dev/null 2>&1; then
+  rm -rf "$probe"
+  CXX=clang++ cmake -S . -B build-fuzz $(generator build-fuzz) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORIX_FUZZ=ON \
+    -DVELMORIX_TESTS=OFF >/dev/null
+  cmake --build build-fuzz -j "$jobs"
+  for target in build-fuzz/fuzz/*_fuzz; do
+    name=$(basename "$target")
+    rm -rf "build-fuzz/corpus-test/$name"
+    mkdir -p "build-fuzz/corpus-test/$name" "build-fuzz/findings/$name"
+    echo "fuzz: $name"
+    "$target" -max_total_time=5 -timeout=10 -print_final_stats=1 -artifact_prefix="build-fuzz/findings/$name/" \
+      "build-fuzz/corpus-test/$name" "fuzz/corpus/$name" 2>"build-fuzz/findings/$name.log" ||
+      { tail -n 40 "build-fuzz/findings/$name.log"; exit 1; }
+    grep -E '^stat::number_of_executed_units' "build-fuzz/findings/$name.log" || true
+    passed=$((passed + 1))
+  done
+else
+  rm -rf "$probe"
+  echo "fuzz: skipped, no clang++ with libFuzzer (Debian: clang libclang-rt-14-dev)"
+fi
+echo "fuzz: $passed passed, 0 failed"

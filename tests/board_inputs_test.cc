@@ -106,6 +106,29 @@ TEST(BoardInputs, FourThousandRecordsLoadAndSort) {
   EXPECT_NE(std::string::npos, result.out.find("THANK YOU FOR USING VELMORIX"));
 }
 
+// A host directory may hold inputs under names that differ only in case:
+// the program reads one of them, and no output name reaches any of them,
+// neither by its own case nor through a link.
+TEST(BoardInputs, NoOutputReplacesAnInputOfAnotherCase) {
+  struct Case {
+    std::string listingWord;
+    std::string link;  // an output name linked to the second catalogue, or none
+  } cases[] = {{"AFILEINFO.DAT", ""}, {"AOUT.TXT", "OUT.TXT"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.listingWord);
+    Board board;
+    board.put("fileinfo.dat", namedFileInfo({{"A.ZIP", 'A'}}));
+    board.put("FILEINFO.DAT", namedFileInfo({{"B.ZIP", 'A'}}));
+    board.put("SORT.DTA", kSortDta);
+    board.put("Sort.Dta", "Another title\r\n");
+    if (!c.link.empty()) fs::create_symlink("FILEINFO.DAT", board.dir + "/" + c.link);
+    Unchanged inputs(board, {"fileinfo.dat", "FILEINFO.DAT", "SORT.DTA", "Sort.Dta"});
+    ProcessResult result = runVelmorix(board.dir, {c.listingWord});
+    EXPECT_EQ(55, result.status) << result.err;
+    inputs.check();
+  }
+}
+
 // Each failure ends the run before any output file exists: the trap's lines
 // stand at the cursor, stderr names the failure, the inputs stay as they were.
 TEST(BoardInputs, FailuresEndTheRunBeforeAnyOutput) {

@@ -11,6 +11,7 @@
 #include "host/memory_disk.h"
 #include "run/failure.h"
 #include "support/harness.h"
+#include "support/phase_run.h"
 
 namespace velmorix {
 namespace {
@@ -136,6 +137,24 @@ TEST(FilesTest, ProtectedInputsAreNeverOpenedForWriting) {
   EXPECT_EQ("data", disk.content("FILEINFO.DAT"));
   files.open("SORT.DTA", OpenMode::kRead);
   files.open("MISSING.DAT", OpenMode::kCreate);
+}
+
+// Two host files whose names differ only in case are one name to DOS; the
+// one not read is the board's file all the same.
+TEST(FilesTest, EveryCaseOfAProtectedNameIsProtected) {
+  MemoryDisk disk;
+  disk.writeFile("SORT.DTA", "read\r\n");
+  disk.writeFile("sort.dta", "kept\r\n");
+  disk.writeFile("SUB/FileInfo.Dat", "data");
+  disk.writeFile("SUB/FILEINFO.DAT", "more");
+  Files files(disk, Drives{});
+  files.protect("SORT.DTA");
+  files.protect("SUB\\fileinfo.dat");
+  for (const char* name : {"sort.dta", "SORT.DTA", "SUB\\FILEINFO.DAT", "SUB\\FileInfo.Dat"})
+    EXPECT_EQ(kFileAlreadyOpen, errorOf([&] { files.open(name, OpenMode::kCreate); })) << name;
+  EXPECT_EQ("kept\r\n", disk.content("sort.dta"));
+  EXPECT_EQ("data", disk.content("SUB/FileInfo.Dat"));
+  EXPECT_EQ("more", disk.content("SUB/FILEINFO.DAT"));
 }
 
 TEST(FilesTest, ProtectionFollowsLinksOnTheRealDisk) {

@@ -24,8 +24,20 @@ std::unique_ptr<HostFile> Files::open(std::string_view dosName, OpenMode mode) {
 void Files::erase(std::string_view dosName) { disk_.remove(resolve(dosName)); }
 
 void Files::protect(std::string_view dosName) {
-  FileStatus status = disk_.status(resolve(dosName));
+  std::string path = resolve(dosName);
+  FileStatus status = disk_.status(path);
   if (status.kind != FileStatus::kMissing) protected_.push_back(status);
+  // Host names that differ only in case are all this one file to DOS, so an
+  // output name may reach any of them: each is kept safe.
+  size_t slash = path.rfind('/');
+  std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  std::string prefix = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  std::string_view base = std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
+  for (const std::string& name : disk_.names(directory).value_or(std::vector<std::string>())) {
+    if (name == base || !sameDosName(name, base)) continue;
+    FileStatus variant = disk_.status(prefix + name);
+    if (variant.kind != FileStatus::kMissing) protected_.push_back(variant);
+  }
 }
 
 }  // namespace velmorix

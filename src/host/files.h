@@ -27,7 +27,8 @@ class Files {
   std::unique_ptr<HostFile> open(std::string_view dosName, OpenMode mode);
   // Erases a file by its DOS name; a missing file is no failure.
   void erase(std::string_view dosName);
-  // Keeps the file a DOS name stands for from ever being written, when it exists.
+  // Keeps the file a DOS name stands for, and every host file whose name
+  // differs from it only in case, from ever being written.
   void protect(std::string_view dosName);
 
  private:

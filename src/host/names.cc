@@ -15,11 +15,6 @@ bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return upper(x) == upper(y); });
-}
-
 bool hasDrive(std::string_view name) {
   return name.size() >= 2 && name[1] == ':' &&
          ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
@@ -55,7 +50,7 @@ std::string matchEntry(Disk& disk, const std::string& directory, std::string_vie
   for (const std::string& name : names)
     if (name == component) return name;
   for (const std::string& name : names)
-    if (sameIgnoringCase(name, component)) return name;
+    if (sameDosName(name, component)) return name;
   return {};
 }
 
@@ -130,6 +125,11 @@ std::optional<std::string> findDosName(Disk& disk, const Drives& drives, std::st
 }
 
 }  // namespace
+
+bool sameDosName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return upper(x) == upper(y); });
+}
 
 Drives drivesFromEnvironment() {
   Drives drives;

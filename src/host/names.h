@@ -16,6 +16,9 @@ struct Drives {
   std::array<std::string, 26> directory;
 };
 
+// True when two names are one name to DOS: equal but for the case of a to z.
+bool sameDosName(std::string_view a, std::string_view b);
+
 // The drives named by VELMORIX_DRIVE_A to VELMORIX_DRIVE_Z.
 Drives drivesFromEnvironment();
 
