@@ -65,7 +65,7 @@ ProcessResult runVelmorix(const std::string& directory, const std::vector<std::s
 // A fresh, empty scratch directory, removed when the test binary ends.
 std::string makeScratchDirectory();
 
-// Whole-file helpers on the real file system.
+// Whole-file reads and writes on the real file system.
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& content);
 bool fileExists(const std::string& path);
