@@ -1,5 +1,6 @@
 #include "areas/area_file.h"
 
+#include "host/names.h"
 #include "output/text_output.h"
 #include "run/failure.h"
 #include "run/run.h"
@@ -20,8 +21,6 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 // NUL, line feed, carriage return and Ctrl-Z: the bytes the line rule
 // looks at.
 bool isLineControl(char c) { return c == 0 || c == kLineFeed || c == kCarriageReturn || c == kCtrlZ; }
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
 }  // namespace
 
@@ -67,7 +66,7 @@ std::array<std::string, 3> splitAreaLine(std::string_view line) {
   bool inWord = false;
   for (char c : line) {
     if (word == 3) {
-      words[2] += upper(c);
+      words[2] += dosUpper(c);
     } else if (isBlank(c)) {
       inWord = false;
     } else {
@@ -75,7 +74,7 @@ std::array<std::string, 3> splitAreaLine(std::string_view line) {
         ++word;
         inWord = true;
       }
-      words[word - 1] += upper(c);
+      words[word - 1] += dosUpper(c);
     }
   }
   return words;

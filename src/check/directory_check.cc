@@ -4,6 +4,7 @@
 #include <string>
 
 #include "areas/area_file.h"
+#include "catalogue/catalogue.h"
 #include "catalogue/sort.h"
 #include "check/directory_listing.h"
 #include "output/template.h"
@@ -61,9 +62,8 @@ int captureArea(Run& run, int row) {
   at(run, row, kCatalogueNames);
   int count = 0;
   const Catalogue& catalogue = run.catalogue;
-  for (int entry = 1; entry <= catalogue.catalogueCount; ++entry)
-    if (catalogue.areaLetter(entry) == static_cast<unsigned char>(area.letter))
-      addEntry(run.check, count, catalogue.name(entry), kNameLength, area.letter, kFromCatalogue);
+  for (int entry : entriesOfArea(catalogue, area.letter))
+    addEntry(run.check, count, catalogue.name(entry), kNameLength, area.letter, kFromCatalogue);
 
   at(run, row, kListing);
   if (area.path.size() > kLongestAreaPath) fail(kIllegalFunctionCall, area.path);

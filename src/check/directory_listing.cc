@@ -48,8 +48,7 @@ bool isDosFileName(std::string_view name) {
 
 std::string upperCased(std::string_view name) {
   std::string upper(name);
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  for (char& c : upper) c = dosUpper(c);
   return upper;
 }
 

@@ -13,8 +13,6 @@ namespace {
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-
 bool hasDrive(std::string_view name) {
   return name.size() >= 2 && name[1] == ':' &&
          ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
@@ -84,7 +82,7 @@ std::optional<std::string> findDosName(Disk& disk, const Drives& drives, std::st
   std::string directory;  // empty: the current directory
   std::string_view path = name;
   if (hasDrive(name)) {
-    const std::string& mapped = drives.directory[upper(name[0]) - 'A'];
+    const std::string& mapped = drives.directory[dosUpper(name[0]) - 'A'];
     if (mapped.empty()) return std::nullopt;
     directory = mapped;
     path = name.substr(2);
@@ -128,7 +126,7 @@ std::optional<std::string> findDosName(Disk& disk, const Drives& drives, std::st
 
 bool sameDosName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return upper(x) == upper(y); });
+                                            [](char x, char y) { return dosUpper(x) == dosUpper(y); });
 }
 
 Drives drivesFromEnvironment() {

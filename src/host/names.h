@@ -16,6 +16,9 @@ struct Drives {
   std::array<std::string, 26> directory;
 };
 
+// A character as DOS upper-cases it in names: a to z only.
+inline char dosUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
 // True when two names are one name to DOS: equal but for the case of a to z.
 bool sameDosName(std::string_view a, std::string_view b);
 

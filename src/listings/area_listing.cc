@@ -3,6 +3,7 @@
 #include <string>
 
 #include "areas/area_file.h"
+#include "catalogue/catalogue.h"
 #include "catalogue/record.h"
 #include "listings/listing_steps.h"
 #include "listings/record_fetcher.h"

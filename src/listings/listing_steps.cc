@@ -10,11 +10,4 @@ void showProgressLine(Console& console, int column, std::initializer_list<std::s
   for (std::string_view item : items) writeText(console, item, --left == 0);
 }
 
-std::vector<int> entriesOfArea(const Catalogue& catalogue, char letter) {
-  std::vector<int> entries;
-  for (int entry = 1; entry <= catalogue.catalogueCount; ++entry)
-    if (catalogue.areaLetter(entry) == static_cast<unsigned char>(letter)) entries.push_back(entry);
-  return entries;
-}
-
 }  // namespace velmorix

@@ -19,7 +19,7 @@ bool RecordFetcher::nextInOrder() {
     char letter = areas_->row(row_).letter;
     if (!isValidAreaLetter(letter)) continue;
     while (++entry_ <= catalogue_.catalogueCount)
-      if (catalogue_.areaLetter(entry_) == static_cast<unsigned char>(letter)) return true;
+      if (catalogue_.inArea(entry_, letter)) return true;
   }
   return false;
 }

@@ -2,11 +2,11 @@
 
 #include <climits>
 
+#include "host/names.h"
+
 namespace velmorix {
 
 namespace {
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
 bool isSeparator(char c) { return c == ' ' || c == '\t'; }
 
@@ -20,7 +20,7 @@ std::string commandLineText(std::string_view tail) {
   size_t start = 0;
   while (start < tail.size() && tail[start] == ' ') ++start;
   std::string text;
-  for (size_t i = start; i < tail.size() && tail[i] != '\r' && tail[i] != '\0'; ++i) text += upper(tail[i]);
+  for (size_t i = start; i < tail.size() && tail[i] != '\r' && tail[i] != '\0'; ++i) text += dosUpper(tail[i]);
   return text;
 }
 
@@ -37,7 +37,7 @@ std::vector<std::string> splitCommandLine(std::string_view text, int limit) {
       words.emplace_back();
       inWord = true;
     }
-    words.back() += upper(c);
+    words.back() += dosUpper(c);
   }
   return words;
 }
