@@ -18,16 +18,11 @@ struct ListedEntry {
   FileStatus status;
 };
 
-// A character a DOS file name can hold; the full stop is the separator of
-// base and extension and is tested apart.
+// A character the base or extension of a DOS file name can hold: none that
+// DOS names forbid, no separator, and no blank; the full stop is the
+// separator of base and extension and is tested apart.
 bool isDosNameCharacter(unsigned char c) {
-  if (c <= ' ' || c >= 127) return false;
-  switch (c) {
-    case '"': case '*': case '+': case ',': case '/': case ':': case ';': case '<':
-    case '=': case '>': case '?': case '[': case '\\': case ']': case '|': case '.':
-      return false;
-  }
-  return true;
+  return c != ' ' && c != '.' && c != '/' && c != '\\' && !isForbiddenInDosName(c);
 }
 
 bool allDosNameCharacters(std::string_view part) {

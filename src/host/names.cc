@@ -18,16 +18,6 @@ bool hasDrive(std::string_view name) {
          ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
 }
 
-bool forbidden(unsigned char c) {
-  if (c < 32 || c >= 127) return true;
-  switch (c) {
-    case '"': case '+': case ',': case ';': case '<': case '=': case '>':
-    case '[': case ']': case '|': case '*': case '?': case ':':
-      return true;
-  }
-  return false;
-}
-
 std::vector<std::string_view> components(std::string_view path) {
   std::vector<std::string_view> parts;
   size_t start = 0;
@@ -63,7 +53,7 @@ std::string join(const std::string& directory, std::string_view name) {
 bool isValidDosName(std::string_view name) {
   std::string_view path = hasDrive(name) ? name.substr(2) : name;
   for (char c : path)
-    if (!isSeparator(c) && forbidden(static_cast<unsigned char>(c))) return false;
+    if (!isSeparator(c) && isForbiddenInDosName(static_cast<unsigned char>(c))) return false;
   std::vector<std::string_view> parts = components(path);
   for (size_t i = 0; i < parts.size(); ++i) {
     std::string_view part = parts[i];
@@ -123,6 +113,16 @@ std::optional<std::string> findDosName(Disk& disk, const Drives& drives, std::st
 }
 
 }  // namespace
+
+bool isForbiddenInDosName(unsigned char c) {
+  if (c < 32 || c >= 127) return true;
+  switch (c) {
+    case '"': case '+': case ',': case ';': case '<': case '=': case '>':
+    case '[': case ']': case '|': case '*': case '?': case ':':
+      return true;
+  }
+  return false;
+}
 
 bool sameDosName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),

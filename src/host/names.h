@@ -19,6 +19,11 @@ struct Drives {
 // A character as DOS upper-cases it in names: a to z only.
 inline char dosUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
+// True for a character no DOS name may hold anywhere: control characters,
+// bytes of 127 and more, and " + , ; < = > [ ] | * ? :. The separators, the
+// full stop and the blank are left to the rules of each use.
+bool isForbiddenInDosName(unsigned char c);
+
 // True when two names are one name to DOS: equal but for the case of a to z.
 bool sameDosName(std::string_view a, std::string_view b);
 
