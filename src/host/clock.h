@@ -35,4 +35,13 @@ std::unique_ptr<Clock> makeRealClock();
 // The UTC date of a moment given in seconds since the epoch.
 Date dateOfEpoch(long long seconds);
 
+// True when a date is a day of the calendar (no 13th month, no 02-29 of a
+// year without one).
+bool isRealDate(const Date& date);
+
+// Days from 1970-01-01 to a real date (negative before it), for comparing
+// dates and counting days back; dateOfDayNumber turns it back into a date.
+long dayNumber(const Date& date);
+Date dateOfDayNumber(long days);
+
 }  // namespace velmorix

@@ -1,0 +1,54 @@
+#include "catalogue/upload_date.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace velmorix {
+namespace {
+
+TEST(UploadDate, ReadsRealDatesAcrossTheCenturyPivot) {
+  struct Case {
+    std::string stored;
+    int month, day, year;
+  };
+  const Case cases[] = {
+      {"05-30-90", 5, 30, 1990}, {"12-31-79", 12, 31, 2079}, {"01-01-80", 1, 1, 1980},
+      {"01-01-00", 1, 1, 2000},  {"02-29-00", 2, 29, 2000},  {"02-29-96", 2, 29, 1996},
+      {"12-22-26", 12, 22, 2026},
+  };
+  for (const Case& c : cases) {
+    std::optional<Date> date = readUploadDate(c.stored);
+    ASSERT_TRUE(date.has_value()) << c.stored;
+    EXPECT_EQ(c.month, date->month) << c.stored;
+    EXPECT_EQ(c.day, date->day) << c.stored;
+    EXPECT_EQ(c.year, date->year) << c.stored;
+  }
+}
+
+TEST(UploadDate, TextThatNamesNoDayIsNoDate) {
+  const std::string junk[] = {
+      "13-45-99", "02-29-99", "02-30-96", "00-10-90", "04-31-90", "05-00-90", "        ",
+      std::string(8, '\0'), "05/30/90", "5-30-90 ", "AB-CD-EF", "05-30-9", "05-30-901",
+  };
+  for (const std::string& text : junk) EXPECT_FALSE(readUploadDate(text).has_value()) << text;
+}
+
+TEST(UploadDate, DayNumbersCountDaysAndTurnBack) {
+  EXPECT_EQ(0, dayNumber(Date{1, 1, 1970}));
+  EXPECT_EQ(-1, dayNumber(Date{12, 31, 1969}));
+  EXPECT_EQ(dayNumber(Date{12, 22, 2026}) - 7, dayNumber(Date{12, 15, 2026}));
+  EXPECT_EQ(dayNumber(Date{3, 1, 2000}) - 1, dayNumber(Date{2, 29, 2000}));
+  for (long day : {-1000000L, -1L, 0L, 11000L, 20809L, 40000L}) {
+    Date date = dateOfDayNumber(day);
+    EXPECT_TRUE(isRealDate(date));
+    EXPECT_EQ(day, dayNumber(date));
+  }
+  Date back = dateOfDayNumber(dayNumber(Date{12, 22, 2026}) - 7);
+  EXPECT_EQ(12, back.month);
+  EXPECT_EQ(15, back.day);
+  EXPECT_EQ(2026, back.year);
+}
+
+}  // namespace
+}  // namespace velmorix
