@@ -11,6 +11,7 @@
 #include "catalogue/loader.h"
 #include "catalogue/sort.h"
 #include "check/directory_check.h"
+#include "host/code_page.h"
 #include "host/terminal.h"
 #include "listings/area_listing.h"
 #include "listings/master_listing.h"
@@ -131,7 +132,7 @@ int errorTrap(Console& console, Run* run, const Location& location, int number,
   console.display.finish(console.screen);
 
   host.errors << "velmorix: error " << number << ": " << standardText(number);
-  if (!subject.empty()) host.errors << ": " << subject;
+  if (!subject.empty()) host.errors << ": " << host.warnings.shown(subject);
   host.errors << std::endl;
   return number;
 }
@@ -181,8 +182,9 @@ int runProgram(std::string_view commandTail, Host& host) {
 int runOnRealHost(std::string_view commandTail) {
   std::unique_ptr<Disk> disk = makeRealDisk();
   std::unique_ptr<Clock> clock = makeRealClock();
-  std::unique_ptr<Display> display = makeStandardDisplay();
-  Host host{*disk, drivesFromEnvironment(), *display, *clock, std::cout, std::cerr};
+  bool utf8 = localeIsUtf8();
+  std::unique_ptr<Display> display = makeStandardDisplay(utf8);
+  Host host{*disk, drivesFromEnvironment(), *display, *clock, std::cout, std::cerr, utf8};
   return runProgram(commandTail, host);
 }
 
