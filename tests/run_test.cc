@@ -60,7 +60,10 @@ TEST(RunEndToEnd, TrapEndsTheRunWithTheErrorNumber) {
   std::string dir = makeScratchDirectory();
   ProcessResult result = runVelmorix(dir, {});
   EXPECT_EQ(53, result.status);
-  EXPECT_EQ("velmorix: error 53: File not found: SORT.DTA\n", result.err);
+  EXPECT_EQ(
+      "velmorix: warning: FILEINFO.DAT was missing and is created empty; the listings hold no files\n"
+      "velmorix: error 53: File not found: SORT.DTA\n",
+      result.err);
   EXPECT_NE(std::string::npos,
             result.out.find("Unrecoverable error --  53\nFile not found in module ZOTRAVE1 at address 0006:0001\n"));
   EXPECT_EQ(std::string::npos, result.out.find("Hit any key"));
@@ -83,7 +86,8 @@ TEST(RunEndToEnd, ErrorLineShowsItsSubjectSafely) {
   for (const auto& [locale, shownC1] : {std::pair{"C", "\\x9B"}, std::pair{"C.UTF-8", "\xc2\xa2"}}) {
     SCOPED_TRACE(locale);
     std::string dir = makeScratchDirectory();
-    writeFile(dir + "/SORT.DTA", "Title\r\n");
+    writeFile(dir + "/FILEINFO.DAT", "");
+    writeFile(dir + "/SORT.DTA", "Title\r\nA\r\n");
     ProcessResult result = runVelmorix(dir, {word}, {{"LC_ALL", locale}});
     EXPECT_EQ(64, result.status);
     EXPECT_EQ(0u, result.err.rfind("velmorix: error 64: Bad file name: \\x1B]0;OWNED\\x07\\x1B[2J" +

@@ -60,10 +60,10 @@ void closingScreen(Console& console) {
 
 void runSequence(Run& run, std::string_view commandTail) {
   at(run, 3);
-  run.options = readRunOptions(commandTail);
+  run.options = readRunOptions(commandTail, run.host.warnings);
   // No output file may ever replace SORT.DTA, under whatever name it is
   // given; FILEINFO.DAT is kept safe the same way once it is open.
-  run.files.protect("SORT.DTA");
+  protectInput(run.files, "SORT.DTA", run.host.warnings);
 
   at(run, 4);
   loadCatalogue(run);
