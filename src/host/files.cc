@@ -8,6 +8,10 @@ namespace velmorix {
 
 std::string Files::resolve(std::string_view dosName) { return resolveDosName(disk_, drives_, dosName); }
 
+std::string Files::driveProblem(std::string_view dosName) {
+  return velmorix::driveProblem(disk_, drives_, dosName);
+}
+
 std::optional<std::string> Files::findDirectory(std::string_view dosPath) {
   return findDosDirectory(disk_, drives_, dosPath);
 }

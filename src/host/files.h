@@ -21,6 +21,8 @@ class Files {
   Disk& disk() { return disk_; }
   // The host path of a DOS name (see resolveDosName).
   std::string resolve(std::string_view dosName);
+  // What keeps a DOS name's drive from working, or empty (see driveProblem).
+  std::string driveProblem(std::string_view dosName);
   // The host directory a DOS path names, or nothing (see findDosDirectory).
   std::optional<std::string> findDirectory(std::string_view dosPath);
   // Opens a file by its DOS name in the given mode. A file to be written
