@@ -43,7 +43,8 @@ constexpr std::string_view kUsage =
     "  VELMORIX_DRIVE_X   the host directory that stands for drive X:\n"
     "  SOURCE_DATE_EPOCH  the date of the page headers, in seconds since 1970\n"
     "\n"
-    "Exit status: 0 after a normal end, else the error number.\n"
+    "Exit status: 0 after a normal end, else the error number. Warnings, lines\n"
+    "\"velmorix: warning: ...\" on standard error, leave it unchanged.\n"
     "See velmorix(1) for the error numbers and what to do about each.\n";
 
 void at(Run& run, int step) {
