@@ -288,6 +288,7 @@ class CountingDisk : public Disk {
   }
   std::unique_ptr<HostFile> open(const std::string& path, OpenMode mode) override { return disk_.open(path, mode); }
   void remove(const std::string& path) override { disk_.remove(path); }
+  int directoryError(const std::string& directory) override { return disk_.directoryError(directory); }
 
   int statuses = 0;
 
