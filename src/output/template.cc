@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <string>
 
@@ -13,51 +12,6 @@
 namespace velmorix {
 
 namespace {
-
-// A line formed at the end of a string whose storage is made large enough
-// beforehand, so that each piece of it is a plain copy; should a piece not
-// fit, the storage grows.
-class LineWriter {
- public:
-  LineWriter(std::string& out, size_t expected) : out_(out), start_(out.size()) {
-    out_.resize(start_ + expected);
-    at_ = out_.data() + start_;
-    end_ = out_.data() + out_.size();
-  }
-  // Cuts the string to the line formed.
-  ~LineWriter() { out_.resize(static_cast<size_t>(at_ - out_.data())); }
-
-  LineWriter& operator+=(std::string_view text) {
-    room(text.size());
-    std::memcpy(at_, text.data(), text.size());
-    at_ += text.size();
-    return *this;
-  }
-  LineWriter& operator+=(char c) {
-    room(1);
-    *at_++ = c;
-    return *this;
-  }
-  void append(size_t n, char c) {
-    room(n);
-    std::memset(at_, c, n);
-    at_ += n;
-  }
-
- private:
-  void room(size_t n) {
-    if (static_cast<size_t>(end_ - at_) >= n) return;
-    size_t used = static_cast<size_t>(at_ - out_.data());
-    out_.resize(std::max(2 * out_.size(), used + n));
-    at_ = out_.data() + used;
-    end_ = out_.data() + out_.size();
-  }
-
-  std::string& out_;
-  size_t start_;
-  char* at_;
-  char* end_;
-};
 
 // The most decimal digits a whole double has.
 constexpr size_t kMostWholeDigits = std::numeric_limits<double>::max_exponent10 + 2;
@@ -81,7 +35,7 @@ size_t wholeDigits(double magnitude, char (&digits)[kMostWholeDigits]) {
 // power stays below 39; a power of 100 or more would be written with all its
 // digits. A one-column field keeps one significant digit, since none would
 // show nothing of the value.
-void putExponentForm(LineWriter& line, size_t width, bool negative, std::string_view digits) {
+void putExponentForm(std::string& line, size_t width, bool negative, std::string_view digits) {
   size_t kept = std::max<size_t>(width - 1, 1);
   std::string significant(digits.substr(0, kept));
   size_t power = digits.size() - kept;
@@ -104,7 +58,7 @@ void putExponentForm(LineWriter& line, size_t width, bool negative, std::string_
 }
 
 // A number in a digit field of the given width.
-void putNumber(LineWriter& line, size_t width, double value) {
+void putNumber(std::string& line, size_t width, double value) {
   if (!std::isfinite(value)) {
     // No decoded value is infinite or not a number; should one arrive, it
     // is shown as an overflowing field rather than as digits it lacks.
@@ -137,7 +91,7 @@ void putNumber(LineWriter& line, size_t width, double value) {
 }
 
 // One item in its field; error 13 when its kind does not match the field's.
-void putItem(LineWriter& line, const TemplateField& field, const TemplateItem& item) {
+void putItem(std::string& line, const TemplateField& field, const TemplateItem& item) {
   if (item.isText() == (field.kind == TemplateFieldKind::kDigits)) fail(kTypeMismatch);
   switch (field.kind) {
     case TemplateFieldKind::kString: {
@@ -170,8 +124,8 @@ TemplateField fieldAfter(const UsingTemplate& templ, size_t index, size_t after)
   return field;
 }
 
-// Forms the line the items make through the template.
-void formLine(LineWriter& line, const UsingTemplate& templ, std::span<const TemplateItem> items) {
+// Appends the line the items make through the template to `line`.
+void appendTemplateLine(std::string& line, const UsingTemplate& templ, std::span<const TemplateItem> items) {
   std::string_view text = templ.text;
   TemplateField first = templ.laidOut > 0 ? templ.fields[0] : nextTemplateField(text, 0);
   if (!first.found() || first.kind == TemplateFieldKind::kTooWide) fail(kIllegalFunctionCall);
@@ -199,26 +153,13 @@ void formLine(LineWriter& line, const UsingTemplate& templ, std::span<const Temp
   }
 }
 
-
-// The room a line of the items through the template takes at most: the
-// template's whole text for each item and once more, each text item in
-// full, and the few bytes more of a number too wide for its field.
-size_t expectedLineLength(const UsingTemplate& templ, std::span<const TemplateItem> items) {
-  size_t most = templ.text.size() * (items.size() + 1);
-  for (const TemplateItem& item : items) most += (item.isText() ? item.text().size() : 0) + 8;
-  return most;
-}
-
-// Appends the line the items make through the template to `out`.
-void appendTemplateLine(std::string& out, const UsingTemplate& templ, std::span<const TemplateItem> items) {
-  LineWriter line(out, expectedLineLength(templ, items));
-  formLine(line, templ, items);
-}
-
 }  // namespace
 
 std::string formatTemplateLine(const UsingTemplate& templ, std::span<const TemplateItem> items) {
   std::string line;
+  // Room for the longest line of the system's templates, so that a line is
+  // built without growing its storage.
+  line.reserve(160);
   appendTemplateLine(line, templ, items);
   return line;
 }
