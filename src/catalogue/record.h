@@ -75,7 +75,7 @@ class FieldText : public std::string_view {
 
   // Decodes a field of the given width, at most kMostWidth.
   FieldText(const char* bytes, int width);
-  FieldText(const FieldText& other) : chars_(other.chars_) { view(other.size()); }
+  FieldText(const FieldText& other) : std::string_view(), chars_(other.chars_) { view(other.size()); }
   FieldText& operator=(const FieldText& other) {
     chars_ = other.chars_;
     view(other.size());
