@@ -95,13 +95,18 @@ void loadAreaTable(Run& run) {
   run.location.detail = kReadingAreas;
   AreaTable& areas = run.areas;
   areas.areaCount = 0;
+  run.areaNotes = AreaFileNotes();
   while (!atEndOfText(run.input)) {
-    std::array<std::string, 3> words = splitAreaLine(readTextLine(run.input));
+    std::string line = readTextLine(run.input);
+    std::array<std::string, 3> words = splitAreaLine(line);
     if (areas.areaCount == kAreaCapacity) fail(kSubscriptOutOfRange, "SORT.DTA");
     AreaEntry& row = areas.row(areas.areaCount + 1);
     // A line without a word has the blank for its letter, which no listing
     // takes as an area.
     row.letter = words[0].empty() ? ' ' : words[0][0];
+    // The first word begins at the line's first character that is no blank.
+    size_t first = line.find_first_not_of(" \t");
+    run.areaNotes.writtenLetters[areas.areaCount] = first == std::string::npos ? ' ' : line[first];
     row.path = std::move(words[1]);
     row.description = std::move(words[2]);
     ++areas.areaCount;

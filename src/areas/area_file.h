@@ -6,11 +6,25 @@
 #include <string>
 #include <string_view>
 
+#include "areas/area_table.h"
 #include "areas/text_reader.h"
 
 namespace velmorix {
 
 struct Run;
+
+// What reading SORT.DTA sees that the area table does not keep, for the
+// report on SORT.DTA itself: each row's letter as the line writes it,
+// before upper-casing; a blank for a line without a word.
+struct AreaFileNotes {
+  std::array<char, kAreaCapacity> writtenLetters{};
+
+  char writtenLetter(int row) const { return writtenLetters[row - 1]; }
+};
+
+// The line of SORT.DTA a row comes from: the title is line 1, and every
+// line after it fills the next row, blank ones included.
+inline int lineOfRow(int row) { return row + 1; }
 
 // Reads SORT.DTA on channel 2 into the listing title and the area table,
 // then closes it. Missing is error 53, empty 62, a 27th area line 9.

@@ -32,10 +32,11 @@ struct Listing {
   std::string_view headingLine2;
 };
 
-// The blanks that centre a header line: half of what is left of 80 columns,
-// rounded down. A line too long to centre has no such number of blanks.
+// The blanks that centre a header line: half of what is left of the
+// header's width, rounded down. A line too long to centre has no such number
+// of blanks.
 std::string centringBlanks(long long length) {
-  long long room = 80 - length;
+  long long room = kHeaderWidth - length;
   if (room < 0) fail(kIllegalFunctionCall);
   return std::string(static_cast<size_t>(room / 2), ' ');
 }
@@ -50,8 +51,8 @@ std::string today(Run& run) {
 int writeHeader(Listing& listing, const AreaEntry* area) {
   Run& run = listing.run;
   OutputTextFile& file = listing.file;
-  // Every form centres the title as if 19 characters followed it.
-  long long titleWidth = static_cast<long long>(run.listingTitle.size()) + 19;
+  // Every form centres the title as if the same characters followed it.
+  long long titleWidth = static_cast<long long>(run.listingTitle.size()) + kTitleFollowerWidth;
   int count = 5;
   writeText(file, kRuleLine, true);
   if (area == nullptr) {

@@ -55,6 +55,7 @@ RunOptions readRunOptions(std::string_view tail) {
     if (startsWith(word, "FC")) options.fileCheck = true;
     if (startsWith(word, "DES")) options.areaDescriptions = true;
     if (startsWith(word, "NO")) options.noListing = true;
+    if (startsWith(word, "HE")) options.healthReport = true;
   }
   return options;
 }

@@ -13,6 +13,7 @@
 #include "check/directory_check.h"
 #include "host/terminal.h"
 #include "listings/area_listing.h"
+#include "listings/health_report.h"
 #include "listings/master_listing.h"
 #include "run/failure.h"
 
@@ -35,6 +36,7 @@ constexpr std::string_view kUsage =
     "  FC         check each area's directory, report to CHCKFILE.TXT\n"
     "  DES        put the area's description in each page header\n"
     "  NO         write no master listing\n"
+    "  HE         write HEALTH.TXT, the faults of FILEINFO.DAT and SORT.DTA\n"
     "  /?         show this text (also -?, -H, --HELP) and do nothing else\n"
     "  --VERSION  show the version and do nothing else\n"
     "\n"
@@ -75,6 +77,13 @@ void runSequence(Run& run, std::string_view commandTail) {
 
   at(run, 6);
   loadAreaTable(run);
+
+  // Numbered after the steps that were there before it, so that their
+  // addresses stay as they were.
+  at(run, 13);
+  if (run.options.healthReport)
+    writeHealthReport({run.files, run.console, run.location, run.output, *run.catalogueFile},
+                      {run.catalogue, run.catalogueNotes, run.listingTitle, run.areas, run.areaNotes});
 
   at(run, 7);
   if (!run.options.noListing) writeMasterListing(run);

@@ -7,9 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "areas/area_file.h"
 #include "areas/area_table.h"
 #include "areas/text_reader.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/loader.h"
 #include "check/check_table.h"
 #include "host/clock.h"
 #include "host/disk.h"
@@ -51,9 +53,11 @@ struct Run {
   RunOptions options;
 
   Catalogue catalogue;
+  CatalogueFileNotes catalogueNotes;
   std::unique_ptr<HostFile> catalogueFile;  // channel 1: FILEINFO.DAT
   std::string listingTitle;
   AreaTable areas;
+  AreaFileNotes areaNotes;
   CheckTable check;
 
   OutputTextFile output;  // channel 2 while a file is written
