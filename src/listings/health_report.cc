@@ -198,9 +198,8 @@ void findSharedNames(const Catalogue& catalogue, Findings& findings) {
   };
   std::vector<Held> held;
   for (int entry = 1; entry <= catalogue.catalogueCount; ++entry) {
-    std::string name(catalogue.name(entry), kNameLength);
+    std::string name = dosUpper({catalogue.name(entry), kNameLength});
     if (name.find_first_not_of(' ') == std::string::npos) continue;  // no name, reported as such
-    for (char& c : name) c = dosUpper(c);
     held.push_back({std::move(name), catalogue.recordNumber(entry), static_cast<char>(catalogue.areaLetter(entry)), entry});
   }
   std::sort(held.begin(), held.end(), [](const Held& a, const Held& b) {
