@@ -80,6 +80,10 @@ std::array<std::string, 3> splitAreaLine(std::string_view line) {
   return words;
 }
 
+std::string areaRowName(char letter, int row) {
+  return "area " + std::string(1, letter) + " (SORT.DTA line " + std::to_string(lineOfRow(row)) + ")";
+}
+
 bool isValidAreaLetter(char letter) { return letter >= 'A' && letter <= 'Z'; }
 
 void loadAreaTable(Run& run) {
@@ -99,7 +103,9 @@ void loadAreaTable(Run& run) {
   while (!atEndOfText(run.input)) {
     std::string line = readTextLine(run.input);
     std::array<std::string, 3> words = splitAreaLine(line);
-    if (areas.areaCount == kAreaCapacity) fail(kSubscriptOutOfRange, "SORT.DTA");
+    if (areas.areaCount == kAreaCapacity)
+      fail(kSubscriptOutOfRange, "SORT.DTA line " + std::to_string(lineOfRow(kAreaCapacity + 1)) + ": over " +
+                                     std::to_string(kAreaCapacity) + " area lines");
     AreaEntry& row = areas.row(areas.areaCount + 1);
     // A line without a word has the blank for its letter, which no listing
     // takes as an area.
@@ -112,6 +118,7 @@ void loadAreaTable(Run& run) {
     ++areas.areaCount;
   }
   run.input.close();
+  if (areas.areaCount == 0) run.host.warnings.warn("SORT.DTA holds no area line; the listings hold no area");
 }
 
 }  // namespace velmorix
