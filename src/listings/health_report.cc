@@ -242,9 +242,9 @@ void findAreaFaults(const HealthReportInputs& board, Findings& findings) {
   auto add = [&](Kind kind, int row, const std::string& detail) {
     findings[kind].push_back({row, areaLine(row, detail)});
   };
-  if (board.listingTitle.size() > static_cast<size_t>(kLongestTitle))
+  if (board.listingTitleLength > static_cast<uint64_t>(kLongestTitle))
     add(kLongTitle, 0,
-        "title of " + std::to_string(board.listingTitle.size()) + " characters: headers take " +
+        "title of " + std::to_string(board.listingTitleLength) + " characters: headers take " +
             std::to_string(kLongestTitle) + " (error 5 unless NH)");
 
   bool checkStopped = false;
@@ -268,26 +268,30 @@ void findAreaFaults(const HealthReportInputs& board, Findings& findings) {
       add(kLetterTwice, row, "letter " + letter + ", as on line " + std::to_string(lineOfRow(before)));
       break;
     }
+    // A path kept only in part is far too long for the check anyway, and
+    // may not be told from another by what is kept of it.
+    auto comparable = [](const AreaEntry& entry) {
+      return isValidAreaLetter(entry.letter) && !entry.path.empty() && entry.pathLength == entry.path.size();
+    };
     if (area.path.empty()) {
       add(kNoDirectory, row, "area " + letter + " has no directory (FC lists the current one)");
-    } else {
+    } else if (comparable(area)) {
       for (int before = 1; before < row; ++before) {
         const AreaEntry& earlier = areas.row(before);
-        if (!isValidAreaLetter(earlier.letter) || earlier.path.empty()) continue;
-        if (directoryKey(earlier.path) != directoryKey(area.path)) continue;
+        if (!comparable(earlier) || directoryKey(earlier.path) != directoryKey(area.path)) continue;
         add(kSharedDirectory, row,
             "area " + letter + ", on the directory of line " + std::to_string(lineOfRow(before)) + " (area " +
                 earlier.letter + ")");
         break;
       }
     }
-    if (area.description.size() > static_cast<size_t>(kLongestDescription))
+    if (area.descriptionLength > static_cast<uint64_t>(kLongestDescription))
       add(kLongDescription, row,
-          "area " + letter + ": description of " + std::to_string(area.description.size()) + " characters; DES takes " +
+          "area " + letter + ": description of " + std::to_string(area.descriptionLength) + " characters; DES takes " +
               std::to_string(kLongestDescription) + " (error 5)");
-    if (area.path.size() > static_cast<size_t>(kLongestAreaPath))
+    if (area.pathLength > static_cast<uint64_t>(kLongestAreaPath))
       add(kLongPath, row,
-          "area " + letter + ": directory of " + std::to_string(area.path.size()) + " characters; FC takes " +
+          "area " + letter + ": directory of " + std::to_string(area.pathLength) + " characters; FC takes " +
               std::to_string(kLongestAreaPath) + " (error 5)");
   }
 }

@@ -11,6 +11,7 @@
 // shown as "?" so that each finding stays one line.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "areas/area_file.h"
@@ -37,12 +38,12 @@ struct HealthReportServices {
   HostFile& catalogueFile;
 };
 
-// What it reads: the catalogue with what its load saw, the listing title,
-// and the area table with what its reading saw.
+// What it reads: the catalogue with what its load saw, the length of the
+// listing title, and the area table with what its reading saw.
 struct HealthReportInputs {
   const Catalogue& catalogue;
   const CatalogueFileNotes& catalogueNotes;
-  std::string_view listingTitle;
+  uint64_t listingTitleLength;
   const AreaTable& areas;
   const AreaFileNotes& areaNotes;
 };

@@ -86,7 +86,7 @@ void runSequence(Run& run, std::string_view commandTail) {
   at(run, 13);
   if (run.options.healthReport)
     writeHealthReport({run.files, run.console, run.location, run.output, *run.catalogueFile},
-                      {run.catalogue, run.catalogueNotes, run.listingTitle, run.areas, run.areaNotes});
+                      {run.catalogue, run.catalogueNotes, run.listingTitleLength, run.areas, run.areaNotes});
 
   at(run, 7);
   if (!run.options.noListing) writeMasterListing(run);
