@@ -1,5 +1,7 @@
 #include "host/terminal.h"
 
+#include <poll.h>
+#include <signal.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -17,15 +19,8 @@ char drawable(char c) {
   return u < 32 || u == 127 ? '?' : c;
 }
 
-void writeAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return;  // a closed screen is no reason to stop the run
-    done += static_cast<size_t>(put);
-  }
-}
+// How long a write waits for a reader once a stop was asked for.
+constexpr int kStoppingWriteWaitMs = 1000;
 
 long long nowMs() {
   struct timespec ts;
@@ -38,6 +33,21 @@ long long nowMs() {
 constexpr long long kFrameIntervalMs = 50;
 
 }  // namespace
+
+void ScreenWriter::write(const std::string& bytes) {
+  size_t done = 0;
+  while (!gone_ && done < bytes.size()) {
+    if (stop_.signal() != 0) {
+      struct pollfd out = {fd_, POLLOUT, 0};
+      if (poll(&out, 1, kStoppingWriteWaitMs) <= 0) return;
+    }
+    ssize_t put = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    // A closed screen is no reason to stop the run.
+    if (put <= 0) gone_ = true;
+    if (put > 0) done += static_cast<size_t>(put);
+  }
+}
 
 std::string PlainDisplay::rows(const Screen& screen) {
   std::string text;
@@ -52,10 +62,12 @@ std::string PlainDisplay::rows(const Screen& screen) {
   return text;
 }
 
-void PlainDisplay::writeRows(const Screen& screen) { writeAll(fd_, rows(screen)); }
+void PlainDisplay::writeRows(const Screen& screen) { writer_.write(rows(screen)); }
 
-TerminalDisplay::TerminalDisplay(int inFd, int outFd)
-    : inFd_(inFd), outFd_(outFd), keyboard_(isatty(inFd) && isatty(outFd)) {}
+TerminalDisplay::TerminalDisplay(int inFd, int outFd, const StopRequest& stop)
+    : inFd_(inFd), writer_(outFd, stop), stop_(stop), keyboard_(isatty(inFd) && isatty(outFd)) {}
+
+bool TerminalDisplay::canAskForKey() { return keyboard_ && tcgetpgrp(inFd_) == getpgrp(); }
 
 std::string TerminalDisplay::frame(const Screen& from, const Screen& to, bool firstFrame) {
   std::string bytes;
@@ -80,7 +92,7 @@ std::string TerminalDisplay::frame(const Screen& from, const Screen& to, bool fi
 
 void TerminalDisplay::draw(const Screen& screen) {
   if (screen.version() == drawnVersion_ && !firstFrame_) return;
-  writeAll(outFd_, frame(shown_, screen, firstFrame_));
+  writer_.write(frame(shown_, screen, firstFrame_));
   shown_ = screen;
   firstFrame_ = false;
   drawnVersion_ = screen.version();
@@ -96,6 +108,13 @@ void TerminalDisplay::finish(const Screen& screen) { draw(screen); }
 void TerminalDisplay::waitForKey() {
   struct termios saved;
   if (tcgetattr(inFd_, &saved) != 0) return;
+  // The stop signals wait outside until the wait for the key lets them in,
+  // so that one arriving at any moment ends the wait and none is missed.
+  sigset_t stops;
+  sigset_t open;
+  sigemptyset(&stops);
+  for (int signal : kStopSignals) sigaddset(&stops, signal);
+  sigprocmask(SIG_BLOCK, &stops, &open);
   struct termios raw = saved;
   // No echo, no line editing, and Ctrl-C is a key like any other, so the
   // terminal is always given back as it was found.
@@ -104,15 +123,20 @@ void TerminalDisplay::waitForKey() {
   raw.c_cc[VTIME] = 0;
   tcsetattr(inFd_, TCSANOW, &raw);
   tcflush(inFd_, TCIFLUSH);
-  char key;
-  while (::read(inFd_, &key, 1) < 0 && errno == EINTR) {
+  while (stop_.signal() == 0) {
+    struct pollfd key = {inFd_, POLLIN, 0};
+    int ready = ppoll(&key, 1, nullptr, &open);
+    if (ready < 0 && errno == EINTR) continue;
+    char pressed;
+    if (ready < 0 || ::read(inFd_, &pressed, 1) >= 0 || errno != EINTR) break;
   }
   tcsetattr(inFd_, TCSANOW, &saved);
+  sigprocmask(SIG_SETMASK, &open, nullptr);
 }
 
-std::unique_ptr<Display> makeStandardDisplay() {
-  if (isatty(STDOUT_FILENO)) return std::make_unique<TerminalDisplay>(STDIN_FILENO, STDOUT_FILENO);
-  return std::make_unique<PlainDisplay>(STDOUT_FILENO);
+std::unique_ptr<Display> makeStandardDisplay(const StopRequest& stop) {
+  if (isatty(STDOUT_FILENO)) return std::make_unique<TerminalDisplay>(STDIN_FILENO, STDOUT_FILENO, stop);
+  return std::make_unique<PlainDisplay>(STDOUT_FILENO, stop);
 }
 
 }  // namespace velmorix

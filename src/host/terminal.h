@@ -6,14 +6,30 @@
 #include <string>
 
 #include "host/display.h"
+#include "host/signals.h"
 
 namespace velmorix {
+
+// The bytes of the screen written to a file descriptor. What cannot be shown
+// is dropped: once the reader has gone (a closed pipe, a hung-up terminal)
+// nothing more is tried, and once a stop was asked for no write waits more
+// than a moment for a reader that does not read.
+class ScreenWriter {
+ public:
+  ScreenWriter(int fd, const StopRequest& stop) : fd_(fd), stop_(stop) {}
+  void write(const std::string& bytes);
+
+ private:
+  int fd_;
+  const StopRequest& stop_;
+  bool gone_ = false;
+};
 
 // Writes each screen as plain lines to a file descriptor: the used rows,
 // trailing blanks trimmed, each time the screen is cleared and at the end.
 class PlainDisplay : public Display {
  public:
-  explicit PlainDisplay(int fd) : fd_(fd) {}
+  PlainDisplay(int fd, const StopRequest& stop) : writer_(fd, stop) {}
   void clearing(const Screen& screen) override { writeRows(screen); }
   void finish(const Screen& screen) override { writeRows(screen); }
 
@@ -22,7 +38,7 @@ class PlainDisplay : public Display {
 
  private:
   void writeRows(const Screen& screen);
-  int fd_;
+  ScreenWriter writer_;
 };
 
 // Draws the screen on a VT100-style terminal. Changes are drawn at most a
@@ -30,11 +46,15 @@ class PlainDisplay : public Display {
 // one, in one write; the final state is always drawn.
 class TerminalDisplay : public Display {
  public:
-  TerminalDisplay(int inFd, int outFd);
+  TerminalDisplay(int inFd, int outFd, const StopRequest& stop);
   void changed(const Screen& screen) override;
   void show(const Screen& screen) override { draw(screen); }
   void finish(const Screen& screen) override;
-  bool canAskForKey() override { return keyboard_; }
+  // Only a program in the terminal's foreground may change its modes; one
+  // in the background would be stopped by the terminal (SIGTTOU) instead.
+  bool canAskForKey() override;
+  // Ends early when a stop is asked for; the terminal's modes are given
+  // back as they were found in either case.
   void waitForKey() override;
 
   // The bytes that bring a terminal showing `from` to show `to`.
@@ -44,7 +64,8 @@ class TerminalDisplay : public Display {
   void draw(const Screen& screen);
 
   int inFd_;
-  int outFd_;
+  ScreenWriter writer_;
+  const StopRequest& stop_;
   bool keyboard_;
   Screen shown_;
   bool firstFrame_ = true;
@@ -53,6 +74,6 @@ class TerminalDisplay : public Display {
 };
 
 // The display for standard output: a terminal when it is one, else plain.
-std::unique_ptr<Display> makeStandardDisplay();
+std::unique_ptr<Display> makeStandardDisplay(const StopRequest& stop);
 
 }  // namespace velmorix

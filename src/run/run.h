@@ -16,6 +16,7 @@
 #include "host/display.h"
 #include "host/files.h"
 #include "host/names.h"
+#include "host/signals.h"
 #include "output/text_output.h"
 #include "run/options.h"
 
@@ -29,6 +30,7 @@ struct Host {
   Clock& clock;
   std::ostream& out;     // usage and version texts
   std::ostream& errors;  // the one line that names a failure
+  StopRequest& stop;     // noted by SIGINT, SIGTERM and SIGHUP
 };
 
 // Where the run is: its step and a detail within the step's phase. The trap
