@@ -151,7 +151,7 @@ std::string volumeLine(std::string_view areaPath) {
 
 void writeDirectoryListing(Files& files, std::string_view areaPath, std::string_view listingName,
                            OutputTextFile& channel) {
-  channel = createTextFile(files, listingName);
+  channel = createScratchFile(files, listingName);
   FileStatus listing = files.disk().status(files.resolve(listingName));
   // A path that cannot name a directory lists nothing, as DOS lists nothing
   // for it; the check then finds none of the area's files there.

@@ -176,5 +176,89 @@ TEST(FilesTest, ProtectionFollowsLinksOnTheRealDisk) {
   EXPECT_EQ("Title\r\n", readFile(dir + "/SORT.DTA"));
 }
 
+// A disk on which another process swaps a name for a second name of the
+// catalogue at the last moment: as the program opens it.
+class SwappingDisk : public Disk {
+ public:
+  SwappingDisk(MemoryDisk& disk, std::string name) : disk_(disk), name_(std::move(name)) {}
+  FileStatus status(const std::string& path) override { return disk_.status(path); }
+  std::optional<std::vector<std::string>> names(const std::string& directory) override {
+    return disk_.names(directory);
+  }
+  std::unique_ptr<HostFile> open(const std::string& path, OpenMode mode) override {
+    if (path == name_) {
+      disk_.remove(path);
+      disk_.link("FILEINFO.DAT", path);
+    }
+    return disk_.open(path, mode);
+  }
+  void remove(const std::string& path) override { disk_.remove(path); }
+
+ private:
+  MemoryDisk& disk_;
+  std::string name_;
+};
+
+TEST(FilesTest, OutputSwappedForAnInputAtTheOpenLeavesTheInputWhole) {
+  for (OpenMode mode : {OpenMode::kCreate, OpenMode::kAppend}) {
+    MemoryDisk memory;
+    memory.writeFile("FILEINFO.DAT", "catalogue");
+    memory.writeFile("FILEA.BBS", "old listing");
+    SwappingDisk disk(memory, "FILEA.BBS");
+    Files files(disk, Drives{});
+    files.protect("FILEINFO.DAT");
+    EXPECT_EQ(kFileAlreadyOpen, errorOf([&] { files.open("FILEA.BBS", mode); }));
+    EXPECT_EQ("catalogue", memory.content("FILEINFO.DAT"));
+  }
+}
+
+// Opening never waits on a named pipe, and only a regular file is opened.
+TEST(DiskTest, RealDiskOpensOnlyRegularFilesAndNeverWaits) {
+  std::string dir = makeScratchDirectory();
+  ASSERT_EQ(0, mkfifo((dir + "/PIPE").c_str(), 0644));
+  std::unique_ptr<Disk> real = makeRealDisk();
+  for (OpenMode mode : {OpenMode::kRead, OpenMode::kReadCreate, OpenMode::kCreate, OpenMode::kAppend})
+    EXPECT_EQ(75, openError(*real, dir + "/PIPE", mode));
+  EXPECT_EQ(75, openError(*real, "/dev/null", OpenMode::kAppend));
+  // Opened to be written anew, a file keeps its content until emptied.
+  writeFile(dir + "/OUT.TXT", "before");
+  std::unique_ptr<HostFile> file = real->open(dir + "/OUT.TXT", OpenMode::kCreate);
+  EXPECT_EQ("before", readFile(dir + "/OUT.TXT"));
+  file->truncate();
+  EXPECT_EQ("", readFile(dir + "/OUT.TXT"));
+}
+
+// The scratch file is made anew whatever has its name: a link goes and
+// what it pointed to stays as it was.
+TEST(DiskTest, ScratchFileIsMadeAnewNeverThroughALink) {
+  std::string dir = makeScratchDirectory();
+  writeFile(dir + "/KEEP.TXT", "precious");
+  ASSERT_EQ(0, symlink("KEEP.TXT", (dir + "/SOFT.$$$").c_str()));
+  ASSERT_EQ(0, link((dir + "/KEEP.TXT").c_str(), (dir + "/HARD.$$$").c_str()));
+  std::unique_ptr<Disk> real = makeRealDisk();
+  MemoryDisk memory;
+  memory.writeFile("KEEP.TXT", "precious");
+  memory.link("KEEP.TXT", "HARD.$$$");
+  memory.makeDirectory("DIR.$$$");
+  struct Case {
+    Disk& disk;
+    std::string prefix;
+    const char* name;
+  };
+  for (const Case& c : {Case{*real, dir + "/", "SOFT.$$$"}, Case{*real, dir + "/", "HARD.$$$"},
+                        Case{memory, "", "HARD.$$$"}}) {
+    std::unique_ptr<HostFile> file = c.disk.open(c.prefix + c.name, OpenMode::kScratch);
+    file->writeAt(0, "listing", 7);
+    EXPECT_FALSE(sameFile(file->status(), c.disk.status(c.prefix + "KEEP.TXT"))) << c.name;
+  }
+  EXPECT_EQ("precious", readFile(dir + "/KEEP.TXT"));
+  EXPECT_EQ("listing", readFile(dir + "/SOFT.$$$"));
+  EXPECT_EQ("precious", memory.content("KEEP.TXT"));
+  EXPECT_EQ("listing", memory.content("HARD.$$$"));
+  ASSERT_EQ(0, mkdir((dir + "/DIR.$$$").c_str(), 0755));
+  EXPECT_EQ(75, openError(*real, dir + "/DIR.$$$", OpenMode::kScratch));
+  EXPECT_EQ(75, openError(memory, "DIR.$$$", OpenMode::kScratch));
+}
+
 }  // namespace
 }  // namespace velmorix
