@@ -35,6 +35,13 @@ std::string makeBoard() {
 // The headers' date, so that runs on either side of midnight agree.
 const std::map<std::string, std::string> kFixedDate = {{"SOURCE_DATE_EPOCH", "644284800"}};
 
+// A board without SORT.DTA, whose run fails with 53.
+std::string makeFailingBoard() {
+  std::string dir = makeScratchDirectory();
+  writeFile(dir + "/FILEINFO.DAT", "");
+  return dir;
+}
+
 const std::vector<std::string> kOutputs = {"ALLFILES.TXT", "FILEA.BBS", "FILEB.BBS", "CHCKFILE.TXT"};
 
 // The outputs of a run of the board undisturbed.
@@ -79,7 +86,7 @@ TEST(ProcessEnd, GoneOutputOrErrorDropsWhatCannotBeShown) {
     EXPECT_EQ(catalogue, readFile(dir + "/FILEINFO.DAT"));
   }
   // A failing run keeps its status when nobody reads its error line.
-  std::string dir = makeScratchDirectory();
+  std::string dir = makeFailingBoard();
   ProcessSetup setup;
   setup.err = pipeWithoutReader();
   ProcessResult result = finishVelmorix(dir, startVelmorix(dir, setup));
@@ -153,7 +160,7 @@ constexpr tcflag_t kPersonModes = ECHO | ICANON | ISIG;
 TEST(ProcessEnd, StopAtTheKeyPromptGivesTheTerminalBack) {
   for (auto [signal, name] : {std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGINT, "SIGINT"}, std::pair{SIGHUP, "SIGHUP"}}) {
     SCOPED_TRACE(name);
-    std::string dir = makeScratchDirectory();  // no SORT.DTA: error 53
+    std::string dir = makeFailingBoard();
     TerminalRun run(dir, {}, false);
     ASSERT_EQ(kPersonModes, run.localModes() & kPersonModes);
     ASSERT_TRUE(run.waitForText("Hit any key to return to system", 20)) << run.drawn();
@@ -171,7 +178,7 @@ TEST(ProcessEnd, StopAtTheKeyPromptGivesTheTerminalBack) {
 }
 
 TEST(ProcessEnd, KeyPromptEndsTheFailingRun) {
-  std::string dir = makeScratchDirectory();
+  std::string dir = makeFailingBoard();
   TerminalRun run(dir, {}, false);
   ASSERT_TRUE(run.waitForText("Hit any key to return to system", 20));
   ASSERT_TRUE(run.waitForModesOff(kPersonModes, 20));
@@ -184,7 +191,7 @@ TEST(ProcessEnd, KeyPromptEndsTheFailingRun) {
 }
 
 TEST(ProcessEnd, FailureInTheTerminalsBackgroundAsksForNoKey) {
-  std::string dir = makeScratchDirectory();
+  std::string dir = makeFailingBoard();
   TerminalRun run(dir, {}, true);
   std::optional<ProcessResult> result = run.finish(20);
   ASSERT_TRUE(result) << "stopped by the terminal or no end: " << run.drawn();

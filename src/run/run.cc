@@ -11,6 +11,7 @@
 #include "catalogue/loader.h"
 #include "catalogue/sort.h"
 #include "check/directory_check.h"
+#include "host/code_page.h"
 #include "host/terminal.h"
 #include "listings/area_listing.h"
 #include "listings/master_listing.h"
@@ -44,6 +45,8 @@ constexpr std::string_view kUsage =
     "\n"
     "Exit status: 0 after a normal end, else the error number; 128 + the\n"
     "signal's number when SIGINT, SIGTERM or SIGHUP stopped the run.\n"
+    "Warnings, lines \"velmorix: warning: ...\" on standard error, leave it\n"
+    "unchanged.\n"
     "See velmorix(1) for the error numbers and what to do about each.\n";
 
 // Each step begins at a safe point, where a stop asked for by a signal ends
@@ -63,10 +66,10 @@ void closingScreen(Console& console) {
 
 void runSequence(Run& run, std::string_view commandTail) {
   at(run, 3);
-  run.options = readRunOptions(commandTail);
+  run.options = readRunOptions(commandTail, run.host.warnings);
   // No output file may ever replace SORT.DTA, under whatever name it is
   // given; FILEINFO.DAT is kept safe the same way once it is open.
-  run.files.protect("SORT.DTA");
+  protectInput(run.files, "SORT.DTA", run.host.warnings);
 
   at(run, 4);
   loadCatalogue(run);
@@ -145,7 +148,7 @@ int errorTrap(Console& console, Run* run, const Location& location, int number,
   } else {
     host.errors << "velmorix: error " << number << ": " << standardText(number);
   }
-  if (!subject.empty()) host.errors << ": " << subject;
+  if (!subject.empty()) host.errors << ": " << host.warnings.shown(subject);
   host.errors << std::endl;
   return status;
 }
@@ -197,8 +200,9 @@ int runOnRealHost(std::string_view commandTail) {
   prepareProcess(stop);
   std::unique_ptr<Disk> disk = makeRealDisk();
   std::unique_ptr<Clock> clock = makeRealClock();
-  std::unique_ptr<Display> display = makeStandardDisplay(stop);
-  Host host{*disk, drivesFromEnvironment(), *display, *clock, std::cout, std::cerr, stop};
+  bool utf8 = localeIsUtf8();
+  std::unique_ptr<Display> display = makeStandardDisplay(utf8, stop);
+  Host host{*disk, drivesFromEnvironment(), *display, *clock, std::cout, std::cerr, stop, utf8};
   return runProgram(commandTail, host);
 }
 

@@ -17,6 +17,7 @@
 #include "host/files.h"
 #include "host/names.h"
 #include "host/signals.h"
+#include "host/warnings.h"
 #include "output/text_output.h"
 #include "run/options.h"
 
@@ -29,8 +30,10 @@ struct Host {
   Display& display;
   Clock& clock;
   std::ostream& out;     // usage and version texts
-  std::ostream& errors;  // the one line that names a failure
+  std::ostream& errors;  // warnings and the one line that names a failure
   StopRequest& stop;     // noted by SIGINT, SIGTERM and SIGHUP
+  bool utf8 = false;     // the locale's character set is UTF-8
+  Warnings warnings{errors, utf8};
 };
 
 // Where the run is: its step and a detail within the step's phase. The trap
