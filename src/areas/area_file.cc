@@ -80,6 +80,10 @@ std::array<std::string, 3> splitAreaLine(std::string_view line) {
   return words;
 }
 
+std::string areaRowName(char letter, int row) {
+  return "area " + std::string(1, letter) + " (SORT.DTA line " + std::to_string(row + 1) + ")";
+}
+
 bool isValidAreaLetter(char letter) { return letter >= 'A' && letter <= 'Z'; }
 
 void loadAreaTable(Run& run) {
@@ -97,7 +101,9 @@ void loadAreaTable(Run& run) {
   areas.areaCount = 0;
   while (!atEndOfText(run.input)) {
     std::array<std::string, 3> words = splitAreaLine(readTextLine(run.input));
-    if (areas.areaCount == kAreaCapacity) fail(kSubscriptOutOfRange, "SORT.DTA");
+    if (areas.areaCount == kAreaCapacity)
+      fail(kSubscriptOutOfRange, "SORT.DTA line " + std::to_string(kAreaCapacity + 2) + ": over " +
+                                     std::to_string(kAreaCapacity) + " area lines");
     AreaEntry& row = areas.row(areas.areaCount + 1);
     // A line without a word has the blank for its letter, which no listing
     // takes as an area.

@@ -31,8 +31,11 @@ void at(Run& run, int row, CheckStep step) {
   run.location.detail = row << 8 | step;
 }
 
-void addEntry(CheckTable& table, int& count, const char* name, size_t length, char letter, int16_t mark) {
-  if (count == CheckTable::kCapacity) fail(kSubscriptOutOfRange, std::string("file area ") + letter);
+void addEntry(CheckTable& table, int& count, const char* name, size_t length, char letter, int16_t mark,
+              int row) {
+  if (count == CheckTable::kCapacity)
+    fail(kSubscriptOutOfRange, "the check of " + areaRowName(letter, row) + ": over " +
+                                   std::to_string(CheckTable::kCapacity) + " names, catalogue and directory together");
   ++count;
   table.set(count, name, length, static_cast<unsigned char>(letter), mark);
 }
@@ -48,27 +51,22 @@ void writeReportLines(Run& run, int count, bool extra) {
   }
 }
 
-// Which area a message is about: its letter and its line of SORT.DTA.
-std::string areaOfRow(const AreaEntry& area, int row) {
-  return "area " + std::string(1, area.letter) + " (SORT.DTA line " + std::to_string(row + 1) + ")";
-}
-
 }  // namespace
 
 void checkAreaDirectory(Run& run, int row) {
   const AreaEntry& area = run.areas.row(row);
   // A drive the host does not provide would report the whole area gone.
   std::string problem = run.files.driveProblem(area.path);
-  if (!problem.empty()) fail(kPathNotFound, area.path + " of " + areaOfRow(area, row) + ": " + problem);
+  if (!problem.empty()) fail(kPathNotFound, area.path + " of " + areaRowName(area.letter, row) + ": " + problem);
   std::optional<std::string> directory = run.files.findDirectory(area.path);
   if (!directory) {
-    run.host.warnings.warn("the path of " + areaOfRow(area, row) +
+    run.host.warnings.warn("the path of " + areaRowName(area.letter, row) +
                                " names no directory; CHCKFILE.TXT reports each of its files NOT FOUND",
                            area.path);
     return;
   }
   if (int error = run.files.disk().directoryError(*directory))
-    fail(error, area.path + " of " + areaOfRow(area, row) + ": the directory cannot be read");
+    fail(error, area.path + " of " + areaRowName(area.letter, row) + ": the directory cannot be read");
 }
 
 void startCheckReport(Run& run) {
@@ -88,11 +86,11 @@ int captureArea(Run& run, int row) {
   int count = 0;
   const Catalogue& catalogue = run.catalogue;
   for (int entry : entriesOfArea(catalogue, area.letter))
-    addEntry(run.check, count, catalogue.name(entry), kNameLength, area.letter, kFromCatalogue);
+    addEntry(run.check, count, catalogue.name(entry), kNameLength, area.letter, kFromCatalogue, row);
 
   at(run, row, kListing);
   if (area.path.size() > kLongestAreaPath)
-    fail(kIllegalFunctionCall, "the path of " + areaOfRow(area, row) + " is " + std::to_string(area.path.size()) +
+    fail(kIllegalFunctionCall, "the path of " + areaRowName(area.letter, row) + " is " + std::to_string(area.path.size()) +
                                    " characters, over " + std::to_string(kLongestAreaPath) + ": " + area.path);
   checkAreaDirectory(run, row);
   writeDirectoryListing(run.files, area.path, kListingName, run.output);
@@ -104,7 +102,7 @@ int captureArea(Run& run, int row) {
   while (!atEndOfText(run.input)) {
     std::string line = readTextLine(run.input);
     if (std::optional<std::string> name = listingLineName(line))
-      addEntry(run.check, count, name->data(), name->size(), area.letter, kFromDirectory);
+      addEntry(run.check, count, name->data(), name->size(), area.letter, kFromDirectory, row);
   }
   run.input.close();
   run.files.erase(kListingName);

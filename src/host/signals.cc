@@ -11,19 +11,20 @@ namespace velmorix {
 
 namespace {
 
-StopRequest* noted = nullptr;
-
-void noteStop(int signal) {
-  if (noted != nullptr) noted->note(signal);
-}
+void noteStop(int signal) { processStopRequest().note(signal); }
 
 }  // namespace
+
+StopRequest& processStopRequest() {
+  static StopRequest request;
+  return request;
+}
 
 void failIfStopped(const StopRequest& stop) {
   if (stop.signal() != 0) fail(stopNumber(stop.signal()));
 }
 
-void prepareProcess(StopRequest& stop) {
+void prepareProcess() {
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
     if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
     // The lowest free number is the one just found closed.
@@ -40,7 +41,6 @@ void prepareProcess(StopRequest& stop) {
   sigaction(SIGPIPE, &ignore, nullptr);
   sigaction(SIGXFSZ, &ignore, nullptr);
 
-  noted = &stop;
   // No SA_RESTART: a wait on the terminal or a pipe returns at once, so the
   // run gets to its next safe point.
   struct sigaction handler {};

@@ -31,6 +31,9 @@ inline constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 // Ends the current step with the stop's number when a stop was asked for.
 void failIfStopped(const StopRequest& stop);
 
+// The request the signal handlers of the process note.
+StopRequest& processStopRequest();
+
 // Prepares the process for a run on the real host: standard input, output
 // and error open (on /dev/null when they were closed), so that no file of
 // the run takes their numbers and what cannot be shown is dropped; SIGPIPE
@@ -38,6 +41,6 @@ void failIfStopped(const StopRequest& stop);
 // write error (EPIPE, EFBIG) instead of the end of the process; and each
 // stop signal noted in the request, unless it was ignored when the program
 // started (as nohup leaves SIGHUP).
-void prepareProcess(StopRequest& stop);
+void prepareProcess();
 
 }  // namespace velmorix

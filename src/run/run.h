@@ -31,7 +31,7 @@ struct Host {
   Clock& clock;
   std::ostream& out;     // usage and version texts
   std::ostream& errors;  // warnings and the one line that names a failure
-  StopRequest& stop;     // noted by SIGINT, SIGTERM and SIGHUP
+  StopRequest& stop = processStopRequest();  // noted by SIGINT, SIGTERM, SIGHUP
   bool utf8 = false;     // the locale's character set is UTF-8
   Warnings warnings{errors, utf8};
 };
