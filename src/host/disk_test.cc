@@ -188,38 +188,30 @@ TEST(FilesTest, ProtectionFollowsLinksOnTheRealDisk) {
 
 // A disk on which another process swaps a name for a second name of the
 // catalogue at the last moment: as the program opens it.
-class SwappingDisk : public Disk {
+class SwappingDisk : public MemoryDisk {
  public:
-  SwappingDisk(MemoryDisk& disk, std::string name) : disk_(disk), name_(std::move(name)) {}
-  FileStatus status(const std::string& path) override { return disk_.status(path); }
-  std::optional<std::vector<std::string>> names(const std::string& directory) override {
-    return disk_.names(directory);
-  }
+  explicit SwappingDisk(std::string name) : name_(std::move(name)) {}
   std::unique_ptr<HostFile> open(const std::string& path, OpenMode mode) override {
     if (path == name_) {
-      disk_.remove(path);
-      disk_.link("FILEINFO.DAT", path);
+      remove(path);
+      link("FILEINFO.DAT", path);
     }
-    return disk_.open(path, mode);
+    return MemoryDisk::open(path, mode);
   }
-  void remove(const std::string& path) override { disk_.remove(path); }
-  int directoryError(const std::string& directory) override { return disk_.directoryError(directory); }
 
  private:
-  MemoryDisk& disk_;
   std::string name_;
 };
 
 TEST(FilesTest, OutputSwappedForAnInputAtTheOpenLeavesTheInputWhole) {
   for (OpenMode mode : {OpenMode::kCreate, OpenMode::kAppend}) {
-    MemoryDisk memory;
-    memory.writeFile("FILEINFO.DAT", "catalogue");
-    memory.writeFile("FILEA.BBS", "old listing");
-    SwappingDisk disk(memory, "FILEA.BBS");
+    SwappingDisk disk("FILEA.BBS");
+    disk.writeFile("FILEINFO.DAT", "catalogue");
+    disk.writeFile("FILEA.BBS", "old listing");
     Files files(disk, Drives{});
     files.protect("FILEINFO.DAT");
     EXPECT_EQ(kFileAlreadyOpen, errorOf([&] { files.open("FILEA.BBS", mode); }));
-    EXPECT_EQ("catalogue", memory.content("FILEINFO.DAT"));
+    EXPECT_EQ("catalogue", disk.content("FILEINFO.DAT"));
   }
 }
 
