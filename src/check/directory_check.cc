@@ -89,8 +89,8 @@ int captureArea(Run& run, int row) {
     addEntry(run.check, count, catalogue.name(entry), kNameLength, area.letter, kFromCatalogue, row);
 
   at(run, row, kListing);
-  if (area.path.size() > kLongestAreaPath)
-    fail(kIllegalFunctionCall, "the path of " + areaRowName(area.letter, row) + " is " + std::to_string(area.path.size()) +
+  if (area.pathLength > kLongestAreaPath)
+    fail(kIllegalFunctionCall, "the path of " + areaRowName(area.letter, row) + " is " + std::to_string(area.pathLength) +
                                    " characters, over " + std::to_string(kLongestAreaPath) + ": " + area.path);
   checkAreaDirectory(run, row);
   writeDirectoryListing(run.files, area.path, kListingName, run.output);
@@ -100,8 +100,9 @@ int captureArea(Run& run, int row) {
   for (int head = 0; head < kListingHeadLines; ++head) readTextLine(run.input);
   at(run, row, kReadingEntries);
   while (!atEndOfText(run.input)) {
-    std::string line = readTextLine(run.input);
-    if (std::optional<std::string> name = listingLineName(line))
+    // The program's own lines, far shorter than what is kept of a line.
+    TextLine line = readTextLine(run.input);
+    if (std::optional<std::string> name = listingLineName(line.text))
       addEntry(run.check, count, name->data(), name->size(), area.letter, kFromDirectory, row);
   }
   run.input.close();

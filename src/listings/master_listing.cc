@@ -58,7 +58,7 @@ int writeHeader(Listing& listing, const AreaEntry* area) {
   Run& run = listing.run;
   OutputTextFile& file = listing.file;
   // Every form centres the title as if 19 characters followed it.
-  long long titleLength = static_cast<long long>(run.listingTitle.size());
+  long long titleLength = static_cast<long long>(run.listingTitleLength);
   int count = 5;
   writeText(file, kRuleLine, true);
   if (area == nullptr) {
@@ -68,7 +68,7 @@ int writeHeader(Listing& listing, const AreaEntry* area) {
   } else {
     if (run.options.areaDescriptions) {
       std::string what = "the description of " + areaRowName(area->letter, listing.areaRow);
-      writeText(file, centringBlanks(static_cast<long long>(area->description.size()), 0, what) + area->description,
+      writeText(file, centringBlanks(static_cast<long long>(area->descriptionLength), 0, what) + area->description,
                 true);
       count = 6;
     }

@@ -57,7 +57,8 @@ struct Run {
 
   Catalogue catalogue;
   std::unique_ptr<HostFile> catalogueFile;  // channel 1: FILEINFO.DAT
-  std::string listingTitle;
+  std::string listingTitle;  // kept in part when longer than the headers allow
+  uint64_t listingTitleLength = 0;
   AreaTable areas;
   CheckTable check;
 

@@ -52,8 +52,9 @@ struct MemoryRun {
 
 // What a finished process left behind.
 struct ProcessResult {
-  int status = -1;      // exit status, or 128 + signal
-  bool exited = false;  // false when a signal ended the process
+  int status = -1;         // exit status, or 128 + signal
+  bool exited = false;     // false when a signal ended the process
+  long peakKilobytes = 0;  // the most memory the process held at once
   std::string out;
   std::string err;
 };
