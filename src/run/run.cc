@@ -46,11 +46,16 @@ constexpr std::string_view kUsage =
     "  VELMORIX_DRIVE_X   the host directory that stands for drive X:\n"
     "  SOURCE_DATE_EPOCH  the date of the page headers, in seconds since 1970\n"
     "\n"
-    "Exit status: 0 after a normal end, else the error number. Warnings, lines\n"
-    "\"velmorix: warning: ...\" on standard error, leave it unchanged.\n"
+    "Exit status: 0 after a normal end, else the error number; 128 + the\n"
+    "signal's number when SIGINT, SIGTERM or SIGHUP stopped the run.\n"
+    "Warnings, lines \"velmorix: warning: ...\" on standard error, leave it\n"
+    "unchanged.\n"
     "See velmorix(1) for the error numbers and what to do about each.\n";
 
+// Each step begins at a safe point, where a stop asked for by a signal ends
+// the run through the trap like any failure.
 void at(Run& run, int step) {
+  failIfStopped(run.host.stop);
   run.location.step = step;
   run.location.detail = 0;
 }
@@ -146,7 +151,8 @@ int errorTrap(Console& console, Run* run, const Location& location, int number,
     run->catalogueFile.reset();
   }
 
-  if (console.display.canAskForKey()) {
+  // A run asked to stop does not wait for a key.
+  if (host.stop.signal() == 0 && console.display.canAskForKey()) {
     showSubjectBelow(console, subject);
     writeText(console, "", true);
     writeText(console, "Hit any key to return to system", false);
@@ -157,10 +163,19 @@ int errorTrap(Console& console, Run* run, const Location& location, int number,
   }
   console.display.finish(console.screen);
 
-  host.errors << "velmorix: error " << number << ": " << standardText(number);
+  // A stop that came during the trap (at its wait for a key) ends the run
+  // with its own status; the line keeps the error found before it.
+  int status = number;
+  if (int signal = host.stop.signal(); signal != 0 && !isStopNumber(number)) {
+    status = stopNumber(signal);
+    host.errors << "velmorix: error " << status << ": " << standardText(status) << " after error " << number
+                << ": " << standardText(number);
+  } else {
+    host.errors << "velmorix: error " << number << ": " << standardText(number);
+  }
   if (!subject.empty()) host.errors << ": " << host.warnings.shown(subject);
   host.errors << std::endl;
-  return number;
+  return status;
 }
 
 }  // namespace
@@ -206,11 +221,13 @@ int runProgram(std::string_view commandTail, Host& host) {
 }
 
 int runOnRealHost(std::string_view commandTail) {
+  prepareProcess();
+  StopRequest& stop = processStopRequest();
   std::unique_ptr<Disk> disk = makeRealDisk();
   std::unique_ptr<Clock> clock = makeRealClock();
   bool utf8 = localeIsUtf8();
-  std::unique_ptr<Display> display = makeStandardDisplay(utf8);
-  Host host{*disk, drivesFromEnvironment(), *display, *clock, std::cout, std::cerr, utf8};
+  std::unique_ptr<Display> display = makeStandardDisplay(utf8, stop);
+  Host host{*disk, drivesFromEnvironment(), *display, *clock, std::cout, std::cerr, stop, utf8};
   return runProgram(commandTail, host);
 }
 

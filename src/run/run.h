@@ -18,6 +18,7 @@
 #include "host/display.h"
 #include "host/files.h"
 #include "host/names.h"
+#include "host/signals.h"
 #include "host/warnings.h"
 #include "output/text_output.h"
 #include "run/options.h"
@@ -32,6 +33,7 @@ struct Host {
   Clock& clock;
   std::ostream& out;     // usage and version texts
   std::ostream& errors;  // warnings and the one line that names a failure
+  StopRequest& stop = processStopRequest();  // noted by SIGINT, SIGTERM, SIGHUP
   bool utf8 = false;     // the locale's character set is UTF-8
   Warnings warnings{errors, utf8};
 };
