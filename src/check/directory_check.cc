@@ -4,6 +4,7 @@
 #include <string>
 
 #include "areas/area_file.h"
+#include "areas/area_table.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/sort.h"
 #include "check/directory_listing.h"
@@ -24,8 +25,12 @@ constexpr char kCancelledName[kNameLength] = {'\0', ' ', ' ', ' ', ' ', ' ', ' '
 enum CheckStep { kCatalogueNames = 1, kListing = 2, kReadingHead = 3, kReadingEntries = 4, kReporting = 5 };
 
 // The area row in the high byte of the location's detail, the part of its
-// check in the low byte: 0203 is the listing head of row 2.
-void at(Run& run, int row, CheckStep step) { run.location.detail = row << 8 | step; }
+// check in the low byte: 0203 is the listing head of row 2. Each part
+// begins at a safe point, where a stop asked for by a signal ends the run.
+void at(Run& run, int row, CheckStep step) {
+  failIfStopped(run.host.stop);
+  run.location.detail = row << 8 | step;
+}
 
 void addEntry(CheckTable& table, int& count, const char* name, size_t length, char letter, int16_t mark,
               int row) {
@@ -85,8 +90,8 @@ int captureArea(Run& run, int row) {
     addEntry(run.check, count, catalogue.name(entry), kNameLength, area.letter, kFromCatalogue, row);
 
   at(run, row, kListing);
-  if (area.path.size() > kLongestAreaPath)
-    fail(kIllegalFunctionCall, "the path of " + areaRowName(area.letter, row) + " is " + std::to_string(area.path.size()) +
+  if (area.pathLength > kLongestAreaPath)
+    fail(kIllegalFunctionCall, "the path of " + areaRowName(area.letter, row) + " is " + std::to_string(area.pathLength) +
                                    " characters, over " + std::to_string(kLongestAreaPath) + ": " + area.path);
   checkAreaDirectory(run, row);
   writeDirectoryListing(run.files, area.path, kListingName, run.output);
@@ -96,8 +101,9 @@ int captureArea(Run& run, int row) {
   for (int head = 0; head < kListingHeadLines; ++head) readTextLine(run.input);
   at(run, row, kReadingEntries);
   while (!atEndOfText(run.input)) {
-    std::string line = readTextLine(run.input);
-    if (std::optional<std::string> name = listingLineName(line))
+    // The program's own lines, far shorter than what is kept of a line.
+    TextLine line = readTextLine(run.input);
+    if (std::optional<std::string> name = listingLineName(line.text))
       addEntry(run.check, count, name->data(), name->size(), area.letter, kFromDirectory, row);
   }
   run.input.close();

@@ -1,12 +1,12 @@
 #include "check/directory_listing.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "catalogue/name_table.h"
+#include "host/code_page.h"
 #include "run/failure.h"
 
 namespace velmorix {
@@ -18,44 +18,6 @@ struct ListedEntry {
   std::string name;  // upper-cased, BASE.EXT or BASE
   bool directory = false;
 };
-
-// A character the base or extension of a DOS file name can hold: none that
-// DOS names forbid, no separator, and no blank; the full stop is the
-// separator of base and extension and is tested apart. Asked of every
-// character of every name in a directory, so answered from a table.
-bool isDosNameCharacter(unsigned char c) {
-  static const std::array<bool, 256> table = [] {
-    std::array<bool, 256> allowed{};
-    for (int b = 0; b < 256; ++b) {
-      auto u = static_cast<unsigned char>(b);
-      allowed[b] = u != ' ' && u != '.' && u != '/' && u != '\\' && !isForbiddenInDosName(u);
-    }
-    return allowed;
-  }();
-  return table[c];
-}
-
-bool allDosNameCharacters(std::string_view part) {
-  return std::all_of(part.begin(), part.end(),
-                     [](char c) { return isDosNameCharacter(static_cast<unsigned char>(c)); });
-}
-
-// A base of 1 to 8 characters, then optionally a full stop and an extension
-// of 1 to 3. Board programs reach no other name, so no other is listed.
-bool isDosFileName(std::string_view name) {
-  size_t dot = name.find('.');
-  std::string_view base = name.substr(0, dot);
-  if (base.empty() || base.size() > 8 || !allDosNameCharacters(base)) return false;
-  if (dot == std::string_view::npos) return true;
-  std::string_view extension = name.substr(dot + 1);
-  return !extension.empty() && extension.size() <= 3 && allDosNameCharacters(extension);
-}
-
-std::string upperCased(std::string_view name) {
-  std::string upper(name);
-  for (char& c : upper) c = dosUpper(c);
-  return upper;
-}
 
 std::string inDirectory(const std::string& directory, const std::string& name) {
   return directory == "/" ? "/" + name : directory + "/" + name;
@@ -128,7 +90,7 @@ std::vector<ListedEntry> entriesOf(Disk& disk, const std::string& directory, con
                                                      : DirectoryEntry::kOther;
     }
     if (kind == DirectoryEntry::kFile || kind == DirectoryEntry::kDirectory)
-      entries.push_back({upperCased(entry.name), kind == DirectoryEntry::kDirectory});
+      entries.push_back({dosUpper(entry.name), kind == DirectoryEntry::kDirectory});
   }
   return entries;
 }
@@ -156,10 +118,7 @@ std::string_view entryLine(const ListedEntry& entry, char (&line)[18]) {
 // a line as it is read back, so it is shown as "?".
 std::string shownPath(std::string_view areaPath) {
   if (areaPath.empty()) return ".";
-  std::string shown(areaPath);
-  for (char& c : shown)
-    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
-  return shown;
+  return controlsAsQuestionMarks(areaPath);
 }
 
 // The head line that names the path's drive.
@@ -174,7 +133,7 @@ std::string volumeLine(std::string_view areaPath) {
 
 void writeDirectoryListing(Files& files, std::string_view areaPath, std::string_view listingName,
                            OutputTextFile& channel) {
-  channel = createTextFile(files, listingName);
+  channel = createScratchFile(files, listingName);
   std::string listingPath = files.resolve(listingName);
   ListingFile listing{files.disk().status(listingPath), listingPath.substr(listingPath.rfind('/') + 1)};
   // A path that cannot name a directory lists nothing, as DOS lists nothing
