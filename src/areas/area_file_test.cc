@@ -98,10 +98,10 @@ class LoadAreaTable : public testing::Test {
  protected:
   void load(const std::string& content) {
     phase.disk.writeFile("SORT.DTA", content);
-    loadAreaTable(phase.run);
+    loadAreaTable(phase.services, phase.input, phase.title, phase.areas);
   }
-  int count() const { return phase.run.areas.areaCount; }
-  const AreaEntry& row(int number) const { return phase.run.areas.row(number); }
+  int count() const { return phase.areas.areaCount; }
+  const AreaEntry& row(int number) const { return phase.areas.row(number); }
 
   PhaseRun phase;
 };
@@ -115,7 +115,7 @@ TEST_F(LoadAreaTable, TitleAndRowsInFileOrder) {
        " \t \r\n"
        "1digits c:\\num Numbers\r\n"
        "g e:\\more  More games\t\r\n");
-  EXPECT_EQ("  The Night Owl\tBoard  ", phase.run.listingTitle);
+  EXPECT_EQ("  The Night Owl\tBoard  ", phase.title);
   ASSERT_EQ(6, count());
   struct Row {
     char letter;
@@ -129,22 +129,22 @@ TEST_F(LoadAreaTable, TitleAndRowsInFileOrder) {
   }
   EXPECT_EQ(std::string(24, ' ') + "READING SORT.DTA FILE" + std::string(35, ' '), phase.row(18));
   EXPECT_EQ(19, phase.console.screen.cursorRow());
-  EXPECT_FALSE(phase.run.input.isOpen());
+  EXPECT_FALSE(phase.input.isOpen());
 }
 
 TEST_F(LoadAreaTable, TitleOnly) {
   for (const char* content : {"Title", "Title\r\n", "Title\r\n\x1A"}) {
     PhaseRun fresh;
     fresh.disk.writeFile("sort.dta", content);  // found whatever its case
-    loadAreaTable(fresh.run);
-    EXPECT_EQ("Title", fresh.run.listingTitle);
-    EXPECT_EQ(0, fresh.run.areas.areaCount) << testing::PrintToString(content);
+    loadAreaTable(fresh.services, fresh.input, fresh.title, fresh.areas);
+    EXPECT_EQ("Title", fresh.title);
+    EXPECT_EQ(0, fresh.areas.areaCount) << testing::PrintToString(content);
   }
 }
 
 TEST_F(LoadAreaTable, BareLineFeedsMakeOneTitle) {
   load("Title\nA c:\\a One\nB c:\\b Two\n");
-  EXPECT_EQ("Title\nA c:\\a One\nB c:\\b Two\n", phase.run.listingTitle);
+  EXPECT_EQ("Title\nA c:\\a One\nB c:\\b Two\n", phase.title);
   EXPECT_EQ(0, count());
 }
 
@@ -159,18 +159,18 @@ TEST_F(LoadAreaTable, TwentySixRowsFitAndATwentySeventhFails) {
   for (const std::string extra : {"\r\n", "Q C:\\Q\r\n", " "}) {
     PhaseRun fresh;
     fresh.disk.writeFile("SORT.DTA", full + extra);
-    EXPECT_EQ(kSubscriptOutOfRange, errorOf([&] { loadAreaTable(fresh.run); })) << testing::PrintToString(extra);
-    EXPECT_EQ(26, fresh.run.areas.areaCount);
+    EXPECT_EQ(kSubscriptOutOfRange, errorOf([&] { loadAreaTable(fresh.services, fresh.input, fresh.title, fresh.areas); })) << testing::PrintToString(extra);
+    EXPECT_EQ(26, fresh.areas.areaCount);
   }
 }
 
 TEST_F(LoadAreaTable, MissingIsFileNotFoundAndEmptyIsInputPastEnd) {
-  EXPECT_EQ(kFileNotFound, errorOf([&] { loadAreaTable(phase.run); }));
+  EXPECT_EQ(kFileNotFound, errorOf([&] { loadAreaTable(phase.services, phase.input, phase.title, phase.areas); }));
   EXPECT_FALSE(phase.disk.exists("SORT.DTA"));
   for (const char* content : {"", "\x1A" "Title\r\n"}) {
     PhaseRun fresh;
     fresh.disk.writeFile("SORT.DTA", content);
-    EXPECT_EQ(kInputPastEnd, errorOf([&] { loadAreaTable(fresh.run); })) << testing::PrintToString(content);
+    EXPECT_EQ(kInputPastEnd, errorOf([&] { loadAreaTable(fresh.services, fresh.input, fresh.title, fresh.areas); })) << testing::PrintToString(content);
   }
 }
 
@@ -183,9 +183,9 @@ TEST(LoadAreaTableAnyBytes, LoadsOrFailsCleanly) {
     for (char& c : content) c = random() % 2 ? common[random() % sizeof common] : static_cast<char>(random());
     PhaseRun phase;
     phase.disk.writeFile("SORT.DTA", content);
-    int error = errorOf([&] { loadAreaTable(phase.run); });
+    int error = errorOf([&] { loadAreaTable(phase.services, phase.input, phase.title, phase.areas); });
     EXPECT_TRUE(error == 0 || error == kInputPastEnd || error == kSubscriptOutOfRange) << error;
-    EXPECT_LE(phase.run.areas.areaCount, kAreaCapacity);
+    EXPECT_LE(phase.areas.areaCount, kAreaCapacity);
     EXPECT_EQ(content, phase.disk.content("SORT.DTA"));
   }
 }

@@ -3,19 +3,10 @@
 #include <cstring>
 #include <memory>
 
+#include "base/failure.h"
 #include "catalogue/record.h"
-#include "output/text_output.h"
-#include "run/failure.h"
-#include "run/run.h"
 
 namespace velmorix {
-
-namespace {
-
-// The parts of the load the trap's location tells apart.
-enum LoadStep { kOpening = 1, kReading = 2 };
-
-}  // namespace
 
 FileName cleanFileName(const char* field) {
   const char* s = field;
@@ -43,21 +34,21 @@ FileName cleanFileName(const char* field) {
   return name;
 }
 
-void loadCatalogue(Run& run) {
-  Catalogue& catalogue = run.catalogue;
-  clearScreen(run.console);
+void loadCatalogue(const Services& services, std::unique_ptr<HostFile>& channel, Catalogue& catalogue) {
+  Console& console = services.console;
+  clearScreen(console);
 
-  run.location.detail = kOpening;
-  run.catalogueFile = run.files.open("fileinfo.dat", OpenMode::kReadCreate);
+  services.location.at(kOpeningCatalogue);
+  channel = services.files.open("fileinfo.dat", OpenMode::kReadCreate);
   // From here on no output file may replace the catalogue, whatever name
   // it is given.
-  run.files.protect("fileinfo.dat");
-  HostFile& file = *run.catalogueFile;
+  services.files.protect("fileinfo.dat");
+  HostFile& file = *channel;
 
-  moveCursor(run.console, 12, 20);
-  writeText(run.console, "Reading Wildcat Fileinfo.dat file .....", true);
+  moveCursor(console, 12, 20);
+  writeText(console, "Reading Wildcat Fileinfo.dat file .....", true);
 
-  run.location.detail = kReading;
+  services.location.at(kReadingRecords);
   // The records are read ahead a batch at a time, in few large reads; the
   // batch is fixed, so a longer catalogue needs no more memory.
   constexpr int kBatch = 256;
@@ -84,9 +75,9 @@ void loadCatalogue(Run& run) {
     catalogue.set(n, name.data(), name.size(), record.areaLetter(), n);
 
     // Each count is at least as long as the one before, so it covers it.
-    moveCursor(run.console, 16, 25);
-    writeNumber(run.console, n, false);
-    writeText(run.console, " Records Read....", true);
+    moveCursor(console, 16, 25);
+    writeNumber(console, n, false);
+    writeText(console, " Records Read....", true);
     ++n;
   }
   catalogue.catalogueCount = n - 1;

@@ -4,12 +4,10 @@
 #include <string>
 
 #include "areas/area_file.h"
-#include "catalogue/catalogue.h"
+#include "base/failure.h"
 #include "catalogue/sort.h"
 #include "check/directory_listing.h"
 #include "output/template.h"
-#include "run/failure.h"
-#include "run/run.h"
 
 namespace velmorix {
 
@@ -20,12 +18,15 @@ constexpr std::string_view kReportName = "CHCKFILE.TXT";
 // A cancelled name begins with NUL, which no name from either side does.
 constexpr char kCancelledName[kNameLength] = {'\0', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
 
-// The parts of one area's check the trap's location tells apart.
-enum CheckStep { kCatalogueNames = 1, kListing = 2, kReadingHead = 3, kReadingEntries = 4, kReporting = 5 };
-
-// The area row in the high byte of the location's detail, the part of its
-// check in the low byte: 0203 is the listing head of row 2.
-void at(Run& run, int row, CheckStep step) { run.location.detail = row << 8 | step; }
+// What the check works with, as handed to runDirectoryCheck.
+struct Check {
+  const Services& services;
+  const Catalogue& catalogue;
+  const AreaTable& areas;
+  CheckTable& table;
+  OutputTextFile& output;
+  TextReader& input;
+};
 
 void addEntry(CheckTable& table, int& count, const char* name, size_t length, char letter, int16_t mark) {
   if (count == CheckTable::kCapacity) fail(kSubscriptOutOfRange, std::string("file area ") + letter);
@@ -33,55 +34,79 @@ void addEntry(CheckTable& table, int& count, const char* name, size_t length, ch
   table.set(count, name, length, static_cast<unsigned char>(letter), mark);
 }
 
-void writeReportLines(Run& run, int count, bool extra) {
-  const CheckTable& table = run.check;
+void writeReportLines(Check& check, int count, bool extra) {
+  const CheckTable& table = check.table;
   for (int i = 1; i <= count; ++i) {
     if (table.name(i)[0] == '\0') continue;
     if ((table.mark(i) == kFromDirectory) != extra) continue;
     std::string_view name(table.name(i), kNameLength);
     std::string letter(1, static_cast<char>(table.letter(i)));
-    writeFormatted(run.output, extra ? kExtraFileTemplate : kMissingFileTemplate, {name, letter});
+    writeFormatted(check.output, extra ? kExtraFileTemplate : kMissingFileTemplate, {name, letter});
   }
+}
+
+// Creates CHCKFILE.TXT with its one-blank first line.
+void startCheckReport(Check& check) {
+  clearScreen(check.services.console);
+  check.output = createTextFile(check.services.files, kReportName);
+  writeText(check.output, " ", true);
+  closeTextFile(check.output);
+}
+
+// Fills the check table for one area row: its catalogue names (mark 1),
+// then the names its directory listing shows (mark 9999). Returns N.
+int captureArea(Check& check, int row) {
+  const Services& services = check.services;
+  const AreaEntry& area = check.areas.row(row);
+  moveCursor(services.console, 15, 22);
+  writeText(services.console, "GETTING DIRECTORY OF FILE AREA ", false);
+  writeText(services.console, std::string(1, area.letter), true);
+
+  services.location.at(row, kCatalogueNames);
+  int count = 0;
+  const Catalogue& catalogue = check.catalogue;
+  for (int entry : entriesOfArea(catalogue, area.letter))
+    addEntry(check.table, count, catalogue.name(entry), kNameLength, area.letter, kFromCatalogue);
+
+  services.location.at(row, kListing);
+  if (area.path.size() > kLongestAreaPath) fail(kIllegalFunctionCall, area.path);
+  writeDirectoryListing(services.files, area.path, kListingName, check.output);
+
+  services.location.at(row, kReadingHead);
+  check.input = TextReader(services.files.open(kListingName, OpenMode::kRead), std::string(kListingName));
+  for (int head = 0; head < kListingHeadLines; ++head) readTextLine(check.input);
+  services.location.at(row, kReadingEntries);
+  while (!atEndOfText(check.input)) {
+    std::string line = readTextLine(check.input);
+    if (std::optional<std::string> name = listingLineName(line))
+      addEntry(check.table, count, name->data(), name->size(), area.letter, kFromDirectory);
+  }
+  check.input.close();
+  services.files.erase(kListingName);
+  return count;
+}
+
+// Sorts, cancels the pairs of equal names and appends the area's lines.
+void reportArea(Check& check, int row, int count) {
+  const Services& services = check.services;
+  services.location.at(row, kReporting);
+  const AreaEntry& area = check.areas.row(row);
+  moveCursor(services.console, 18, 22);
+  writeText(services.console, "Organizing Directory and File Area ", false);
+  writeText(services.console, std::string(1, area.letter), true);
+  sortByName(check.table, count, services.console);
+
+  check.output = appendTextFile(services.files, kReportName);
+  moveCursor(services.console, 21, 14);
+  writeText(services.console, "WRITING MISSING FILES AND EXTRA FILES TO CHCKFILE.TXT", true);
+  cancelPairs(check.table, count);
+  writeReportLines(check, count, true);
+  writeReportLines(check, count, false);
+  clearScreen(services.console);
+  closeTextFile(check.output);
 }
 
 }  // namespace
-
-void startCheckReport(Run& run) {
-  clearScreen(run.console);
-  run.output = createTextFile(run.files, kReportName);
-  writeText(run.output, " ", true);
-  closeTextFile(run.output);
-}
-
-int captureArea(Run& run, int row) {
-  const AreaEntry& area = run.areas.row(row);
-  moveCursor(run.console, 15, 22);
-  writeText(run.console, "GETTING DIRECTORY OF FILE AREA ", false);
-  writeText(run.console, std::string(1, area.letter), true);
-
-  at(run, row, kCatalogueNames);
-  int count = 0;
-  const Catalogue& catalogue = run.catalogue;
-  for (int entry : entriesOfArea(catalogue, area.letter))
-    addEntry(run.check, count, catalogue.name(entry), kNameLength, area.letter, kFromCatalogue);
-
-  at(run, row, kListing);
-  if (area.path.size() > kLongestAreaPath) fail(kIllegalFunctionCall, area.path);
-  writeDirectoryListing(run.files, area.path, kListingName, run.output);
-
-  at(run, row, kReadingHead);
-  run.input = TextReader(run.files.open(kListingName, OpenMode::kRead), std::string(kListingName));
-  for (int head = 0; head < kListingHeadLines; ++head) readTextLine(run.input);
-  at(run, row, kReadingEntries);
-  while (!atEndOfText(run.input)) {
-    std::string line = readTextLine(run.input);
-    if (std::optional<std::string> name = listingLineName(line))
-      addEntry(run.check, count, name->data(), name->size(), area.letter, kFromDirectory);
-  }
-  run.input.close();
-  run.files.erase(kListingName);
-  return count;
-}
 
 void cancelPairs(CheckTable& table, int count) {
   // A cancelled name equals no other, so each name pairs at most once and a
@@ -93,31 +118,15 @@ void cancelPairs(CheckTable& table, int count) {
   }
 }
 
-void reportArea(Run& run, int row, int count) {
-  at(run, row, kReporting);
-  const AreaEntry& area = run.areas.row(row);
-  moveCursor(run.console, 18, 22);
-  writeText(run.console, "Organizing Directory and File Area ", false);
-  writeText(run.console, std::string(1, area.letter), true);
-  sortByName(run.check, count, run.console);
-
-  run.output = appendTextFile(run.files, kReportName);
-  moveCursor(run.console, 21, 14);
-  writeText(run.console, "WRITING MISSING FILES AND EXTRA FILES TO CHCKFILE.TXT", true);
-  cancelPairs(run.check, count);
-  writeReportLines(run, count, true);
-  writeReportLines(run, count, false);
-  clearScreen(run.console);
-  closeTextFile(run.output);
-}
-
-void runDirectoryCheck(Run& run) {
-  startCheckReport(run);
-  for (int row = 1; row <= run.areas.areaCount; ++row) {
+void runDirectoryCheck(const Services& services, const Catalogue& catalogue, const AreaTable& areas,
+                       CheckTable& table, OutputTextFile& output, TextReader& input) {
+  Check check{services, catalogue, areas, table, output, input};
+  startCheckReport(check);
+  for (int row = 1; row <= areas.areaCount; ++row) {
     // Unlike the listings, the check stops at the first row without a letter.
-    if (!isValidAreaLetter(run.areas.row(row).letter)) return;
-    int count = captureArea(run, row);
-    reportArea(run, row, count);
+    if (!isValidAreaLetter(areas.row(row).letter)) return;
+    int count = captureArea(check, row);
+    reportArea(check, row, count);
   }
 }
 

@@ -6,7 +6,7 @@
 
 #include "catalogue/name_table.h"
 #include "host/clock.h"
-#include "run/failure.h"
+#include "base/failure.h"
 
 namespace velmorix {
 

@@ -1,6 +1,6 @@
 #include "host/files.h"
 
-#include "run/failure.h"
+#include "base/failure.h"
 
 namespace velmorix {
 

@@ -6,7 +6,7 @@
 #include <cerrno>
 
 #include "host/disk.h"
-#include "run/failure.h"
+#include "base/failure.h"
 
 namespace velmorix {
 

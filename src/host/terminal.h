@@ -14,14 +14,14 @@ namespace velmorix {
 class PlainDisplay : public Display {
  public:
   explicit PlainDisplay(int fd) : fd_(fd) {}
-  void clearing(const Screen& screen) override { writeRows(screen); }
-  void finish(const Screen& screen) override { writeRows(screen); }
+  void clearing(const ScreenImage& screen) override { writeRows(screen); }
+  void finish(const ScreenImage& screen) override { writeRows(screen); }
 
   // The used rows of a screen as plain lines.
-  static std::string rows(const Screen& screen);
+  static std::string rows(const ScreenImage& screen);
 
  private:
-  void writeRows(const Screen& screen);
+  void writeRows(const ScreenImage& screen);
   int fd_;
 };
 
@@ -31,22 +31,22 @@ class PlainDisplay : public Display {
 class TerminalDisplay : public Display {
  public:
   TerminalDisplay(int inFd, int outFd);
-  void changed(const Screen& screen) override;
-  void show(const Screen& screen) override { draw(screen); }
-  void finish(const Screen& screen) override;
+  void changed(const ScreenImage& screen) override;
+  void show(const ScreenImage& screen) override { draw(screen); }
+  void finish(const ScreenImage& screen) override;
   bool canAskForKey() override { return keyboard_; }
   void waitForKey() override;
 
   // The bytes that bring a terminal showing `from` to show `to`.
-  static std::string frame(const Screen& from, const Screen& to, bool firstFrame);
+  static std::string frame(const ScreenImage& from, const ScreenImage& to, bool firstFrame);
 
  private:
-  void draw(const Screen& screen);
+  void draw(const ScreenImage& screen);
 
   int inFd_;
   int outFd_;
   bool keyboard_;
-  Screen shown_;
+  ScreenImage shown_;
   bool firstFrame_ = true;
   long long lastDrawMs_ = 0;
   uint64_t drawnVersion_ = UINT64_MAX;

@@ -2,30 +2,36 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 namespace velmorix {
 namespace {
 
+// Puts text into the cells from a row and column on, the cursor after it.
+void put(ScreenImage& screen, int row, int column, std::string_view text) {
+  for (char c : text) screen.cells[row - 1][column++ - 1] = c;
+  screen.cursorRow = row;
+  screen.cursorColumn = column;
+  ++screen.version;
+}
+
 TEST(PlainDisplayTest, UsedRowsTrimmedInRowOrder) {
-  Screen screen;
-  screen.moveCursor(17, 23);
-  screen.write("THANK YOU   ");
-  screen.moveCursor(12, 20);
-  screen.write("Reading\x1b");
+  ScreenImage screen;
+  put(screen, 17, 23, "THANK YOU   ");
+  put(screen, 12, 20, "Reading\x1b");
   EXPECT_EQ("                   Reading?\n                      THANK YOU\n", PlainDisplay::rows(screen));
-  EXPECT_EQ("", PlainDisplay::rows(Screen()));
+  EXPECT_EQ("", PlainDisplay::rows(ScreenImage()));
 }
 
 TEST(TerminalDisplayTest, FramesDrawOnlyWhatChanged) {
-  Screen before;
-  Screen after;
-  after.moveCursor(16, 25);
-  after.write(" 12 Records");
+  ScreenImage before;
+  ScreenImage after;
+  put(after, 16, 25, " 12 Records");
   std::string first = TerminalDisplay::frame(before, after, true);
   EXPECT_EQ("\x1b[H\x1b[2J\x1b[16;26H12 Records\x1b[16;36H", first);
 
   before = after;
-  after.moveCursor(16, 25);
-  after.write(" 13 Records");
+  put(after, 16, 25, " 13 Records");
   EXPECT_EQ("\x1b[16;27H3\x1b[16;36H", TerminalDisplay::frame(before, after, false));
 }
 

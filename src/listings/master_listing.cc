@@ -4,13 +4,11 @@
 #include <string_view>
 
 #include "areas/area_file.h"
-#include "catalogue/catalogue.h"
+#include "base/failure.h"
 #include "catalogue/record.h"
 #include "listings/listing_steps.h"
 #include "listings/record_fetcher.h"
 #include "output/template.h"
-#include "run/failure.h"
-#include "run/run.h"
 
 namespace velmorix {
 
@@ -24,7 +22,12 @@ constexpr std::string_view kFormFeed = "\f";
 
 // What the phase keeps while it writes: the page count and the line-2 form.
 struct Listing {
-  Run& run;
+  const Services& services;
+  Clock& clock;
+  const MasterListingOptions& options;
+  const Catalogue& catalogue;
+  const std::string& title;
+  const AreaTable& areas;
   OutputTextFile& file;
   RecordFetcher& records;
   int pageLineCount = 0;
@@ -40,29 +43,29 @@ std::string centringBlanks(long long length) {
   return std::string(static_cast<size_t>(room / 2), ' ');
 }
 
-std::string today(Run& run) {
-  Date date = run.host.clock.today();
+std::string today(Clock& clock) {
+  Date date = clock.today();
   return headerDate(date.month, date.day, date.year);
 }
 
 // The page header; returns the page count it leaves, one less than the
 // lines it writes.
 int writeHeader(Listing& listing, const AreaEntry* area) {
-  Run& run = listing.run;
+  const std::string& title = listing.title;
   OutputTextFile& file = listing.file;
   // Every form centres the title as if 19 characters followed it.
-  long long titleWidth = static_cast<long long>(run.listingTitle.size()) + 19;
+  long long titleWidth = static_cast<long long>(title.size()) + 19;
   int count = 5;
   writeText(file, kRuleLine, true);
   if (area == nullptr) {
-    std::string line = centringBlanks(titleWidth) + "ALL " + run.listingTitle + " FILE AREAS on " + today(run);
+    std::string line = centringBlanks(titleWidth) + "ALL " + title + " FILE AREAS on " + today(listing.clock);
     writeText(file, line, true);
   } else {
-    if (run.options.areaDescriptions) {
+    if (listing.options.areaDescriptions) {
       writeText(file, centringBlanks(static_cast<long long>(area->description.size())) + area->description, true);
       count = 6;
     }
-    std::string line = centringBlanks(titleWidth) + run.listingTitle + " AREA " + area->letter + " on " + today(run);
+    std::string line = centringBlanks(titleWidth) + title + " AREA " + area->letter + " on " + today(listing.clock);
     writeText(file, line, true);
   }
   writeText(file, kHeadingLine1, true);
@@ -80,15 +83,14 @@ void writeFormFeed(Listing& listing) {
 // One catalogue entry: its record read again by number, the header before
 // it when a page begins, the form feed after it when the page is full.
 void writeListingEntry(Listing& listing, int entry, const AreaEntry* area) {
-  Run& run = listing.run;
-  const Catalogue& catalogue = run.catalogue;
+  const Catalogue& catalogue = listing.catalogue;
   const FileInfoRecord& record = listing.records.fetch(entry);
-  if (listing.pageLineCount == 0 && !run.options.noHeaders) listing.pageLineCount = writeHeader(listing, area);
+  if (listing.pageLineCount == 0 && !listing.options.noHeaders) listing.pageLineCount = writeHeader(listing, area);
 
   std::string_view name(catalogue.name(entry), kNameLength);
   writeFormatted(listing.file, kEntryTemplate1,
                  {name, record.fileSize(), record.uploadDate(), record.descriptionLine1()});
-  if (run.options.showUploader)
+  if (listing.options.showUploader)
     writeFormatted(listing.file, listing.entryTemplate2, {record.uploaderName(), record.descriptionLine2()});
   else
     writeFormatted(listing.file, listing.entryTemplate2,
@@ -99,26 +101,25 @@ void writeListingEntry(Listing& listing, int entry, const AreaEntry* area) {
 }
 
 void listByArea(Listing& listing) {
-  Run& run = listing.run;
-  for (int row = 1; row <= run.areas.areaCount; ++row) {
-    run.location.detail = row;
-    const AreaEntry& area = run.areas.row(row);
+  const AreaTable& areas = listing.areas;
+  for (int row = 1; row <= areas.areaCount; ++row) {
+    listing.services.location.at(row);
+    const AreaEntry& area = areas.row(row);
     if (!isValidAreaLetter(area.letter)) continue;
-    showProgressLine(run.console, 20,
-                     {"GENERATING FILE AREA ", std::string_view(&area.letter, 1), " IN ", run.options.listingName});
+    showProgressLine(listing.services.console, 20,
+                     {"GENERATING FILE AREA ", std::string_view(&area.letter, 1), " IN ", listing.options.name});
     // Each area starts a page of its own: the form feed ends the page before
     // unless a full page has ended it already, so an area without entries
     // leaves none for the next one to write.
-    if (listing.pageLineCount != 0 && !run.options.noHeaders) writeFormFeed(listing);
-    for (int entry : entriesOfArea(run.catalogue, area.letter)) writeListingEntry(listing, entry, &area);
+    if (listing.pageLineCount != 0 && !listing.options.noHeaders) writeFormFeed(listing);
+    for (int entry : entriesOfArea(listing.catalogue, area.letter)) writeListingEntry(listing, entry, &area);
   }
 }
 
 void listAllFiles(Listing& listing) {
-  Run& run = listing.run;
-  showProgressLine(run.console, 20, {"GENERATING ", run.options.listingName, " FOR ALL FILES "});
-  for (int entry = 1; entry <= run.catalogue.catalogueCount; ++entry) {
-    run.location.detail = entry;
+  showProgressLine(listing.services.console, 20, {"GENERATING ", listing.options.name, " FOR ALL FILES "});
+  for (int entry = 1; entry <= listing.catalogue.catalogueCount; ++entry) {
+    listing.services.location.at(entry);
     writeListingEntry(listing, entry, nullptr);
   }
 }
@@ -131,16 +132,23 @@ std::string headerDate(int month, int day, int year) {
   return text;
 }
 
-void writeMasterListing(Run& run) {
-  bool uploader = run.options.showUploader;
-  run.output = createTextFile(run.files, run.options.listingName);
-  RecordFetcher records(*run.catalogueFile, run.catalogue, run.options.noAreas ? nullptr : &run.areas);
-  Listing listing{run, run.output, records, 0, uploader ? kEntryTemplate2Uploader : kEntryTemplate2,
+void writeMasterListing(const Services& services, Clock& clock, const MasterListingOptions& options,
+                        const Catalogue& catalogue, HostFile& records, const std::string& title,
+                        const AreaTable& areas, OutputTextFile& channel) {
+  bool uploader = options.showUploader;
+  channel = createTextFile(services.files, options.name);
+  RecordFetcher fetcher(records, catalogue, options.noAreas ? nullptr : &areas);
+  Listing listing{services, clock, options, catalogue, title, areas, channel, fetcher, 0,
+                  uploader ? kEntryTemplate2Uploader : kEntryTemplate2,
                   uploader ? kHeadingLine2Uploader : kHeadingLine2};
-  if (run.options.noAreas)
+  if (options.noAreas)
     listAllFiles(listing);
   else
     listByArea(listing);
+  // The listing closes its own file, so that what the close writes out is
+  // reported at this step whatever phase comes next.
+  services.location.at(0);
+  closeTextFile(channel);
 }
 
 }  // namespace velmorix

@@ -2,23 +2,54 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <iostream>
+#include <memory>
 #include <new>
 #include <stdexcept>
+#include <string>
 
 #include "areas/area_file.h"
+#include "areas/area_table.h"
+#include "base/failure.h"
+#include "base/location.h"
+#include "catalogue/catalogue.h"
 #include "catalogue/loader.h"
 #include "catalogue/sort.h"
+#include "check/check_table.h"
 #include "check/directory_check.h"
+#include "host/files.h"
 #include "host/terminal.h"
 #include "listings/area_listing.h"
 #include "listings/master_listing.h"
-#include "run/failure.h"
+#include "output/services.h"
+#include "output/text_output.h"
+#include "output/text_reader.h"
+#include "run/options.h"
 
 namespace velmorix {
 
 namespace {
+
+// Everything one run holds: its switches, its fixed tables and its two file
+// channels, which the trap closes after a failure.
+struct Run {
+  Run(Host& host, Console& console, Location& location)
+      : host(host), files(host.disk, host.drives), services{files, console, location} {}
+
+  Host& host;
+  Files files;
+  Services services;
+  RunOptions options;
+
+  Catalogue catalogue;
+  std::unique_ptr<HostFile> catalogueFile;  // channel 1: FILEINFO.DAT
+  std::string listingTitle;
+  AreaTable areas;
+  CheckTable check;
+
+  OutputTextFile output;  // channel 2 while a file is written
+  TextReader input;       // channel 2 while a file is read
+};
 
 // The same switches, meanings and environment as the manual page, velmorix(1).
 constexpr std::string_view kUsage =
@@ -45,9 +76,8 @@ constexpr std::string_view kUsage =
     "Exit status: 0 after a normal end, else the error number.\n"
     "See velmorix(1) for the error numbers and what to do about each.\n";
 
-void at(Run& run, int step) {
-  run.location.step = step;
-  run.location.detail = 0;
+MasterListingOptions masterListingOptions(const RunOptions& options) {
+  return {options.listingName, options.showUploader, options.noAreas, options.noHeaders, options.areaDescriptions};
 }
 
 void closingScreen(Console& console) {
@@ -58,41 +88,44 @@ void closingScreen(Console& console) {
 }
 
 void runSequence(Run& run, std::string_view commandTail) {
-  at(run, 3);
+  Location& location = run.services.location;
+  Console& console = run.services.console;
+
+  location.enter(kReadingOptions);
   run.options = readRunOptions(commandTail);
   // No output file may ever replace SORT.DTA, under whatever name it is
   // given; FILEINFO.DAT is kept safe the same way once it is open.
   run.files.protect("SORT.DTA");
 
-  at(run, 4);
-  loadCatalogue(run);
+  location.enter(kLoadingCatalogue);
+  loadCatalogue(run.services, run.catalogueFile, run.catalogue);
 
-  at(run, 5);
-  clearScreen(run.console);
-  moveCursor(run.console, 15, 30);
-  writeText(run.console, "SORTING.......", true);
-  sortByName(run.catalogue, run.catalogue.catalogueCount, run.console);
+  location.enter(kSorting);
+  clearScreen(console);
+  moveCursor(console, 15, 30);
+  writeText(console, "SORTING.......", true);
+  sortByName(run.catalogue, run.catalogue.catalogueCount, console);
 
-  at(run, 6);
-  loadAreaTable(run);
+  location.enter(kLoadingAreas);
+  loadAreaTable(run.services, run.input, run.listingTitle, run.areas);
 
-  at(run, 7);
-  if (!run.options.noListing) writeMasterListing(run);
+  location.enter(kMasterListing);
+  if (!run.options.noListing)
+    writeMasterListing(run.services, run.host.clock, masterListingOptions(run.options), run.catalogue,
+                       *run.catalogueFile, run.listingTitle, run.areas, run.output);
 
-  at(run, 8);
-  if (run.options.areaFiles) writeAreaListings(run);
+  location.enter(kAreaListings);
+  if (run.options.areaFiles) writeAreaListings(run.services, run.catalogue, *run.catalogueFile, run.areas, run.output);
 
-  at(run, 9);
-  closeTextFile(run.output);
+  location.enter(kDirectoryCheck);
+  if (run.options.fileCheck)
+    runDirectoryCheck(run.services, run.catalogue, run.areas, run.check, run.output, run.input);
 
-  at(run, 10);
-  if (run.options.fileCheck) runDirectoryCheck(run);
-
-  at(run, 11);
+  location.enter(kClosingCatalogue);
   run.catalogueFile.reset();
 
-  at(run, 12);
-  closingScreen(run.console);
+  location.enter(kClosingScreen);
+  closingScreen(console);
 }
 
 // Ends the run after a failure: the trap's lines at the cursor, every file
@@ -123,12 +156,12 @@ int errorTrap(Console& console, Run* run, const Location& location, int number,
   if (console.display.canAskForKey()) {
     writeText(console, "", true);
     writeText(console, "Hit any key to return to system", false);
-    console.display.show(console.screen);
+    console.display.show(console.screen.image());
     usleep(500 * 1000);
     console.display.waitForKey();
     writeText(console, "", true);
   }
-  console.display.finish(console.screen);
+  console.display.finish(console.screen.image());
 
   host.errors << "velmorix: error " << number << ": " << standardText(number);
   if (!subject.empty()) host.errors << ": " << subject;
@@ -137,12 +170,6 @@ int errorTrap(Console& console, Run* run, const Location& location, int number,
 }
 
 }  // namespace
-
-std::string locationText(const Location& location) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04X:%04X", location.step & 0xFFFF, location.detail & 0xFFFF);
-  return text;
-}
 
 int runProgram(std::string_view commandTail, Host& host) {
   if (wantsHelp(commandTail)) {
@@ -162,10 +189,10 @@ int runProgram(std::string_view commandTail, Host& host) {
   // The error trap: from here to the end of the run every failure ends up
   // in this one place.
   try {
-    location.step = 2;
+    location.enter(kSettingUp);
     run = std::make_unique<Run>(host, console, location);
     runSequence(*run, commandTail);
-    console.display.finish(console.screen);
+    console.display.finish(console.screen.image());
     return 0;
   } catch (const Failure& failure) {
     number = failure.number();

@@ -2,22 +2,13 @@
 // and the error trap through which every failure ends it.
 #pragma once
 
-#include <memory>
 #include <ostream>
-#include <string>
 #include <string_view>
 
-#include "areas/area_table.h"
-#include "areas/text_reader.h"
-#include "catalogue/catalogue.h"
-#include "check/check_table.h"
 #include "host/clock.h"
 #include "host/disk.h"
 #include "host/display.h"
-#include "host/files.h"
 #include "host/names.h"
-#include "output/text_output.h"
-#include "run/options.h"
 
 namespace velmorix {
 
@@ -31,35 +22,6 @@ struct Host {
   std::ostream& errors;  // the one line that names a failure
 };
 
-// Where the run is: its step and a detail within the step's phase. The trap
-// shows both as the location of the failure.
-struct Location {
-  int step = 1;
-  int detail = 0;
-};
-
-// Everything one run holds: its switches, its fixed tables and its two file
-// channels.
-struct Run {
-  Run(Host& host, Console& console, Location& location)
-      : host(host), files(host.disk, host.drives), console(console), location(location) {}
-
-  Host& host;
-  Files files;
-  Console& console;
-  Location& location;
-  RunOptions options;
-
-  Catalogue catalogue;
-  std::unique_ptr<HostFile> catalogueFile;  // channel 1: FILEINFO.DAT
-  std::string listingTitle;
-  AreaTable areas;
-  CheckTable check;
-
-  OutputTextFile output;  // channel 2 while a file is written
-  TextReader input;       // channel 2 while a file is read
-};
-
 // The module name the trap shows.
 inline constexpr std::string_view kModuleName = "ZOTRAVE1";
 
@@ -69,8 +31,5 @@ int runProgram(std::string_view commandTail, Host& host);
 
 // Runs the program against the real file system, screen and clock.
 int runOnRealHost(std::string_view commandTail);
-
-// The location value of the trap's line: four hex digits, a colon, four more.
-std::string locationText(const Location& location);
 
 }  // namespace velmorix

@@ -7,11 +7,6 @@
 namespace velmorix {
 namespace {
 
-TEST(RunTest, LocationTextIsTwoGroupsOfFourHexDigits) {
-  EXPECT_EQ("0007:0002", locationText(Location{7, 2}));
-  EXPECT_EQ("000A:00FF", locationText(Location{10, 255}));
-}
-
 TEST(RunTest, UsageAndVersionTouchNoFile) {
   MemoryRun run;
   EXPECT_EQ(0, run.run("--version"));

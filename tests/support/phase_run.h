@@ -1,11 +1,21 @@
-// A run's state on a MemoryDisk, for calling its phases one by one.
+// The services of a run on a MemoryDisk and the tables a phase reads or
+// fills, for calling the phases one by one.
 #pragma once
 
-#include <sstream>
+#include <memory>
+#include <string>
 
+#include "areas/area_table.h"
+#include "base/failure.h"
+#include "base/location.h"
+#include "catalogue/catalogue.h"
+#include "host/clock.h"
+#include "host/display.h"
+#include "host/files.h"
 #include "host/memory_disk.h"
-#include "run/failure.h"
-#include "run/run.h"
+#include "output/services.h"
+#include "output/text_output.h"
+#include "output/text_reader.h"
 
 namespace velmorix {
 
@@ -13,12 +23,17 @@ struct PhaseRun {
   MemoryDisk disk;
   Display display;
   FixedClock clock{Date{6, 2, 1990}};
-  std::ostringstream out;
-  std::ostringstream errors;
-  Host host{disk, Drives{}, display, clock, out, errors};
+  Files files{disk, Drives{}};
   Console console{display};
   Location location;
-  Run run{host, console, location};
+  Services services{files, console, location};
+
+  Catalogue catalogue;
+  std::unique_ptr<HostFile> catalogueFile;
+  std::string title;
+  AreaTable areas;
+  OutputTextFile output;
+  TextReader input;
 
   // The 80 characters of a screen row.
   std::string row(int number) const { return console.screen.rowText(number); }

@@ -1,4 +1,5 @@
-// A text file open for reading byte by byte through a buffer.
+// A text file open for reading byte by byte through a buffer, and the rule
+// by which the program reads a text file line by line.
 #pragma once
 
 #include <cstdint>
@@ -41,5 +42,14 @@ class TextReader {
   size_t size_ = 0;
   size_t next_ = 0;
 };
+
+// Reads the next line: up to a CR, which ends it together with a LF right
+// after it. NUL bytes are dropped; a bare LF is a character of the line.
+// Error 62 when no byte is left.
+std::string readTextLine(TextReader& reader);
+
+// True when no character can be read any more: the end of the file or a
+// Ctrl-Z, which is not taken.
+bool atEndOfText(TextReader& reader);
 
 }  // namespace velmorix
