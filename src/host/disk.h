@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/failure.h"
+
 namespace velmorix {
 
 // What a host path names, following links.
@@ -43,7 +45,7 @@ enum class OpenMode {
   kAppend,      // written after its content; a missing file is created
 };
 
-// The host file system. Failures are thrown as error numbers.
+// The host file system. Failures are thrown as a Failure with its error number.
 class Disk {
  public:
   virtual ~Disk() = default;
@@ -60,10 +62,10 @@ class Disk {
 
 // The error number for an operating-system error code met while opening a
 // file in the given mode: the one table through which host failures pass.
-int errorForOpen(int osError, OpenMode mode);
+ErrorNumber errorForOpen(int osError, OpenMode mode);
 
 // The error number for an operating-system error code met while writing.
-int errorForWrite(int osError);
+ErrorNumber errorForWrite(int osError);
 
 // The real file system of the host.
 std::unique_ptr<Disk> makeRealDisk();

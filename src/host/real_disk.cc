@@ -15,7 +15,7 @@ bool sameFile(const FileStatus& a, const FileStatus& b) {
          a.device == b.device && a.inode == b.inode;
 }
 
-int errorForOpen(int osError, OpenMode mode) {
+ErrorNumber errorForOpen(int osError, OpenMode mode) {
   switch (osError) {
     case ENOENT:
       return mode == OpenMode::kRead ? kFileNotFound : kPathNotFound;
@@ -44,7 +44,7 @@ int errorForOpen(int osError, OpenMode mode) {
   return mode == OpenMode::kRead ? kFileNotFound : kPathFileAccessError;
 }
 
-int errorForWrite(int osError) {
+ErrorNumber errorForWrite(int osError) {
   return osError == ENOMEM ? kOutOfMemory : kDiskFull;
 }
 
