@@ -1,5 +1,6 @@
 #!/bin/sh
-# Builds the program and runs every test: once in a normal build and once
+# Checks that every include points down the stack of folders, then builds
+# the program and runs every test: once in a normal build and once
 # under AddressSanitizer and UndefinedBehaviorSanitizer; then random boards
 # through the sanitized binary and, where clang with libFuzzer is there, a
 # few seconds of each fuzz target.
@@ -11,6 +12,8 @@ generator() {
   if [ ! -f "$1/CMakeCache.txt" ] && command -v ninja >/dev/null 2>&1; then echo "-G Ninja"; fi
 }
 jobs=$(nproc 2>/dev/null || echo 2)
+
+scripts/check-layers.sh
 
 cmake -S . -B build $(generator build) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORIX_TESTS=ON >/dev/null
 cmake --build build -j "$jobs"
