@@ -5,8 +5,11 @@
 // below. A phase adds its detail one way only: through `Location::at`, with
 // the number it is working on (an area row, a catalogue entry) or with a
 // part of the phase from the tables of parts below, or both as row and part.
-// A step starts with the detail 0, which also stands for the opening and the
-// closing of the phase's own file.
+// A step starts with the detail 0. A file's last bytes are written when it
+// is closed, and each phase closes its own files within its step: the
+// master listing at its end with the detail 0 again, so that a full disk
+// at that close is 0007:0000 whatever phase comes next; an area listing
+// file when the next row begins, the last one at the last row.
 #pragma once
 
 #include <string>
