@@ -57,6 +57,7 @@ void loadAreaTable(const Services& services, TextReader& channel, std::string& t
     ++areas.areaCount;
   }
   channel.close();
+  if (areas.areaCount == 0) services.warnings.warn("SORT.DTA holds no area line; the listings hold no area");
 }
 
 }  // namespace velmorix

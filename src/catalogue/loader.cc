@@ -8,6 +8,12 @@
 
 namespace velmorix {
 
+namespace {
+
+constexpr std::string_view kCatalogueName = "FILEINFO.DAT";
+
+}  // namespace
+
 FileName cleanFileName(const char* field) {
   const char* s = field;
   size_t length = kFileNameWidth;
@@ -39,10 +45,13 @@ void loadCatalogue(const Services& services, std::unique_ptr<HostFile>& channel,
   clearScreen(console);
 
   services.location.at(kOpeningCatalogue);
-  channel = services.files.open("fileinfo.dat", OpenMode::kReadCreate);
+  Files& files = services.files;
+  bool missing = files.disk().status(files.resolve(kCatalogueName)).kind == FileStatus::kMissing;
+  channel = files.open(kCatalogueName, OpenMode::kReadCreate);
+  if (missing) services.warnings.warn("FILEINFO.DAT was missing and is created empty; the listings hold no files");
   // From here on no output file may replace the catalogue, whatever name
   // it is given.
-  services.files.protect("fileinfo.dat");
+  protectInput(files, kCatalogueName, services.warnings);
   HostFile& file = *channel;
 
   moveCursor(console, 12, 20);

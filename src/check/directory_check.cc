@@ -45,6 +45,34 @@ void writeReportLines(Check& check, int count, bool extra) {
   }
 }
 
+// Which area a message is about: its letter and its line of SORT.DTA.
+std::string areaOfRow(const AreaEntry& area, int row) {
+  return "area " + std::string(1, area.letter) + " (SORT.DTA line " + std::to_string(row + 1) + ")";
+}
+
+// Checks that the directory of an area row can be listed before anything is
+// listed: a drive that no variable maps, or that maps to no directory, is
+// error 76; a directory that exists but cannot be read fails with the error
+// its host error maps to (70 when permission is refused). A path that names
+// no directory on a working drive is no failure, as the check then rightly
+// finds none of the area's files there, but it is warned of.
+void checkAreaDirectory(Check& check, int row) {
+  const AreaEntry& area = check.areas.row(row);
+  Files& files = check.services.files;
+  // A drive the host does not provide would report the whole area gone.
+  std::string problem = files.driveProblem(area.path);
+  if (!problem.empty()) fail(kPathNotFound, area.path + " of " + areaOfRow(area, row) + ": " + problem);
+  std::optional<std::string> directory = files.findDirectory(area.path);
+  if (!directory) {
+    check.services.warnings.warn("the path of " + areaOfRow(area, row) +
+                                     " names no directory; CHCKFILE.TXT reports each of its files NOT FOUND",
+                                 area.path);
+    return;
+  }
+  if (int error = files.disk().directoryError(*directory))
+    fail(error, area.path + " of " + areaOfRow(area, row) + ": the directory cannot be read");
+}
+
 // Creates CHCKFILE.TXT with its one-blank first line.
 void startCheckReport(Check& check) {
   clearScreen(check.services.console);
@@ -69,7 +97,10 @@ int captureArea(Check& check, int row) {
     addEntry(check.table, count, catalogue.name(entry), kNameLength, area.letter, kFromCatalogue);
 
   services.location.at(row, kListing);
-  if (area.path.size() > kLongestAreaPath) fail(kIllegalFunctionCall, area.path);
+  if (area.path.size() > kLongestAreaPath)
+    fail(kIllegalFunctionCall, "the path of " + areaOfRow(area, row) + " is " + std::to_string(area.path.size()) +
+                                   " characters, over " + std::to_string(kLongestAreaPath) + ": " + area.path);
+  checkAreaDirectory(check, row);
   writeDirectoryListing(services.files, area.path, kListingName, check.output);
 
   services.location.at(row, kReadingHead);

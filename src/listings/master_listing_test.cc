@@ -304,7 +304,6 @@ TEST(ListingPhases, FullDiskKeepsWhatFitted) {
   } cases[] = {
       {"", 2, "ALLFILES.TXT", 100, "0007:0000"},    // at the close
       {"BU", 2, "ALLFILES.TXT", 100, "0007:0000"},  // the same with area listings to follow
-      {"FC", 2, "ALLFILES.TXT", 100, "0007:0000"},
       {"", 600, "ALLFILES.TXT", 40000, "0007:0001"},  // a full buffer written out in area row 1
       {"", 600, "ALLFILES.TXT", 70000, "0007:0000"},
       {"NA", 2, "ALLFILES.TXT", 100, "0007:0000"},

@@ -9,6 +9,7 @@
 #include "host/disk.h"
 #include "host/display.h"
 #include "host/names.h"
+#include "host/warnings.h"
 
 namespace velmorix {
 
@@ -19,7 +20,9 @@ struct Host {
   Display& display;
   Clock& clock;
   std::ostream& out;     // usage and version texts
-  std::ostream& errors;  // the one line that names a failure
+  std::ostream& errors;  // warnings and the one line that names a failure
+  bool utf8 = false;     // the locale's character set is UTF-8
+  Warnings warnings{errors, utf8};
 };
 
 // The module name the trap shows.

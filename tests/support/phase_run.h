@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "areas/area_table.h"
@@ -13,6 +14,7 @@
 #include "host/display.h"
 #include "host/files.h"
 #include "host/memory_disk.h"
+#include "host/warnings.h"
 #include "output/services.h"
 #include "output/text_output.h"
 #include "output/text_reader.h"
@@ -25,8 +27,10 @@ struct PhaseRun {
   FixedClock clock{Date{6, 2, 1990}};
   Files files{disk, Drives{}};
   Console console{display};
+  std::ostringstream errors;  // the warnings
+  Warnings warnings{errors, false};
   Location location;
-  Services services{files, console, location};
+  Services services{files, console, warnings, location};
 
   Catalogue catalogue;
   std::unique_ptr<HostFile> catalogueFile;
