@@ -554,6 +554,8 @@ int compareBuilds(int argc, char** argv) {
     board.args = ownArgs;
     fs::remove_all(board.dir);
     fs::remove_all(original);
+    if (number % 25 == 0)
+      std::cout << "board-runs --compare: " << number << " boards so far, " << differing << " differ" << std::endl;
   }
   std::cout << "board-runs --compare: seed " << seed << ", " << boards << " boards, " << runs
             << " command lines each run by both, " << differing << " boards differ\n";

@@ -165,7 +165,7 @@ TEST(BoardInputs, FailuresEndTheRunBeforeAnyOutput) {
   } cases[] = {
       {"4001 records", numberedFileInfo(4001), kSortDta, 9,
        "Subscript out of range in module ZOTRAVE1 at address 0004:0002",
-       "velmorix: error 9: Subscript out of range: FILEINFO.DAT", false},
+       "velmorix: error 9: Subscript out of range: FILEINFO.DAT record 4001: over 4000 records", false},
       {"no SORT.DTA", namedFileInfo({{"A.ZIP", 'A'}}), std::nullopt, 53,
        "File not found in module ZOTRAVE1 at address 0006:0001",
        "velmorix: error 53: File not found: SORT.DTA", true},
@@ -174,7 +174,7 @@ TEST(BoardInputs, FailuresEndTheRunBeforeAnyOutput) {
        "velmorix: error 62: Input past end of file: SORT.DTA", true},
       {"27 areas", namedFileInfo({{"A.ZIP", 'A'}}), areas27, 9,
        "Subscript out of range in module ZOTRAVE1 at address 0006:0003",
-       "velmorix: error 9: Subscript out of range: SORT.DTA", true},
+       "velmorix: error 9: Subscript out of range: SORT.DTA line 28: over 26 area lines", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

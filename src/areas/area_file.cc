@@ -31,6 +31,10 @@ std::array<std::string, 3> splitAreaLine(std::string_view line) {
   return words;
 }
 
+std::string areaRowName(char letter, int row) {
+  return "area " + std::string(1, letter) + " (SORT.DTA line " + std::to_string(row + 1) + ")";
+}
+
 bool isValidAreaLetter(char letter) { return letter >= 'A' && letter <= 'Z'; }
 
 void loadAreaTable(const Services& services, TextReader& channel, std::string& title, AreaTable& areas) {
@@ -47,7 +51,9 @@ void loadAreaTable(const Services& services, TextReader& channel, std::string& t
   areas.areaCount = 0;
   while (!atEndOfText(channel)) {
     std::array<std::string, 3> words = splitAreaLine(readTextLine(channel));
-    if (areas.areaCount == kAreaCapacity) fail(kSubscriptOutOfRange, "SORT.DTA");
+    if (areas.areaCount == kAreaCapacity)
+      fail(kSubscriptOutOfRange, "SORT.DTA line " + std::to_string(kAreaCapacity + 2) + ": over " +
+                                     std::to_string(kAreaCapacity) + " area lines");
     AreaEntry& row = areas.row(areas.areaCount + 1);
     // A line without a word has the blank for its letter, which no listing
     // takes as an area.

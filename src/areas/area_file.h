@@ -21,6 +21,10 @@ void loadAreaTable(const Services& services, TextReader& channel, std::string& t
 // character on, blanks and tabs included. Missing words are empty.
 std::array<std::string, 3> splitAreaLine(std::string_view line);
 
+// An area row as messages name it: its letter and its line of SORT.DTA,
+// as in "area B (SORT.DTA line 3)".
+std::string areaRowName(char letter, int row);
+
 // True for the letters A to Z, the areas the listings take part in.
 bool isValidAreaLetter(char letter);
 

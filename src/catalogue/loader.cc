@@ -80,7 +80,9 @@ void loadCatalogue(const Services& services, std::unique_ptr<HostFile>& channel,
     }
     const FileInfoRecord& record = batch[n - batchFirst];
     FileName name = cleanFileName(record.fileName());
-    if (n > kCatalogueCapacity) fail(kSubscriptOutOfRange, "FILEINFO.DAT");
+    if (n > kCatalogueCapacity)
+      fail(kSubscriptOutOfRange, "FILEINFO.DAT record " + std::to_string(n) + ": over " +
+                                     std::to_string(kCatalogueCapacity) + " records");
     catalogue.set(n, name.data(), name.size(), record.areaLetter(), n);
 
     // Each count is at least as long as the one before, so it covers it.

@@ -28,8 +28,11 @@ struct Check {
   TextReader& input;
 };
 
-void addEntry(CheckTable& table, int& count, const char* name, size_t length, char letter, int16_t mark) {
-  if (count == CheckTable::kCapacity) fail(kSubscriptOutOfRange, std::string("file area ") + letter);
+void addEntry(CheckTable& table, int& count, const char* name, size_t length, char letter, int16_t mark,
+              int row) {
+  if (count == CheckTable::kCapacity)
+    fail(kSubscriptOutOfRange, "the check of " + areaRowName(letter, row) + ": over " +
+                                   std::to_string(CheckTable::kCapacity) + " names, catalogue and directory together");
   ++count;
   table.set(count, name, length, static_cast<unsigned char>(letter), mark);
 }
@@ -45,11 +48,6 @@ void writeReportLines(Check& check, int count, bool extra) {
   }
 }
 
-// Which area a message is about: its letter and its line of SORT.DTA.
-std::string areaOfRow(const AreaEntry& area, int row) {
-  return "area " + std::string(1, area.letter) + " (SORT.DTA line " + std::to_string(row + 1) + ")";
-}
-
 // Checks that the directory of an area row can be listed before anything is
 // listed: a drive that no variable maps, or that maps to no directory, is
 // error 76; a directory that exists but cannot be read fails with the error
@@ -61,16 +59,16 @@ void checkAreaDirectory(Check& check, int row) {
   Files& files = check.services.files;
   // A drive the host does not provide would report the whole area gone.
   std::string problem = files.driveProblem(area.path);
-  if (!problem.empty()) fail(kPathNotFound, area.path + " of " + areaOfRow(area, row) + ": " + problem);
+  if (!problem.empty()) fail(kPathNotFound, area.path + " of " + areaRowName(area.letter, row) + ": " + problem);
   std::optional<std::string> directory = files.findDirectory(area.path);
   if (!directory) {
-    check.services.warnings.warn("the path of " + areaOfRow(area, row) +
+    check.services.warnings.warn("the path of " + areaRowName(area.letter, row) +
                                      " names no directory; CHCKFILE.TXT reports each of its files NOT FOUND",
                                  area.path);
     return;
   }
   if (int error = files.disk().directoryError(*directory))
-    fail(error, area.path + " of " + areaOfRow(area, row) + ": the directory cannot be read");
+    fail(error, area.path + " of " + areaRowName(area.letter, row) + ": the directory cannot be read");
 }
 
 // Creates CHCKFILE.TXT with its one-blank first line.
@@ -94,11 +92,11 @@ int captureArea(Check& check, int row) {
   int count = 0;
   const Catalogue& catalogue = check.catalogue;
   for (int entry : entriesOfArea(catalogue, area.letter))
-    addEntry(check.table, count, catalogue.name(entry), kNameLength, area.letter, kFromCatalogue);
+    addEntry(check.table, count, catalogue.name(entry), kNameLength, area.letter, kFromCatalogue, row);
 
   services.location.at(row, kListing);
   if (area.path.size() > kLongestAreaPath)
-    fail(kIllegalFunctionCall, "the path of " + areaOfRow(area, row) + " is " + std::to_string(area.path.size()) +
+    fail(kIllegalFunctionCall, "the path of " + areaRowName(area.letter, row) + " is " + std::to_string(area.path.size()) +
                                    " characters, over " + std::to_string(kLongestAreaPath) + ": " + area.path);
   checkAreaDirectory(check, row);
   writeDirectoryListing(services.files, area.path, kListingName, check.output);
@@ -110,7 +108,7 @@ int captureArea(Check& check, int row) {
   while (!atEndOfText(check.input)) {
     std::string line = readTextLine(check.input);
     if (std::optional<std::string> name = listingLineName(line))
-      addEntry(check.table, count, name->data(), name->size(), area.letter, kFromDirectory);
+      addEntry(check.table, count, name->data(), name->size(), area.letter, kFromDirectory, row);
   }
   check.input.close();
   services.files.erase(kListingName);

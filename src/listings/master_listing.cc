@@ -33,15 +33,22 @@ struct Listing {
   int pageLineCount = 0;
   UsingTemplate entryTemplate2;
   std::string_view headingLine2;
+  int areaRow = 0;  // the row of SORT.DTA being listed by area
 };
 
-// The blanks that centre a header line: half of what is left of 80 columns,
-// rounded down. A line too long to centre has no such number of blanks.
-std::string centringBlanks(long long length) {
-  long long room = 80 - length;
-  if (room < 0) fail(kIllegalFunctionCall);
+// The blanks that centre a header line of a text and `around` characters
+// more: half of what is left of 80 columns, rounded down. A line too long
+// to centre has no such number of blanks; the failure says what was too
+// long, and how long it may be.
+std::string centringBlanks(long long textLength, long long around, const std::string& what) {
+  long long room = 80 - textLength - around;
+  if (room < 0)
+    fail(kIllegalFunctionCall, what + " is " + std::to_string(textLength) + " characters, over " +
+                                   std::to_string(80 - around));
   return std::string(static_cast<size_t>(room / 2), ' ');
 }
+
+const std::string kTitleName = "the title (SORT.DTA line 1)";
 
 std::string today(Clock& clock) {
   Date date = clock.today();
@@ -54,18 +61,22 @@ int writeHeader(Listing& listing, const AreaEntry* area) {
   const std::string& title = listing.title;
   OutputTextFile& file = listing.file;
   // Every form centres the title as if 19 characters followed it.
-  long long titleWidth = static_cast<long long>(title.size()) + 19;
+  long long titleLength = static_cast<long long>(title.size());
   int count = 5;
   writeText(file, kRuleLine, true);
   if (area == nullptr) {
-    std::string line = centringBlanks(titleWidth) + "ALL " + title + " FILE AREAS on " + today(listing.clock);
+    std::string line =
+        centringBlanks(titleLength, 19, kTitleName) + "ALL " + title + " FILE AREAS on " + today(listing.clock);
     writeText(file, line, true);
   } else {
     if (listing.options.areaDescriptions) {
-      writeText(file, centringBlanks(static_cast<long long>(area->description.size())) + area->description, true);
+      std::string what = "the description of " + areaRowName(area->letter, listing.areaRow);
+      writeText(file, centringBlanks(static_cast<long long>(area->description.size()), 0, what) + area->description,
+                true);
       count = 6;
     }
-    std::string line = centringBlanks(titleWidth) + title + " AREA " + area->letter + " on " + today(listing.clock);
+    std::string line =
+        centringBlanks(titleLength, 19, kTitleName) + title + " AREA " + area->letter + " on " + today(listing.clock);
     writeText(file, line, true);
   }
   writeText(file, kHeadingLine1, true);
@@ -104,6 +115,7 @@ void listByArea(Listing& listing) {
   const AreaTable& areas = listing.areas;
   for (int row = 1; row <= areas.areaCount; ++row) {
     listing.services.location.at(row);
+    listing.areaRow = row;
     const AreaEntry& area = areas.row(row);
     if (!isValidAreaLetter(area.letter)) continue;
     showProgressLine(listing.services.console, 20,
@@ -136,6 +148,7 @@ void writeMasterListing(const Services& services, Clock& clock, const MasterList
                         const Catalogue& catalogue, HostFile& records, const std::string& title,
                         const AreaTable& areas, OutputTextFile& channel) {
   bool uploader = options.showUploader;
+  if (options.name.empty()) fail(kBadFileNameOrNumber, "the listing name given with A is empty");
   channel = createTextFile(services.files, options.name);
   RecordFetcher fetcher(records, catalogue, options.noAreas ? nullptr : &areas);
   Listing listing{services, clock, options, catalogue, title, areas, channel, fetcher, 0,

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -130,6 +131,20 @@ void runSequence(Run& run, std::string_view commandTail) {
   closingScreen(console);
 }
 
+// The failure's subject on row 25, below the rows that scroll, so that the
+// trap's own lines keep their places; cut to the row's 80 columns. The
+// display makes every cell safe to show.
+void showSubjectBelow(Console& console, const std::string& subject) {
+  if (subject.empty()) return;
+  const size_t columns = Screen::kColumns;
+  std::string shown = subject.size() > columns ? subject.substr(0, columns - 3) + "..." : subject;
+  int row = console.screen.cursorRow();
+  int column = std::min(console.screen.cursorColumn(), Screen::kColumns);
+  moveCursor(console, Screen::kRows, 1);
+  writeText(console, shown, false);
+  moveCursor(console, row, column);
+}
+
 // Ends the run after a failure: the trap's lines at the cursor, every file
 // closed with what was written kept, a key press when a person is there.
 int errorTrap(Console& console, Run* run, const Location& location, int number,
@@ -156,6 +171,7 @@ int errorTrap(Console& console, Run* run, const Location& location, int number,
   }
 
   if (console.display.canAskForKey()) {
+    showSubjectBelow(console, subject);
     writeText(console, "", true);
     writeText(console, "Hit any key to return to system", false);
     console.display.show(console.screen.image());
