@@ -22,7 +22,7 @@ command -v ninja >/dev/null 2>&1 && [ ! -f "$work/before/CMakeCache.txt" ] && ge
 
 rm -rf "$work/before-source"
 mkdir -p "$work/before-source"
-git archive "$revision" | tar -x -C "$work/before-source"
+git archive "$revision" | tar -x -m -C "$work/before-source"  # fresh times: the build sees every change
 cmake -S "$work/before-source" -B "$work/before" $generator -DCMAKE_BUILD_TYPE=Release -DVELMORIX_TESTS=OFF >/dev/null
 cmake --build "$work/before" -j "$jobs" --target velmorix velmorix_support >/dev/null
 generator=""
