@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     TextReader reader(phase.disk.open("SORT.DTA", OpenMode::kRead), "SORT.DTA");
     while (!atEndOfText(reader)) {
-      std::string line = readTextLine(reader);
+      std::string line = readTextLine(reader).text;
       FUZZ_CHECK(line.find('\0') == std::string::npos);
       FUZZ_CHECK(line.find('\x1A') == std::string::npos);
       lines.push_back(line);
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   FUZZ_CHECK(!lines.empty() && lines.size() <= 1 + kAreaCapacity);
-  FUZZ_CHECK(phase.title == lines[0]);
+  FUZZ_CHECK(phase.title.text == lines[0]);
   const AreaTable& areas = phase.areas;
   FUZZ_CHECK(areas.areaCount == static_cast<int>(lines.size()) - 1);
   for (int row = 1; row <= areas.areaCount; ++row) {

@@ -11,24 +11,29 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
-std::array<std::string, 3> splitAreaLine(std::string_view line) {
-  std::array<std::string, 3> words;
-  int word = 0;
-  bool inWord = false;
-  for (char c : line) {
-    if (word == 3) {
-      words[2] += dosUpper(c);
-    } else if (isBlank(c)) {
-      inWord = false;
-    } else {
-      if (!inWord) {
-        ++word;
-        inWord = true;
+void AreaLineWords::take(std::string_view bytes) {
+  for (char c : bytes) {
+    if (word_ != 3) {
+      if (isBlank(c)) {
+        inWord_ = false;
+        continue;
       }
-      words[word - 1] += dosUpper(c);
+      if (!inWord_) {
+        ++word_;
+        inWord_ = true;
+      }
     }
+    // From the third word on every byte belongs to it, blanks included.
+    std::string& word = words_[word_ - 1];
+    if (word.size() < kKeptBytes) word += dosUpper(c);
+    ++lengths_[word_ - 1];
   }
-  return words;
+}
+
+std::array<std::string, 3> splitAreaLine(std::string_view line) {
+  AreaLineWords words;
+  words.take(line);
+  return {words.word(1), words.word(2), words.word(3)};
 }
 
 std::string areaRowName(char letter, int row) {
@@ -37,7 +42,7 @@ std::string areaRowName(char letter, int row) {
 
 bool isValidAreaLetter(char letter) { return letter >= 'A' && letter <= 'Z'; }
 
-void loadAreaTable(const Services& services, TextReader& channel, std::string& title, AreaTable& areas) {
+void loadAreaTable(const Services& services, TextReader& channel, TextLine& title, AreaTable& areas) {
   moveCursor(services.console, 18, 25);
   writeText(services.console, "READING SORT.DTA FILE", true);
 
@@ -50,16 +55,22 @@ void loadAreaTable(const Services& services, TextReader& channel, std::string& t
   services.location.at(kReadingAreaLines);
   areas.areaCount = 0;
   while (!atEndOfText(channel)) {
-    std::array<std::string, 3> words = splitAreaLine(readTextLine(channel));
+    // The words are split as the line is read, so a long line is never
+    // held whole.
+    AreaLineWords words;
+    LineBytes line(channel);
+    for (std::string_view bytes = line.next(); !bytes.empty(); bytes = line.next()) words.take(bytes);
     if (areas.areaCount == kAreaCapacity)
       fail(kSubscriptOutOfRange, "SORT.DTA line " + std::to_string(kAreaCapacity + 2) + ": over " +
                                      std::to_string(kAreaCapacity) + " area lines");
     AreaEntry& row = areas.row(areas.areaCount + 1);
     // A line without a word has the blank for its letter, which no listing
     // takes as an area.
-    row.letter = words[0].empty() ? ' ' : words[0][0];
-    row.path = std::move(words[1]);
-    row.description = std::move(words[2]);
+    row.letter = words.word(1).empty() ? ' ' : words.word(1)[0];
+    row.path = words.word(2);
+    row.pathLength = words.length(2);
+    row.description = words.word(3);
+    row.descriptionLength = words.length(3);
     ++areas.areaCount;
   }
   channel.close();

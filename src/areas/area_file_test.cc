@@ -33,13 +33,18 @@ TEST(IsValidAreaLetter, OnlyAToZ) {
     EXPECT_EQ(c >= 'A' && c <= 'Z', isValidAreaLetter(static_cast<char>(c))) << c;
 }
 
-// The lines a whole file reads as: readTextLine until atEndOfText.
+// The lines a whole file reads as: readTextLine until atEndOfText. Each is
+// what is kept of it, then its length when more was read than kept.
 std::vector<std::string> linesOf(const std::string& content) {
   MemoryDisk disk;
   disk.writeFile("T", content);
   TextReader reader(disk.open("T", OpenMode::kRead), "T");
   std::vector<std::string> lines;
-  while (!atEndOfText(reader)) lines.push_back(readTextLine(reader));
+  while (!atEndOfText(reader)) {
+    TextLine line = readTextLine(reader);
+    lines.push_back(line.text);
+    if (line.length != line.text.size()) lines.back() += "... " + std::to_string(line.length);
+  }
   return lines;
 }
 
@@ -82,23 +87,31 @@ TEST(ReadTextLine, NoByteLeftIsInputPastEnd) {
   }
 }
 
-// Lines longer than any buffer, and a CR LF split across two buffer fills.
+// Lines longer than any buffer keep their first bytes and their length; a
+// CR LF split across two buffer fills still ends one line.
 TEST(ReadTextLine, LongLinesAcrossBuffers) {
   std::string huge(300000, 'x');
   for (size_t i = 0; i < huge.size(); i += 997) huge[i] = static_cast<char>('a' + i % 26);
-  EXPECT_EQ(std::vector<std::string>{huge}, linesOf(huge));
-  EXPECT_EQ((std::vector<std::string>{huge, "tail"}), linesOf(huge + "\r\ntail"));
+  const std::string kept = huge.substr(0, kKeptBytes) + "... 300000";
+  EXPECT_EQ(std::vector<std::string>{kept}, linesOf(huge));
+  EXPECT_EQ((std::vector<std::string>{kept, "tail"}), linesOf(huge + "\r\ntail"));
+  EXPECT_EQ(std::vector<std::string>{std::string(kKeptBytes, 'z')}, linesOf(std::string(kKeptBytes, 'z')));
   for (size_t split : {65535u, 65536u, 131071u}) {
     std::string first(split, 'y');
-    EXPECT_EQ((std::vector<std::string>{first, "next"}), linesOf(first + "\r\nnext")) << split;
+    EXPECT_EQ((std::vector<std::string>{first.substr(0, kKeptBytes) + "... " + std::to_string(split), "next"}),
+              linesOf(first + "\r\nnext"))
+        << split;
   }
 }
+
+// SORT.DTA loaded into a phase run's own title and area table.
+void loadAreas(PhaseRun& run) { loadAreaTable(run.services, run.input, run.title, run.areas); }
 
 class LoadAreaTable : public testing::Test {
  protected:
   void load(const std::string& content) {
     phase.disk.writeFile("SORT.DTA", content);
-    loadAreaTable(phase.services, phase.input, phase.title, phase.areas);
+    loadAreas(phase);
   }
   int count() const { return phase.areas.areaCount; }
   const AreaEntry& row(int number) const { return phase.areas.row(number); }
@@ -115,7 +128,7 @@ TEST_F(LoadAreaTable, TitleAndRowsInFileOrder) {
        " \t \r\n"
        "1digits c:\\num Numbers\r\n"
        "g e:\\more  More games\t\r\n");
-  EXPECT_EQ("  The Night Owl\tBoard  ", phase.title);
+  EXPECT_EQ("  The Night Owl\tBoard  ", phase.title.text);
   ASSERT_EQ(6, count());
   struct Row {
     char letter;
@@ -132,19 +145,43 @@ TEST_F(LoadAreaTable, TitleAndRowsInFileOrder) {
   EXPECT_FALSE(phase.input.isOpen());
 }
 
+// A line of any length costs what is kept of it: the words are found
+// wherever they stand in it, a short word is kept whole, a long one in part
+// with its true length.
+TEST_F(LoadAreaTable, LongLinesKeepTheirWordsAndLengths) {
+  const std::string far(200000, ' ');
+  const std::string longWord(300000, 'p');
+  load(std::string(500000, 't') + "\r\n" + far + "g" + far + "d:\\x" + far + "desc" + far + "\r\n" + "a " + longWord +
+       " x\r\nb c:\\b " + longWord + "\r\n");
+  EXPECT_EQ(std::string(kKeptBytes, 't'), phase.title.text);
+  EXPECT_EQ(500000u, phase.title.length);
+  ASSERT_EQ(3, count());
+  EXPECT_EQ('G', row(1).letter);
+  EXPECT_EQ("D:\\X", row(1).path);
+  EXPECT_EQ(4u, row(1).pathLength);
+  EXPECT_EQ("DESC" + std::string(kKeptBytes - 4, ' '), row(1).description);
+  EXPECT_EQ(4 + far.size(), row(1).descriptionLength);
+  EXPECT_EQ(std::string(kKeptBytes, 'P'), row(2).path);
+  EXPECT_EQ(longWord.size(), row(2).pathLength);
+  EXPECT_EQ("X", row(2).description);
+  EXPECT_EQ("C:\\B", row(3).path);
+  EXPECT_EQ(std::string(kKeptBytes, 'P'), row(3).description);
+  EXPECT_EQ(longWord.size(), row(3).descriptionLength);
+}
+
 TEST_F(LoadAreaTable, TitleOnly) {
   for (const char* content : {"Title", "Title\r\n", "Title\r\n\x1A"}) {
     PhaseRun fresh;
     fresh.disk.writeFile("sort.dta", content);  // found whatever its case
-    loadAreaTable(fresh.services, fresh.input, fresh.title, fresh.areas);
-    EXPECT_EQ("Title", fresh.title);
+    loadAreas(fresh);
+    EXPECT_EQ("Title", fresh.title.text);
     EXPECT_EQ(0, fresh.areas.areaCount) << testing::PrintToString(content);
   }
 }
 
 TEST_F(LoadAreaTable, BareLineFeedsMakeOneTitle) {
   load("Title\nA c:\\a One\nB c:\\b Two\n");
-  EXPECT_EQ("Title\nA c:\\a One\nB c:\\b Two\n", phase.title);
+  EXPECT_EQ("Title\nA c:\\a One\nB c:\\b Two\n", phase.title.text);
   EXPECT_EQ(0, count());
 }
 
@@ -159,18 +196,18 @@ TEST_F(LoadAreaTable, TwentySixRowsFitAndATwentySeventhFails) {
   for (const std::string extra : {"\r\n", "Q C:\\Q\r\n", " "}) {
     PhaseRun fresh;
     fresh.disk.writeFile("SORT.DTA", full + extra);
-    EXPECT_EQ(kSubscriptOutOfRange, errorOf([&] { loadAreaTable(fresh.services, fresh.input, fresh.title, fresh.areas); })) << testing::PrintToString(extra);
+    EXPECT_EQ(kSubscriptOutOfRange, errorOf([&] { loadAreas(fresh); })) << testing::PrintToString(extra);
     EXPECT_EQ(26, fresh.areas.areaCount);
   }
 }
 
 TEST_F(LoadAreaTable, MissingIsFileNotFoundAndEmptyIsInputPastEnd) {
-  EXPECT_EQ(kFileNotFound, errorOf([&] { loadAreaTable(phase.services, phase.input, phase.title, phase.areas); }));
+  EXPECT_EQ(kFileNotFound, errorOf([&] { loadAreas(phase); }));
   EXPECT_FALSE(phase.disk.exists("SORT.DTA"));
   for (const char* content : {"", "\x1A" "Title\r\n"}) {
     PhaseRun fresh;
     fresh.disk.writeFile("SORT.DTA", content);
-    EXPECT_EQ(kInputPastEnd, errorOf([&] { loadAreaTable(fresh.services, fresh.input, fresh.title, fresh.areas); })) << testing::PrintToString(content);
+    EXPECT_EQ(kInputPastEnd, errorOf([&] { loadAreas(fresh); })) << testing::PrintToString(content);
   }
 }
 
@@ -183,7 +220,7 @@ TEST(LoadAreaTableAnyBytes, LoadsOrFailsCleanly) {
     for (char& c : content) c = random() % 2 ? common[random() % sizeof common] : static_cast<char>(random());
     PhaseRun phase;
     phase.disk.writeFile("SORT.DTA", content);
-    int error = errorOf([&] { loadAreaTable(phase.services, phase.input, phase.title, phase.areas); });
+    int error = errorOf([&] { loadAreas(phase); });
     EXPECT_TRUE(error == 0 || error == kInputPastEnd || error == kSubscriptOutOfRange) << error;
     EXPECT_LE(phase.areas.areaCount, kAreaCapacity);
     EXPECT_EQ(content, phase.disk.content("SORT.DTA"));

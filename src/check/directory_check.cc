@@ -95,8 +95,8 @@ int captureArea(Check& check, int row) {
     addEntry(check.table, count, catalogue.name(entry), kNameLength, area.letter, kFromCatalogue, row);
 
   services.location.at(row, kListing);
-  if (area.path.size() > kLongestAreaPath)
-    fail(kIllegalFunctionCall, "the path of " + areaRowName(area.letter, row) + " is " + std::to_string(area.path.size()) +
+  if (area.pathLength > kLongestAreaPath)
+    fail(kIllegalFunctionCall, "the path of " + areaRowName(area.letter, row) + " is " + std::to_string(area.pathLength) +
                                    " characters, over " + std::to_string(kLongestAreaPath) + ": " + area.path);
   checkAreaDirectory(check, row);
   writeDirectoryListing(services.files, area.path, kListingName, check.output);
@@ -106,8 +106,9 @@ int captureArea(Check& check, int row) {
   for (int head = 0; head < kListingHeadLines; ++head) readTextLine(check.input);
   services.location.at(row, kReadingEntries);
   while (!atEndOfText(check.input)) {
-    std::string line = readTextLine(check.input);
-    if (std::optional<std::string> name = listingLineName(line))
+    // The program's own lines, far shorter than what is kept of a line.
+    TextLine line = readTextLine(check.input);
+    if (std::optional<std::string> name = listingLineName(line.text))
       addEntry(check.table, count, name->data(), name->size(), area.letter, kFromDirectory, row);
   }
   check.input.close();

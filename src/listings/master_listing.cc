@@ -26,7 +26,7 @@ struct Listing {
   Clock& clock;
   const MasterListingOptions& options;
   const Catalogue& catalogue;
-  const std::string& title;
+  const TextLine& title;
   const AreaTable& areas;
   OutputTextFile& file;
   RecordFetcher& records;
@@ -58,10 +58,10 @@ std::string today(Clock& clock) {
 // The page header; returns the page count it leaves, one less than the
 // lines it writes.
 int writeHeader(Listing& listing, const AreaEntry* area) {
-  const std::string& title = listing.title;
+  const std::string& title = listing.title.text;
   OutputTextFile& file = listing.file;
   // Every form centres the title as if 19 characters followed it.
-  long long titleLength = static_cast<long long>(title.size());
+  long long titleLength = static_cast<long long>(listing.title.length);
   int count = 5;
   writeText(file, kRuleLine, true);
   if (area == nullptr) {
@@ -71,7 +71,7 @@ int writeHeader(Listing& listing, const AreaEntry* area) {
   } else {
     if (listing.options.areaDescriptions) {
       std::string what = "the description of " + areaRowName(area->letter, listing.areaRow);
-      writeText(file, centringBlanks(static_cast<long long>(area->description.size()), 0, what) + area->description,
+      writeText(file, centringBlanks(static_cast<long long>(area->descriptionLength), 0, what) + area->description,
                 true);
       count = 6;
     }
@@ -145,7 +145,7 @@ std::string headerDate(int month, int day, int year) {
 }
 
 void writeMasterListing(const Services& services, Clock& clock, const MasterListingOptions& options,
-                        const Catalogue& catalogue, HostFile& records, const std::string& title,
+                        const Catalogue& catalogue, HostFile& records, const TextLine& title,
                         const AreaTable& areas, OutputTextFile& channel) {
   bool uploader = options.showUploader;
   if (options.name.empty()) fail(kBadFileNameOrNumber, "the listing name given with A is empty");

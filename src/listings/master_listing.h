@@ -10,6 +10,7 @@
 #include "host/disk.h"
 #include "output/services.h"
 #include "output/text_output.h"
+#include "output/text_reader.h"
 
 namespace velmorix {
 
@@ -27,12 +28,12 @@ inline constexpr int kPageLength = 62;
 
 // Writes the master listing through channel 2 and closes it: every entry of
 // the sorted catalogue, its record read again from channel 1, under the
-// listing title and, by area, in the order of the area table. The clock
+// listing title (its length decides whether it fits) and, by area, in the order of the area table. The clock
 // dates the page headers. The location's detail is the area row, or with
 // noAreas the entry, being listed; 0 while the file is created and closed,
 // so that a disk full at the close is reported at 0007:0000.
 void writeMasterListing(const Services& services, Clock& clock, const MasterListingOptions& options,
-                        const Catalogue& catalogue, HostFile& records, const std::string& title,
+                        const Catalogue& catalogue, HostFile& records, const TextLine& title,
                         const AreaTable& areas, OutputTextFile& channel);
 
 // The date as page headers show it: month, day and year, 06-02-1990.

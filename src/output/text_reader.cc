@@ -46,33 +46,44 @@ bool atEndOfText(TextReader& reader) {
   return next < 0 || next == kCtrlZ;
 }
 
-std::string readTextLine(TextReader& reader) {
+LineBytes::LineBytes(TextReader& reader) : reader_(reader) {
   if (atEndOfText(reader)) fail(kInputPastEnd, reader.name());
-  std::string line;
-  // A CR right after a bare LF belongs to the line, and the line goes on.
-  // Dropped NUL bytes do not stand between the two.
-  bool afterLineFeed = false;
-  for (;;) {
-    // Bytes that end, cut or join no line go into it as they stand, as
-    // many at once as are read ahead.
-    std::string_view ahead = reader.ahead();
+}
+
+std::string_view LineBytes::next() {
+  while (!ended_) {
+    // Bytes that end, cut or join no line go out as they stand, as many at
+    // once as are read ahead.
+    std::string_view ahead = reader_.ahead();
     size_t plain = 0;
     while (plain < ahead.size() && !isLineControl(ahead[plain])) ++plain;
     if (plain > 0) {
-      line.append(ahead.data(), plain);
-      reader.skip(plain);
-      afterLineFeed = false;
-      continue;
+      reader_.skip(plain);
+      afterLineFeed_ = false;
+      return ahead.substr(0, plain);
     }
-    if (atEndOfText(reader)) break;
-    int c = reader.take();
+    if (atEndOfText(reader_)) break;
+    int c = reader_.take();
+    // Dropped NUL bytes do not stand between a bare LF and a CR after it.
     if (c == 0) continue;
-    if (c == kCarriageReturn && !afterLineFeed) {
-      if (reader.peek() == kLineFeed) reader.take();
-      return line;
+    if (c == kCarriageReturn && !afterLineFeed_) {
+      if (reader_.peek() == kLineFeed) reader_.take();
+      break;
     }
-    line += static_cast<char>(c);
-    afterLineFeed = c == kLineFeed;
+    single_ = static_cast<char>(c);
+    afterLineFeed_ = c == kLineFeed;
+    return {&single_, 1};
+  }
+  ended_ = true;
+  return {};
+}
+
+TextLine readTextLine(TextReader& reader) {
+  LineBytes bytes(reader);
+  TextLine line;
+  for (std::string_view run = bytes.next(); !run.empty(); run = bytes.next()) {
+    if (line.text.size() < kKeptBytes) line.text.append(run.substr(0, kKeptBytes - line.text.size()));
+    line.length += run.size();
   }
   return line;
 }

@@ -45,7 +45,7 @@ struct Run {
 
   Catalogue catalogue;
   std::unique_ptr<HostFile> catalogueFile;  // channel 1: FILEINFO.DAT
-  std::string listingTitle;
+  TextLine listingTitle;  // kept in part when longer than the headers allow
   AreaTable areas;
   CheckTable check;
 

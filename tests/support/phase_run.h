@@ -34,7 +34,7 @@ struct PhaseRun {
 
   Catalogue catalogue;
   std::unique_ptr<HostFile> catalogueFile;
-  std::string title;
+  TextLine title;
   AreaTable areas;
   OutputTextFile output;
   TextReader input;
