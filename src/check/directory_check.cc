@@ -7,6 +7,7 @@
 #include "base/failure.h"
 #include "catalogue/sort.h"
 #include "check/directory_listing.h"
+#include "host/signals.h"
 #include "output/template.h"
 
 namespace velmorix {
@@ -27,6 +28,13 @@ struct Check {
   OutputTextFile& output;
   TextReader& input;
 };
+
+// Each part of an area's check begins at a safe point, where a stop asked
+// for by a signal ends the run.
+void enterPart(Check& check, int row, CheckPart part) {
+  failIfStopped(check.services.stop);
+  check.services.location.at(row, part);
+}
 
 void addEntry(CheckTable& table, int& count, const char* name, size_t length, char letter, int16_t mark,
               int row) {
@@ -88,23 +96,23 @@ int captureArea(Check& check, int row) {
   writeText(services.console, "GETTING DIRECTORY OF FILE AREA ", false);
   writeText(services.console, std::string(1, area.letter), true);
 
-  services.location.at(row, kCatalogueNames);
+  enterPart(check, row, kCatalogueNames);
   int count = 0;
   const Catalogue& catalogue = check.catalogue;
   for (int entry : entriesOfArea(catalogue, area.letter))
     addEntry(check.table, count, catalogue.name(entry), kNameLength, area.letter, kFromCatalogue, row);
 
-  services.location.at(row, kListing);
+  enterPart(check, row, kListing);
   if (area.pathLength > kLongestAreaPath)
     fail(kIllegalFunctionCall, "the path of " + areaRowName(area.letter, row) + " is " + std::to_string(area.pathLength) +
                                    " characters, over " + std::to_string(kLongestAreaPath) + ": " + area.path);
   checkAreaDirectory(check, row);
   writeDirectoryListing(services.files, area.path, kListingName, check.output);
 
-  services.location.at(row, kReadingHead);
+  enterPart(check, row, kReadingHead);
   check.input = TextReader(services.files.open(kListingName, OpenMode::kRead), std::string(kListingName));
   for (int head = 0; head < kListingHeadLines; ++head) readTextLine(check.input);
-  services.location.at(row, kReadingEntries);
+  enterPart(check, row, kReadingEntries);
   while (!atEndOfText(check.input)) {
     // The program's own lines, far shorter than what is kept of a line.
     TextLine line = readTextLine(check.input);
@@ -119,7 +127,7 @@ int captureArea(Check& check, int row) {
 // Sorts, cancels the pairs of equal names and appends the area's lines.
 void reportArea(Check& check, int row, int count) {
   const Services& services = check.services;
-  services.location.at(row, kReporting);
+  enterPart(check, row, kReporting);
   const AreaEntry& area = check.areas.row(row);
   moveCursor(services.console, 18, 22);
   writeText(services.console, "Organizing Directory and File Area ", false);

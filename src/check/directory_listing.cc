@@ -142,7 +142,7 @@ std::string volumeLine(std::string_view areaPath) {
 
 void writeDirectoryListing(Files& files, std::string_view areaPath, std::string_view listingName,
                            OutputTextFile& channel) {
-  channel = createTextFile(files, listingName);
+  channel = createScratchFile(files, listingName);
   std::string listingPath = files.resolve(listingName);
   ListingFile listing{files.disk().status(listingPath), listingPath.substr(listingPath.rfind('/') + 1)};
   // A path that cannot name a directory lists nothing, as DOS lists nothing

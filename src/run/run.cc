@@ -36,7 +36,7 @@ namespace {
 // channels, which the trap closes after a failure.
 struct Run {
   Run(Host& host, Console& console, Location& location)
-      : host(host), files(host.disk, host.drives), services{files, console, host.warnings, location} {}
+      : host(host), files(host.disk, host.drives), services{files, console, host.warnings, host.stop, location} {}
 
   Host& host;
   Files files;
@@ -75,8 +75,10 @@ constexpr std::string_view kUsage =
     "  VELMORIX_DRIVE_X   the host directory that stands for drive X:\n"
     "  SOURCE_DATE_EPOCH  the date of the page headers, in seconds since 1970\n"
     "\n"
-    "Exit status: 0 after a normal end, else the error number. Warnings, lines\n"
-    "\"velmorix: warning: ...\" on standard error, leave it unchanged.\n"
+    "Exit status: 0 after a normal end, else the error number; 128 + the\n"
+    "signal's number when SIGINT, SIGTERM or SIGHUP stopped the run.\n"
+    "Warnings, lines \"velmorix: warning: ...\" on standard error, leave it\n"
+    "unchanged.\n"
     "See velmorix(1) for the error numbers and what to do about each.\n";
 
 MasterListingOptions masterListingOptions(const RunOptions& options) {
@@ -90,44 +92,50 @@ void closingScreen(Console& console) {
   writeText(console, "                      THANK YOU FOR USING VELMORIX", true);
 }
 
+// Each step begins at a safe point, where a stop asked for by a signal ends
+// the run through the trap like any failure.
+void enter(Run& run, Step step) {
+  failIfStopped(run.host.stop);
+  run.services.location.enter(step);
+}
+
 void runSequence(Run& run, std::string_view commandTail) {
-  Location& location = run.services.location;
   Console& console = run.services.console;
 
-  location.enter(kReadingOptions);
+  enter(run, kReadingOptions);
   run.options = readRunOptions(commandTail, run.host.warnings);
   // No output file may ever replace SORT.DTA, under whatever name it is
   // given; FILEINFO.DAT is kept safe the same way once it is open.
   protectInput(run.files, "SORT.DTA", run.host.warnings);
 
-  location.enter(kLoadingCatalogue);
+  enter(run, kLoadingCatalogue);
   loadCatalogue(run.services, run.catalogueFile, run.catalogue);
 
-  location.enter(kSorting);
+  enter(run, kSorting);
   clearScreen(console);
   moveCursor(console, 15, 30);
   writeText(console, "SORTING.......", true);
   sortByName(run.catalogue, run.catalogue.catalogueCount, console);
 
-  location.enter(kLoadingAreas);
+  enter(run, kLoadingAreas);
   loadAreaTable(run.services, run.input, run.listingTitle, run.areas);
 
-  location.enter(kMasterListing);
+  enter(run, kMasterListing);
   if (!run.options.noListing)
     writeMasterListing(run.services, run.host.clock, masterListingOptions(run.options), run.catalogue,
                        *run.catalogueFile, run.listingTitle, run.areas, run.output);
 
-  location.enter(kAreaListings);
+  enter(run, kAreaListings);
   if (run.options.areaFiles) writeAreaListings(run.services, run.catalogue, *run.catalogueFile, run.areas, run.output);
 
-  location.enter(kDirectoryCheck);
+  enter(run, kDirectoryCheck);
   if (run.options.fileCheck)
     runDirectoryCheck(run.services, run.catalogue, run.areas, run.check, run.output, run.input);
 
-  location.enter(kClosingCatalogue);
+  enter(run, kClosingCatalogue);
   run.catalogueFile.reset();
 
-  location.enter(kClosingScreen);
+  enter(run, kClosingScreen);
   closingScreen(console);
 }
 
@@ -170,7 +178,8 @@ int errorTrap(Console& console, Run* run, const Location& location, int number,
     run->catalogueFile.reset();
   }
 
-  if (console.display.canAskForKey()) {
+  // A run asked to stop does not wait for a key.
+  if (host.stop.signal() == 0 && console.display.canAskForKey()) {
     showSubjectBelow(console, subject);
     writeText(console, "", true);
     writeText(console, "Hit any key to return to system", false);
@@ -181,10 +190,19 @@ int errorTrap(Console& console, Run* run, const Location& location, int number,
   }
   console.display.finish(console.screen.image());
 
-  host.errors << "velmorix: error " << number << ": " << standardText(number);
+  // A stop that came during the trap (at its wait for a key) ends the run
+  // with its own status; the line keeps the error found before it.
+  int status = number;
+  if (int signal = host.stop.signal(); signal != 0 && !isStopNumber(number)) {
+    status = stopNumber(signal);
+    host.errors << "velmorix: error " << status << ": " << standardText(status) << " after error " << number
+                << ": " << standardText(number);
+  } else {
+    host.errors << "velmorix: error " << number << ": " << standardText(number);
+  }
   if (!subject.empty()) host.errors << ": " << host.warnings.shown(subject);
   host.errors << std::endl;
-  return number;
+  return status;
 }
 
 }  // namespace
@@ -224,11 +242,13 @@ int runProgram(std::string_view commandTail, Host& host) {
 }
 
 int runOnRealHost(std::string_view commandTail) {
+  prepareProcess();
+  StopRequest& stop = processStopRequest();
   std::unique_ptr<Disk> disk = makeRealDisk();
   std::unique_ptr<Clock> clock = makeRealClock();
   bool utf8 = localeIsUtf8();
-  std::unique_ptr<Display> display = makeStandardDisplay(utf8);
-  Host host{*disk, drivesFromEnvironment(), *display, *clock, std::cout, std::cerr, utf8};
+  std::unique_ptr<Display> display = makeStandardDisplay(utf8, stop);
+  Host host{*disk, drivesFromEnvironment(), *display, *clock, std::cout, std::cerr, stop, utf8};
   return runProgram(commandTail, host);
 }
 

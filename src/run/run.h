@@ -9,6 +9,7 @@
 #include "host/disk.h"
 #include "host/display.h"
 #include "host/names.h"
+#include "host/signals.h"
 #include "host/warnings.h"
 
 namespace velmorix {
@@ -21,6 +22,7 @@ struct Host {
   Clock& clock;
   std::ostream& out;     // usage and version texts
   std::ostream& errors;  // warnings and the one line that names a failure
+  StopRequest& stop = processStopRequest();  // noted by SIGINT, SIGTERM, SIGHUP
   bool utf8 = false;     // the locale's character set is UTF-8
   Warnings warnings{errors, utf8};
 };

@@ -14,6 +14,7 @@
 #include "host/display.h"
 #include "host/files.h"
 #include "host/memory_disk.h"
+#include "host/signals.h"
 #include "host/warnings.h"
 #include "output/services.h"
 #include "output/text_output.h"
@@ -29,8 +30,9 @@ struct PhaseRun {
   Console console{display};
   std::ostringstream errors;  // the warnings
   Warnings warnings{errors, false};
+  StopRequest stop;
   Location location;
-  Services services{files, console, warnings, location};
+  Services services{files, console, warnings, stop, location};
 
   Catalogue catalogue;
   std::unique_ptr<HostFile> catalogueFile;
