@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   try {
-    loadAreaTable(phase.services, phase.input, phase.title, phase.areas);
+    loadAreaTable(phase.services, phase.input, phase.title, phase.areas, phase.areaNotes);
   } catch (const Failure& failure) {
     if (failure.number() == kInputPastEnd)
       FUZZ_CHECK(lines.empty());

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A file of L bytes holds (L - 2) / 162 records once L reaches 164.
   long records = size >= 164 ? static_cast<long>((size - 2) / 162) : 0;
   try {
-    loadCatalogue(phase.services, phase.catalogueFile, phase.catalogue);
+    loadCatalogue(phase.services, phase.catalogueFile, phase.catalogue, phase.catalogueNotes);
   } catch (const Failure& failure) {
     expectFailure(failure, {kSubscriptOutOfRange});
     FUZZ_CHECK(records > kCatalogueCapacity);

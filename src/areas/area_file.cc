@@ -21,6 +21,7 @@ void AreaLineWords::take(std::string_view bytes) {
       if (!inWord_) {
         ++word_;
         inWord_ = true;
+        if (word_ == 1) writtenLetter_ = c;
       }
     }
     // From the third word on every byte belongs to it, blanks included.
@@ -37,12 +38,13 @@ std::array<std::string, 3> splitAreaLine(std::string_view line) {
 }
 
 std::string areaRowName(char letter, int row) {
-  return "area " + std::string(1, letter) + " (SORT.DTA line " + std::to_string(row + 1) + ")";
+  return "area " + std::string(1, letter) + " (SORT.DTA line " + std::to_string(lineOfRow(row)) + ")";
 }
 
 bool isValidAreaLetter(char letter) { return letter >= 'A' && letter <= 'Z'; }
 
-void loadAreaTable(const Services& services, TextReader& channel, TextLine& title, AreaTable& areas) {
+void loadAreaTable(const Services& services, TextReader& channel, TextLine& title, AreaTable& areas,
+                   AreaFileNotes& notes) {
   moveCursor(services.console, 18, 25);
   writeText(services.console, "READING SORT.DTA FILE", true);
 
@@ -54,6 +56,7 @@ void loadAreaTable(const Services& services, TextReader& channel, TextLine& titl
 
   services.location.at(kReadingAreaLines);
   areas.areaCount = 0;
+  notes = AreaFileNotes();
   while (!atEndOfText(channel)) {
     // The words are split as the line is read, so a long line is never
     // held whole.
@@ -61,12 +64,13 @@ void loadAreaTable(const Services& services, TextReader& channel, TextLine& titl
     LineBytes line(channel);
     for (std::string_view bytes = line.next(); !bytes.empty(); bytes = line.next()) words.take(bytes);
     if (areas.areaCount == kAreaCapacity)
-      fail(kSubscriptOutOfRange, "SORT.DTA line " + std::to_string(kAreaCapacity + 2) + ": over " +
+      fail(kSubscriptOutOfRange, "SORT.DTA line " + std::to_string(lineOfRow(kAreaCapacity + 1)) + ": over " +
                                      std::to_string(kAreaCapacity) + " area lines");
     AreaEntry& row = areas.row(areas.areaCount + 1);
     // A line without a word has the blank for its letter, which no listing
     // takes as an area.
     row.letter = words.word(1).empty() ? ' ' : words.word(1)[0];
+    notes.writtenLetters[areas.areaCount] = words.writtenLetter();
     row.path = words.word(2);
     row.pathLength = words.length(2);
     row.description = words.word(3);

@@ -105,7 +105,7 @@ TEST(ReadTextLine, LongLinesAcrossBuffers) {
 }
 
 // SORT.DTA loaded into a phase run's own title and area table.
-void loadAreas(PhaseRun& run) { loadAreaTable(run.services, run.input, run.title, run.areas); }
+void loadAreas(PhaseRun& run) { loadAreaTable(run.services, run.input, run.title, run.areas, run.areaNotes); }
 
 class LoadAreaTable : public testing::Test {
  protected:
@@ -130,15 +130,18 @@ TEST_F(LoadAreaTable, TitleAndRowsInFileOrder) {
        "g e:\\more  More games\t\r\n");
   EXPECT_EQ("  The Night Owl\tBoard  ", phase.title.text);
   ASSERT_EQ(6, count());
+  // The notes keep each letter as the line writes it, before upper-casing.
   struct Row {
     char letter;
     std::string path, description;
-  } rows[] = {{'G', "D:\\BBS\\GAMES", "GAMES AND FUN"}, {' ', "", ""}, {'A', "C:\\UTIL", ""},
-              {' ', "", ""}, {'1', "C:\\NUM", "NUMBERS"}, {'G', "E:\\MORE", "MORE GAMES\t"}};
+    char written;
+  } rows[] = {{'G', "D:\\BBS\\GAMES", "GAMES AND FUN", 'g'}, {' ', "", "", ' '}, {'A', "C:\\UTIL", "", 'a'},
+              {' ', "", "", ' '}, {'1', "C:\\NUM", "NUMBERS", '1'}, {'G', "E:\\MORE", "MORE GAMES\t", 'g'}};
   for (int i = 1; i <= 6; ++i) {
     EXPECT_EQ(rows[i - 1].letter, row(i).letter) << i;
     EXPECT_EQ(rows[i - 1].path, row(i).path) << i;
     EXPECT_EQ(rows[i - 1].description, row(i).description) << i;
+    EXPECT_EQ(rows[i - 1].written, phase.areaNotes.writtenLetter(i)) << i;
   }
   EXPECT_EQ(std::string(24, ' ') + "READING SORT.DTA FILE" + std::string(35, ' '), phase.row(18));
   EXPECT_EQ(19, phase.console.screen.cursorRow());

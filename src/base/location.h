@@ -16,8 +16,10 @@
 
 namespace velmorix {
 
-// The steps of a run. The numbers are the ones the trap has always shown,
-// so scripts that read an address keep working; 9 names no step.
+// The steps of a run, in the order the run sequence takes them. The numbers
+// are the ones the trap has always shown, so scripts that read an address
+// keep working: a step added later takes the next free number wherever it
+// stands, and 9 names no step.
 enum Step : int {
   kStarting = 1,          // the command line is looked at
   kSettingUp = 2,         // the run's tables are made
@@ -25,6 +27,7 @@ enum Step : int {
   kLoadingCatalogue = 4,  // FILEINFO.DAT: detail is a CataloguePart
   kSorting = 5,           // the catalogue sorted by name
   kLoadingAreas = 6,      // SORT.DTA: detail is an AreaFilePart
+  kHealthReport = 13,     // after SORT.DTA; detail is the catalogue entry
   kMasterListing = 7,     // detail is the area row, or with NA the entry
   kAreaListings = 8,      // detail is the area row
   kDirectoryCheck = 10,   // detail is the area row and a CheckPart

@@ -14,18 +14,19 @@ constexpr std::string_view kCatalogueName = "FILEINFO.DAT";
 
 }  // namespace
 
-FileName cleanFileName(const char* field) {
+CleanedName cleanNameField(const char* field) {
+  CleanedName cleaned;
   const char* s = field;
   size_t length = kFileNameWidth;
   // A first byte that cannot start a name is the count of the counted form.
   unsigned char first = static_cast<unsigned char>(s[0]);
   if (first < 32 || first > 148) {
+    cleaned.counted = true;
     ++s;
     --length;
   }
+  const size_t whole = length;
 
-  FileName name;
-  name.fill(' ');
   // Whatever stands after a NUL is stale and never part of the name.
   const void* nul = std::memchr(s, 0, length);
   if (nul != nullptr) length = static_cast<const char*>(nul) - s;
@@ -36,11 +37,16 @@ FileName cleanFileName(const char* field) {
     size_t end = static_cast<const char*>(dot) - s + 4;
     if (end < length) length = end;
   }
-  std::memcpy(name.data(), s, length);
-  return name;
+  cleaned.name.fill(' ');
+  std::memcpy(cleaned.name.data(), s, length);
+  for (size_t i = length; i < whole; ++i)
+    if (s[i] != '\0' && s[i] != ' ') ++cleaned.droppedBytes;
+  return cleaned;
 }
 
-void loadCatalogue(const Services& services, std::unique_ptr<HostFile>& channel, Catalogue& catalogue) {
+void loadCatalogue(const Services& services, std::unique_ptr<HostFile>& channel, Catalogue& catalogue,
+                   CatalogueFileNotes& notes) {
+  notes = CatalogueFileNotes();
   Console& console = services.console;
   clearScreen(console);
 
@@ -79,11 +85,13 @@ void loadCatalogue(const Services& services, std::unique_ptr<HostFile>& channel,
       readFileInfoRecords(file, numbers, batchCount, batch.get());
     }
     const FileInfoRecord& record = batch[n - batchFirst];
-    FileName name = cleanFileName(record.fileName());
+    CleanedName cleaned = cleanNameField(record.fileName());
     if (n > kCatalogueCapacity)
       fail(kSubscriptOutOfRange, "FILEINFO.DAT record " + std::to_string(n) + ": over " +
                                      std::to_string(kCatalogueCapacity) + " records");
-    catalogue.set(n, name.data(), name.size(), record.areaLetter(), n);
+    catalogue.set(n, cleaned.name.data(), cleaned.name.size(), record.areaLetter(), n);
+    notes.countedForm[n - 1] = cleaned.counted;
+    notes.droppedNameBytes[n - 1] = static_cast<uint8_t>(cleaned.droppedBytes);
 
     // Each count is at least as long as the one before, so it covers it.
     moveCursor(console, 16, 25);
@@ -92,6 +100,10 @@ void loadCatalogue(const Services& services, std::unique_ptr<HostFile>& channel,
     ++n;
   }
   catalogue.catalogueCount = n - 1;
+  if (n > 1) {
+    uint64_t last = recordOffset(n - 1);
+    if (size - last < kRecordSize) notes.partialRecordBytes = static_cast<int>(size - last);
+  }
 }
 
 }  // namespace velmorix

@@ -11,9 +11,6 @@
 
 namespace velmorix {
 
-// The longest area path the check takes.
-inline constexpr int kLongestAreaPath = 109;
-
 // The whole check: CHCKFILE.TXT started, then every area from row 1 up to
 // the first row whose letter is not A to Z. Each area's names, from the
 // sorted catalogue and from its directory's listing in TEMP2.$$$, are

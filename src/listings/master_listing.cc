@@ -37,14 +37,14 @@ struct Listing {
 };
 
 // The blanks that centre a header line of a text and `around` characters
-// more: half of what is left of 80 columns, rounded down. A line too long
+// more: half of what is left of the header's width, rounded down. A line too long
 // to centre has no such number of blanks; the failure says what was too
 // long, and how long it may be.
 std::string centringBlanks(long long textLength, long long around, const std::string& what) {
-  long long room = 80 - textLength - around;
+  long long room = kHeaderWidth - textLength - around;
   if (room < 0)
     fail(kIllegalFunctionCall, what + " is " + std::to_string(textLength) + " characters, over " +
-                                   std::to_string(80 - around));
+                                   std::to_string(kHeaderWidth - around));
   return std::string(static_cast<size_t>(room / 2), ' ');
 }
 
@@ -60,13 +60,13 @@ std::string today(Clock& clock) {
 int writeHeader(Listing& listing, const AreaEntry* area) {
   const std::string& title = listing.title.text;
   OutputTextFile& file = listing.file;
-  // Every form centres the title as if 19 characters followed it.
+  // Every form centres the title as if the same characters followed it.
   long long titleLength = static_cast<long long>(listing.title.length);
   int count = 5;
   writeText(file, kRuleLine, true);
   if (area == nullptr) {
     std::string line =
-        centringBlanks(titleLength, 19, kTitleName) + "ALL " + title + " FILE AREAS on " + today(listing.clock);
+        centringBlanks(titleLength, kTitleFollowerWidth, kTitleName) + "ALL " + title + " FILE AREAS on " + today(listing.clock);
     writeText(file, line, true);
   } else {
     if (listing.options.areaDescriptions) {
@@ -76,7 +76,7 @@ int writeHeader(Listing& listing, const AreaEntry* area) {
       count = 6;
     }
     std::string line =
-        centringBlanks(titleLength, 19, kTitleName) + title + " AREA " + area->letter + " on " + today(listing.clock);
+        centringBlanks(titleLength, kTitleFollowerWidth, kTitleName) + title + " AREA " + area->letter + " on " + today(listing.clock);
     writeText(file, line, true);
   }
   writeText(file, kHeadingLine1, true);

@@ -257,7 +257,7 @@ TEST(ListingPhases, ProgressLineStandsAloneOnRow15) {
     SCOPED_TRACE(c.name);
     PhaseRun phase;
     phase.disk.writeFile("FILEINFO.DAT", numberedFileInfo(2));
-    loadCatalogue(phase.services, phase.catalogueFile, phase.catalogue);
+    loadCatalogue(phase.services, phase.catalogueFile, phase.catalogue, phase.catalogueNotes);
     phase.areas.row(1).letter = 'A';
     phase.areas.areaCount = 1;
     if (c.areaListings)

@@ -22,6 +22,8 @@
 #include "host/files.h"
 #include "host/terminal.h"
 #include "listings/area_listing.h"
+#include "listings/health_report.h"
+#include "listings/health_report.h"
 #include "listings/master_listing.h"
 #include "output/services.h"
 #include "output/text_output.h"
@@ -44,9 +46,11 @@ struct Run {
   RunOptions options;
 
   Catalogue catalogue;
+  CatalogueFileNotes catalogueNotes;
   std::unique_ptr<HostFile> catalogueFile;  // channel 1: FILEINFO.DAT
   TextLine listingTitle;  // kept in part when longer than the headers allow
   AreaTable areas;
+  AreaFileNotes areaNotes;
   CheckTable check;
 
   OutputTextFile output;  // channel 2 while a file is written
@@ -68,6 +72,7 @@ constexpr std::string_view kUsage =
     "  FC         check each area's directory, report to CHCKFILE.TXT\n"
     "  DES        put the area's description in each page header\n"
     "  NO         write no master listing\n"
+    "  HE         write HEALTH.TXT, the faults of FILEINFO.DAT and SORT.DTA\n"
     "  /?         show this text (also -?, -H, --HELP) and do nothing else\n"
     "  --VERSION  show the version and do nothing else\n"
     "\n"
@@ -109,7 +114,7 @@ void runSequence(Run& run, std::string_view commandTail) {
   protectInput(run.files, "SORT.DTA", run.host.warnings);
 
   enter(run, kLoadingCatalogue);
-  loadCatalogue(run.services, run.catalogueFile, run.catalogue);
+  loadCatalogue(run.services, run.catalogueFile, run.catalogue, run.catalogueNotes);
 
   enter(run, kSorting);
   clearScreen(console);
@@ -118,7 +123,12 @@ void runSequence(Run& run, std::string_view commandTail) {
   sortByName(run.catalogue, run.catalogue.catalogueCount, console);
 
   enter(run, kLoadingAreas);
-  loadAreaTable(run.services, run.input, run.listingTitle, run.areas);
+  loadAreaTable(run.services, run.input, run.listingTitle, run.areas, run.areaNotes);
+
+  enter(run, kHealthReport);
+  if (run.options.healthReport)
+    writeHealthReport({run.files, run.services.console, run.services.location, run.output, *run.catalogueFile},
+                      {run.catalogue, run.catalogueNotes, run.listingTitle.length, run.areas, run.areaNotes});
 
   enter(run, kMasterListing);
   if (!run.options.noListing)

@@ -6,10 +6,12 @@
 #include <sstream>
 #include <string>
 
+#include "areas/area_file.h"
 #include "areas/area_table.h"
 #include "base/failure.h"
 #include "base/location.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/loader.h"
 #include "host/clock.h"
 #include "host/display.h"
 #include "host/files.h"
@@ -35,9 +37,11 @@ struct PhaseRun {
   Services services{files, console, warnings, stop, location};
 
   Catalogue catalogue;
+  CatalogueFileNotes catalogueNotes;
   std::unique_ptr<HostFile> catalogueFile;
   TextLine title;
   AreaTable areas;
+  AreaFileNotes areaNotes;
   OutputTextFile output;
   TextReader input;
 
