@@ -6,6 +6,7 @@
 
 #include "base/failure.h"
 #include "catalogue/name_table.h"
+#include "host/code_page.h"
 
 namespace velmorix {
 
@@ -95,10 +96,7 @@ std::string entryLine(const ListedEntry& entry) {
 // a line as it is read back, so it is shown as "?".
 std::string shownPath(std::string_view areaPath) {
   if (areaPath.empty()) return ".";
-  std::string shown(areaPath);
-  for (char& c : shown)
-    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
-  return shown;
+  return controlsAsQuestionMarks(areaPath);
 }
 
 // The head line that names the path's drive.
