@@ -155,6 +155,21 @@ TEST(TemplateTest, FailuresOfTheLayer) {
   }
 }
 
+TEST(TemplateTest, FieldsBeyondThoseLaidOutAheadAreFoundAsTheLineIsFormed) {
+  static_assert(UsingTemplate::kLaidOutFields == 8);
+  const std::vector<TemplateItem> letters = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"};
+  EXPECT_EQ("a,b,c,d,e,f,g,h,i,j;k,l,", format("&,&,&,&,&,&,&,&,&,&;", letters));
+  // A digit field too wide as the tenth field fails only a line that reaches it.
+  const std::string templ = "&|&|&|&|&|&|&|&|&|" + std::string(25, '#');
+  EXPECT_EQ("a|b|c|d|e|f|g|h|", format(templ, std::vector<TemplateItem>(letters.begin(), letters.begin() + 8)));
+  try {
+    format(templ, std::vector<TemplateItem>(letters.begin(), letters.begin() + 9));
+    ADD_FAILURE() << templ;
+  } catch (const Failure& failure) {
+    EXPECT_EQ(5, failure.number());
+  }
+}
+
 // Lines written through the system's templates to a file on a MemoryDisk.
 class TemplateFileTest : public ::testing::Test {
  protected:
