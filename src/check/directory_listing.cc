@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
+#include "base/failure.h"
 #include "catalogue/name_table.h"
 #include "host/code_page.h"
-#include "run/failure.h"
 
 namespace velmorix {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "run/failure.h"
+#include "base/failure.h"
 
 namespace velmorix {
 

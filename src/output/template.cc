@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "run/failure.h"
+#include "base/failure.h"
 
 namespace velmorix {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/memory_disk.h"
-#include "run/failure.h"
+#include "base/failure.h"
 
 namespace velmorix {
 namespace {

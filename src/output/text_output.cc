@@ -50,9 +50,9 @@ void OutputTextFile::close() {
 }
 
 void clearScreen(Console& console) {
-  console.display.clearing(console.screen);
+  console.display.clearing(console.screen.image());
   console.screen.clear();
-  console.display.changed(console.screen);
+  console.display.changed(console.screen.image());
 }
 
 void moveCursor(Console& console, int row, int column) { console.screen.moveCursor(row, column); }
@@ -60,7 +60,7 @@ void moveCursor(Console& console, int row, int column) { console.screen.moveCurs
 void writeText(Console& console, std::string_view text, bool lineEnd) {
   console.screen.write(text);
   if (lineEnd) console.screen.lineEnd();
-  console.display.changed(console.screen);
+  console.display.changed(console.screen.image());
 }
 
 void writeNumber(Console& console, long long value, bool lineEnd) {
