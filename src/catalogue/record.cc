@@ -12,14 +12,12 @@ FieldText::FieldText(const char* bytes, int width) {
   size_t shown = static_cast<size_t>(std::min(width, kMostWidth));
   const void* nul = std::memchr(bytes, 0, shown);
   size_t length = nul == nullptr ? shown : static_cast<size_t>(static_cast<const char*>(nul) - bytes);
-  std::memcpy(chars_.data(), bytes, length);
-  std::memset(chars_.data() + length, ' ', shown - length);
-  view(shown);
+  *this += std::string_view(bytes, length);
+  padTo(shown);
 }
 
-std::string operator+(const FieldText& a, const FieldText& b) {
-  std::string joined;
-  joined.reserve(a.size() + b.size());
+HeldText<2 * FieldText::kMostWidth> operator+(const FieldText& a, const FieldText& b) {
+  HeldText<2 * FieldText::kMostWidth> joined;
   joined += a;
   joined += b;
   return joined;
