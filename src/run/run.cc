@@ -65,8 +65,20 @@ void closingScreen(Console& console) {
   writeText(console, "                      THANK YOU FOR USING VELMORIX", true);
 }
 
+// One run at a time on a board: a second run at once would share the
+// scratch file and the outputs. The lock is on the board's directory
+// itself, held until the run's files are closed.
+void lockBoard(Run& run) {
+  LockResult result = run.files.disk().lock(".");
+  if (result.state == LockResult::kHeldElsewhere) fail(kPermissionDenied, "another run holds the board");
+  if (result.state == LockResult::kUnavailable)
+    run.host.warnings.warn("the board's directory cannot be locked; a second run at once is not kept out");
+  run.boardLock = std::move(result.lock);
+}
+
 void runSequence(Run& run, std::string_view commandTail) {
   at(run, 3);
+  lockBoard(run);
   run.options = readRunOptions(commandTail, run.host.warnings);
   // No output file may ever replace SORT.DTA, under whatever name it is
   // given; FILEINFO.DAT is kept safe the same way once it is open.
@@ -140,6 +152,9 @@ int errorTrap(Console& console, Run* run, const Location& location, int number,
     }
     run->input.close();
     run->catalogueFile.reset();
+    // Closed, the files are safe from the next run: a run waiting for a key
+    // does not hold up a nightly one.
+    run->boardLock.reset();
   }
 
   // A run asked to stop does not wait for a key.

@@ -62,6 +62,7 @@ struct Run {
   AreaTable areas;
   CheckTable check;
 
+  std::unique_ptr<DirectoryLock> boardLock;  // one run at a time on a board
   OutputTextFile output;  // channel 2 while a file is written
   TextReader input;       // channel 2 while a file is read
 };
