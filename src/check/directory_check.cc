@@ -4,6 +4,7 @@
 #include <string>
 
 #include "areas/area_file.h"
+#include "areas/area_table.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/sort.h"
 #include "check/directory_listing.h"

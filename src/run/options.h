@@ -19,6 +19,7 @@ struct RunOptions {
   bool fileCheck = false;         // FC: compare areas with their directories
   bool areaDescriptions = false;  // DES: area description in each header
   bool noListing = false;         // NO: no master listing
+  bool healthReport = false;      // HE: HEALTH.TXT, the faults of the inputs
 };
 
 // The most words the command line is read for.

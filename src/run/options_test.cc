@@ -16,6 +16,7 @@ std::string flags(const RunOptions& o) {
   if (o.fileCheck) s += "FC ";
   if (o.areaDescriptions) s += "DES ";
   if (o.noListing) s += "NO ";
+  if (o.healthReport) s += "HE ";
   return s + "[" + o.listingName + "]";
 }
 
@@ -50,6 +51,8 @@ TEST(RunOptionsTest, SwitchWords) {
       {"1 2 3 4 5 6 7 8 9 10 FC", "[ALLFILES.TXT]"},
       {"1 2 3 4 5 6 7 8 9 FC NH", "FC [ALLFILES.TXT]"},
       {"BU\rFC", "BU [ALLFILES.TXT]"},
+      {"health h", "HE [ALLFILES.TXT]"},
+      {"HELP", "HE [ALLFILES.TXT]"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.expected, flags(optionsOf(c.tail))) << '"' << c.tail << '"';
 }

@@ -15,6 +15,7 @@
 #include "host/code_page.h"
 #include "host/terminal.h"
 #include "listings/area_listing.h"
+#include "listings/health_report.h"
 #include "listings/master_listing.h"
 #include "run/failure.h"
 
@@ -37,6 +38,7 @@ constexpr std::string_view kUsage =
     "  FC         check each area's directory, report to CHCKFILE.TXT\n"
     "  DES        put the area's description in each page header\n"
     "  NO         write no master listing\n"
+    "  HE         write HEALTH.TXT, the faults of FILEINFO.DAT and SORT.DTA\n"
     "  /?         show this text (also -?, -H, --HELP) and do nothing else\n"
     "  --VERSION  show the version and do nothing else\n"
     "\n"
@@ -95,6 +97,13 @@ void runSequence(Run& run, std::string_view commandTail) {
 
   at(run, 6);
   loadAreaTable(run);
+
+  // Numbered after the steps that were there before it, so that their
+  // addresses stay as they were.
+  at(run, 13);
+  if (run.options.healthReport)
+    writeHealthReport({run.files, run.console, run.location, run.output, *run.catalogueFile},
+                      {run.catalogue, run.catalogueNotes, run.listingTitleLength, run.areas, run.areaNotes});
 
   at(run, 7);
   if (!run.options.noListing) writeMasterListing(run);

@@ -7,9 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "areas/area_file.h"
 #include "areas/area_table.h"
 #include "areas/text_reader.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/loader.h"
 #include "check/check_table.h"
 #include "host/clock.h"
 #include "host/disk.h"
@@ -56,10 +58,12 @@ struct Run {
   RunOptions options;
 
   Catalogue catalogue;
+  CatalogueFileNotes catalogueNotes;
   std::unique_ptr<HostFile> catalogueFile;  // channel 1: FILEINFO.DAT
   std::string listingTitle;  // kept in part when longer than the headers allow
   uint64_t listingTitleLength = 0;
   AreaTable areas;
+  AreaFileNotes areaNotes;
   CheckTable check;
 
   std::unique_ptr<DirectoryLock> boardLock;  // one run at a time on a board
