@@ -55,6 +55,8 @@ RunOptions readRunOptions(std::string_view tail) {
     if (startsWith(word, "FC")) options.fileCheck = true;
     if (startsWith(word, "DES")) options.areaDescriptions = true;
     if (startsWith(word, "NO")) options.noListing = true;
+    if (startsWith(word, "HT")) options.webListing = true;
+    if (startsWith(word, "JS")) options.jsonListing = true;
   }
   return options;
 }

@@ -14,6 +14,8 @@ std::string flags(const RunOptions& o) {
   if (o.fileCheck) s += "FC ";
   if (o.areaDescriptions) s += "DES ";
   if (o.noListing) s += "NO ";
+  if (o.webListing) s += "HT ";
+  if (o.jsonListing) s += "JS ";
   return s + "[" + o.listingName + "]";
 }
 
@@ -39,6 +41,8 @@ TEST(RunOptionsTest, SwitchWords) {
       {"1 2 3 4 5 6 7 8 9 10 FC", "[ALLFILES.TXT]"},
       {"1 2 3 4 5 6 7 8 9 FC NH", "FC [ALLFILES.TXT]"},
       {"BU\rFC", "BU [ALLFILES.TXT]"},
+      {"html json NO", "NO HT JS [ALLFILES.TXT]"},
+      {"H J AHT", "[HT]"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.expected, flags(readRunOptions(c.tail))) << '"' << c.tail << '"';
 }

@@ -13,7 +13,10 @@
 #include "check/directory_check.h"
 #include "host/terminal.h"
 #include "listings/area_listing.h"
+#include "listings/json_listing.h"
+#include "listings/listing_steps.h"
 #include "listings/master_listing.h"
+#include "listings/web_listing.h"
 #include "run/failure.h"
 
 namespace velmorix {
@@ -35,6 +38,8 @@ constexpr std::string_view kUsage =
     "  FC         check each area's directory, report to CHCKFILE.TXT\n"
     "  DES        put the area's description in each page header\n"
     "  NO         write no master listing\n"
+    "  HT         also write the listing as a web page, ALLFILES.HTM\n"
+    "  JS         also write the whole catalogue as JSON data, ALLFILES.JSON\n"
     "  /?         show this text (also -?, -H, --HELP) and do nothing else\n"
     "  --VERSION  show the version and do nothing else\n"
     "\n"
@@ -57,9 +62,34 @@ void closingScreen(Console& console) {
   writeText(console, "                      THANK YOU FOR USING VELMORIX", true);
 }
 
+// The outputs written beside the master listing take its name with their
+// own extension; one that would be the listing itself fails before anything
+// is written.
+void checkNamesBesideListing(const RunOptions& options) {
+  if (options.noListing) return;
+  for (auto [wanted, extension] : {std::pair{options.webListing, ".HTM"}, std::pair{options.jsonListing, ".JSON"}}) {
+    std::string name = besideListing(options.listingName, extension);
+    if (wanted && sameDosName(name, options.listingName)) fail(kFileAlreadyOpen, name);
+  }
+}
+
+ListingServices listingServices(Run& run) {
+  return ListingServices{run.files, run.console, *run.catalogueFile, run.output};
+}
+
+void writeWebPage(Run& run) {
+  const RunOptions& options = run.options;
+  WebPage page{besideListing(options.listingName, ".HTM"), run.listingTitle,
+               options.noAreas ? "Every file of the board, in name order." : "Every file of the board, by file area.",
+               std::nullopt};
+  writeWebListing(listingServices(run), page, WebLayout{options.noAreas, options.showUploader}, run.catalogue,
+                  run.areas, run.host.clock.today());
+}
+
 void runSequence(Run& run, std::string_view commandTail) {
   at(run, 3);
   run.options = readRunOptions(commandTail);
+  checkNamesBesideListing(run.options);
   // No output file may ever replace SORT.DTA, under whatever name it is
   // given; FILEINFO.DAT is kept safe the same way once it is open.
   run.files.protect("SORT.DTA");
@@ -84,6 +114,14 @@ void runSequence(Run& run, std::string_view commandTail) {
 
   at(run, 9);
   closeTextFile(run.output);
+
+  at(run, 13);
+  if (run.options.webListing) writeWebPage(run);
+
+  at(run, 14);
+  if (run.options.jsonListing)
+    writeJsonListing(listingServices(run), besideListing(run.options.listingName, ".JSON"), run.catalogue,
+                     run.areas, run.listingTitle, run.host.clock.today());
 
   at(run, 10);
   if (run.options.fileCheck) runDirectoryCheck(run);

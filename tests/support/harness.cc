@@ -85,6 +85,14 @@ bool fileExists(const std::string& path) { return std::filesystem::exists(path);
 ProcessResult runVelmorix(const std::string& directory, const std::vector<std::string>& args,
                           const std::map<std::string, std::string>& environment,
                           const std::vector<std::string>& runner) {
+  std::vector<std::string> command = runner;
+  command.push_back(VELMORIX_BINARY);
+  command.insert(command.end(), args.begin(), args.end());
+  return runCommand(directory, command, environment);
+}
+
+ProcessResult runCommand(const std::string& directory, const std::vector<std::string>& command,
+                         const std::map<std::string, std::string>& environment) {
   std::string outPath = directory + "/../" + std::filesystem::path(directory).filename().string() + ".out";
   std::string errPath = directory + "/../" + std::filesystem::path(directory).filename().string() + ".err";
 
@@ -100,9 +108,7 @@ ProcessResult runVelmorix(const std::string& directory, const std::vector<std::s
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
 
-  std::vector<std::string> argStrings = runner;
-  argStrings.push_back(VELMORIX_BINARY);
-  argStrings.insert(argStrings.end(), args.begin(), args.end());
+  std::vector<std::string> argStrings = command;
   std::vector<char*> argv;
   for (std::string& a : argStrings) argv.push_back(a.data());
   argv.push_back(nullptr);
