@@ -56,11 +56,14 @@ struct Row {
 };
 
 Row rowOf(const json& row) {
-  EXPECT_EQ(json({"name", "size", "date", "downloads", "description"}), row["cells"]);
+  EXPECT_EQ(5, row["count"]);
+  EXPECT_EQ("files downloads", row["table"]);
+  std::vector<std::string> cells = row["cells"];
   std::vector<std::string> lines = row["description"];
   EXPECT_EQ(2u, lines.size());
+  cells.resize(4);
   lines.resize(2);
-  return Row{row["name"], row["size"], row["date"], row["downloads"], lines[0], lines[1], row["section"]};
+  return Row{cells[0], cells[1], cells[2], cells[3], lines[0], lines[1], row["section"]};
 }
 
 bool operator==(const Row& a, const Row& b) {
@@ -124,6 +127,8 @@ TEST(WebPageInBrowser, RowsShowTheBoardsTextAndRunNothing) {
        "<img src=x onerror=window.injectedImg=1>", "area-B"},
   };
   EXPECT_EQ(expected, rows);
+  json head = {"File", "Size", "Date", "Downloads", "Description"};
+  EXPECT_EQ(json({head, head}), (*facts)["heads"]);
 
   // The filter box narrows the rows to those holding every word typed.
   const json& filtered = (*facts)["filtered"];

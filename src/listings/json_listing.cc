@@ -1,68 +1,93 @@
 #include "listings/json_listing.h"
 
+#include <array>
 #include <cmath>
-#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "areas/area_file.h"
 #include "catalogue/record.h"
 #include "catalogue/upload_date.h"
-#include "host/code_page.h"
+#include "listings/board_text.h"
 #include "listings/record_fetcher.h"
 
 namespace velmorix {
 
 namespace {
 
-// Keys stay in the order they are set, as the format lists them.
-using Json = nlohmann::ordered_json;
-
-// Board text as a JSON string's value: trailing blanks and NULs dropped
-// (NUL shows as a blank), the rest decoded from code page 437.
-std::string boardText(std::string_view text) {
-  size_t end = text.find_last_not_of(std::string_view(" \0", 2));
-  return decodeCp437(end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1));
+// A glyph as the inside of a JSON string, escaped by the library. Escaping
+// in JSON goes character by character, so a text's escaped form is its
+// glyphs' forms one after another: the library escapes each of the 256
+// glyphs once, and the texts are put together from them, which keeps the
+// data as cheap to write as the listing.
+std::string escapeJson(std::string_view glyph) {
+  std::string quoted = nlohmann::json(std::string(glyph)).dump();
+  return quoted.substr(1, quoted.size() - 2);
 }
 
-std::string isoDate(const Date& date) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year % 10000, date.month % 100, date.day % 100);
-  return text;
+const GlyphTable& jsonGlyphs() {
+  static const GlyphTable table(escapeJson);
+  return table;
 }
 
-// True when the master listing by area shows the entries of this letter.
-bool isListedLetter(const AreaTable& areas, unsigned char letter) {
-  for (int row = 1; row <= areas.areaCount; ++row) {
-    char rowLetter = areas.row(row).letter;
-    if (isValidAreaLetter(rowLetter) && static_cast<unsigned char>(rowLetter) == letter) return true;
-  }
-  return false;
+// A JSON string of board text: decoded, escaped, trailing blanks dropped.
+void putText(LineBuffer& out, std::string_view text) {
+  out.put("\"");
+  out.putBoardText(text, jsonGlyphs());
+  out.put("\"");
+}
+
+void putIsoDate(LineBuffer& out, const Date& date) {
+  char text[] = "\"YYYY-MM-DD\"";
+  auto digits = [&text](int at, int value, int count) {
+    for (int i = count - 1; i >= 0; --i, value /= 10) text[at + i] = static_cast<char>('0' + value % 10);
+  };
+  digits(1, date.year % 10000, 4);
+  digits(6, date.month % 100, 2);
+  digits(9, date.day % 100, 2);
+  out.put(text);
 }
 
 // A size in whole bytes, rounded as the listings round it. A size stored as
 // zero decodes to a tiny fraction of a byte and so reads as 0 here.
-Json sizeValue(float size) {
+void putSize(LineBuffer& out, float size) {
   double whole = std::round(static_cast<double>(size));
-  if (whole < 9223372036854775808.0) return static_cast<int64_t>(whole);
-  return whole;
+  if (whole < 9223372036854775808.0)
+    out.putNumber(static_cast<long long>(whole));
+  else
+    out.put(nlohmann::json(whole).dump());
 }
 
-Json fileObject(const Catalogue& catalogue, const AreaTable& areas, int entry, const FileInfoRecord& record) {
+void putFile(LineBuffer& out, const Catalogue& catalogue, const std::array<bool, 256>& listed, int entry,
+             const FileInfoRecord& record) {
+  const char* bytes = record.bytes.data();
   unsigned char letter = catalogue.areaLetter(entry);
+  out.put("{\"record\":");
+  out.putNumber(catalogue.recordNumber(entry));
+  out.put(",\"name\":");
+  putText(out, std::string_view(catalogue.name(entry), kNameLength));
+  // The letter is one character, a blank one included.
+  out.put(",\"area\":\"");
+  out.put(jsonGlyphs()[letter]);
+  out.put(listed[letter] ? "\",\"listed\":true,\"size\":" : "\",\"listed\":false,\"size\":");
+  putSize(out, record.fileSize());
+  out.put(",\"uploadDate\":");
+  putText(out, record.uploadDate());
+  out.put(",\"isoDate\":");
   std::optional<Date> uploaded = readUploadDate(record.uploadDate());
-  Json file;
-  file["record"] = catalogue.recordNumber(entry);
-  file["name"] = boardText(std::string_view(catalogue.name(entry), kNameLength));
-  file["area"] = std::string(cp437Glyph(letter));
-  file["listed"] = isListedLetter(areas, letter);
-  file["size"] = sizeValue(record.fileSize());
-  file["uploadDate"] = boardText(record.uploadDate());
-  file["isoDate"] = uploaded ? Json(isoDate(*uploaded)) : Json(nullptr);
-  file["downloads"] = record.downloadCount();
-  file["uploader"] = boardText(record.uploaderName());
-  file["description"] = Json::array({boardText(record.descriptionLine1()), boardText(record.descriptionLine2())});
-  return file;
+  if (uploaded)
+    putIsoDate(out, *uploaded);
+  else
+    out.put("null");
+  out.put(",\"downloads\":");
+  out.putNumber(record.downloadCount());
+  out.put(",\"uploader\":");
+  putText(out, fieldText(bytes + kUploaderNameOffset, kUploaderNameWidth));
+  out.put(",\"description\":[");
+  putText(out, fieldText(bytes + kDescriptionLine1Offset, kDescriptionWidth));
+  out.put(",");
+  putText(out, fieldText(bytes + kDescriptionLine2Offset, kDescriptionWidth));
+  out.put("]}");
 }
 
 }  // namespace
@@ -70,32 +95,37 @@ Json fileObject(const Catalogue& catalogue, const AreaTable& areas, int entry, c
 void writeJsonListing(const ListingServices& services, std::string_view name, const Catalogue& catalogue,
                       const AreaTable& areas, std::string_view title, const Date& runDate) {
   showProgressLine(services.console, 20, {"GENERATING ", name});
-  OutputTextFile& out = services.output;
-  out = createTextFile(services.files, name);
-  // The object is written a part at a time, each value through the library,
-  // so that memory stays the same however large the catalogue is.
-  out.write("{\"title\":");
-  out.write(Json(boardText(title)).dump());
-  out.write(",\"generated\":");
-  out.write(Json(isoDate(runDate)).dump());
-  out.write(",\"areas\":[");
+  services.output = createTextFile(services.files, name);
+  LineBuffer out(services.output);
+  out.put("{\"title\":");
+  putText(out, title);
+  out.put(",\"generated\":");
+  putIsoDate(out, runDate);
+  out.put(",\"areas\":[");
+  // The letters the master listing by area shows.
+  std::array<bool, 256> listed{};
   for (int row = 1; row <= areas.areaCount; ++row) {
     const AreaEntry& area = areas.row(row);
-    Json object;
-    object["letter"] = boardText(std::string_view(&area.letter, 1));
-    object["directory"] = boardText(area.path);
-    object["description"] = boardText(area.description);
-    out.write(row == 1 ? "\n" : ",\n");
-    out.write(object.dump());
+    if (isValidAreaLetter(area.letter)) listed[static_cast<unsigned char>(area.letter)] = true;
+    out.put(row == 1 ? "\n{\"letter\":\"" : ",\n{\"letter\":\"");
+    out.put(jsonGlyphs()[static_cast<unsigned char>(area.letter)]);
+    out.put("\",\"directory\":");
+    putText(out, area.path);
+    out.put(",\"description\":");
+    putText(out, area.description);
+    out.put("}");
   }
-  out.write("\n],\"files\":[");
+  out.put("\n],\"files\":[");
+  out.flush();
   RecordFetcher records(services.catalogueFile, catalogue, nullptr);
   for (int entry = 1; entry <= catalogue.catalogueCount; ++entry) {
-    out.write(entry == 1 ? "\n" : ",\n");
-    out.write(fileObject(catalogue, areas, entry, records.fetch(entry)).dump());
+    out.put(entry == 1 ? "\n" : ",\n");
+    putFile(out, catalogue, listed, entry, records.fetch(entry));
+    out.flush();
   }
-  out.write("\n]}\n");
-  closeTextFile(out);
+  out.put("\n]}\n");
+  out.flush();
+  closeTextFile(services.output);
 }
 
 }  // namespace velmorix

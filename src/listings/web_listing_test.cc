@@ -22,6 +22,20 @@ std::vector<std::string> cells(const std::string& page, const std::string& cellC
   return found;
 }
 
+// One column of the file rows, counted from 0, in page order.
+std::vector<std::string> column(const std::string& page, int number) {
+  std::vector<std::string> found;
+  std::regex row("<tr class=\"file\"><td>(.*)</td><td>(.*)</td><td>(.*)</td><td>(.*)</td><td>(.*)</td></tr>");
+  for (std::sregex_iterator it(page.begin(), page.end(), row), end; it != end; ++it) found.push_back((*it)[number + 1]);
+  return found;
+}
+
+size_t countOf(const std::string& page, const std::string& text) {
+  size_t count = 0;
+  for (size_t at = page.find(text); at != std::string::npos; at = page.find(text, at + 1)) ++count;
+  return count;
+}
+
 std::vector<std::string> sectionIds(const std::string& page) {
   std::vector<std::string> found;
   std::regex section("<section id=\"([^\"]*)\">");
@@ -112,11 +126,13 @@ TEST(WebListing, SameFilesInTheSameOrderAsTheMasterListing) {
     run.putBoard(fileInfoOf(mixedBoard()), kMixedSortDta);
     ASSERT_EQ(0, run.run(tail + " NH HT")) << run.errors.str();
     std::string page = run.disk.content("ALLFILES.HTM");
-    EXPECT_EQ(listedNames(run.disk.content("ALLFILES.TXT")), cells(page, "name"));
+    EXPECT_EQ(listedNames(run.disk.content("ALLFILES.TXT")), column(page, 0));
     bool uploader = tail.find("UN") != std::string::npos;
-    EXPECT_EQ(uploader ? 0u : cells(page, "name").size(), cells(page, "downloads").size());
-    EXPECT_EQ(uploader ? cells(page, "name").size() : 0u, cells(page, "uploader").size());
+    std::vector<std::string> fourth = column(page, 3);
+    ASSERT_FALSE(fourth.empty());
+    EXPECT_EQ(uploader ? "UPLOADER ALPHA.TXT" : "10", fourth[0]);
     bool all = tail.find("NA") != std::string::npos;
+    EXPECT_EQ(all ? 1u : 3u, countOf(page, uploader ? "<table class=\"files uploaders\">" : "<table class=\"files downloads\">"));
     std::vector<std::string> sections = {"area-A", "area-C", "area-B", "area-D"};
     if (all) sections = {"all"};
     EXPECT_EQ(sections, sectionIds(page));
@@ -215,10 +231,10 @@ TEST(WebListing, FirstDayListsOnlyLaterUploads) {
                     Date{6, 2, 1990});
     std::string html = phase.disk.content("NEW.HTM");
     if (noAreas) {
-      EXPECT_EQ((std::vector<std::string>{"GAMMA.ZIP", "LOWER.ZIP", "OMEGA.ZIP", "ZED.ZIP"}), cells(html, "name"));
+      EXPECT_EQ((std::vector<std::string>{"GAMMA.ZIP", "LOWER.ZIP", "OMEGA.ZIP", "ZED.ZIP"}), column(html, 0));
       EXPECT_EQ(std::vector<std::string>{"all"}, sectionIds(html));
     } else {
-      EXPECT_EQ((std::vector<std::string>{"GAMMA.ZIP", "ZED.ZIP"}), cells(html, "name"));
+      EXPECT_EQ((std::vector<std::string>{"GAMMA.ZIP", "ZED.ZIP"}), column(html, 0));
       EXPECT_EQ((std::vector<std::string>{"area-A", "area-B"}), sectionIds(html));
     }
     EXPECT_NE(std::string::npos, html.find("<title>New Files</title>"));

@@ -25,16 +25,17 @@ import time
 READ_PAGE = r"""
 (() => {
   const text = (node) => node ? node.textContent : null;
+  // A row's cells: name, size, date, downloads or uploader, and the
+  // description's lines as they show, one below the other.
   const rows = [...document.querySelectorAll("tr.file")].map((row) => ({
-    cells: [...row.cells].map((cell) => cell.className),
-    name: text(row.querySelector(".name")),
-    size: text(row.querySelector(".size")),
-    date: text(row.querySelector(".date")),
-    downloads: text(row.querySelector(".downloads")),
-    uploader: text(row.querySelector(".uploader")),
-    description: [...row.querySelectorAll(".description div")].map(text),
+    cells: [...row.cells].slice(0, 4).map(text),
+    description: row.cells.length > 4 ? row.cells[4].innerText.split("\n") : null,
+    count: row.cells.length,
+    table: row.closest("table").className,
     section: row.closest("section") ? row.closest("section").id : null,
   }));
+  const heads = [...document.querySelectorAll("main thead tr")].map((row) =>
+    [...row.cells].map((cell) => cell.textContent));
   const contents = [...document.querySelectorAll("nav tbody tr")].map((row) =>
     [...row.cells].map((cell) => cell.textContent));
   const links = [...document.querySelectorAll("nav a")].map((a) => a.getAttribute("href"));
@@ -43,6 +44,7 @@ READ_PAGE = r"""
     charset: document.characterSet,
     rows: rows,
     contents: contents,
+    heads: heads,
     links: links,
     sections: [...document.querySelectorAll("main section")].map((s) => s.id),
     headings: [...document.querySelectorAll("main h2")].map(text),
@@ -61,7 +63,7 @@ FILTER = r"""
   box.dispatchEvent(new Event("input"));
   const shown = (node) => node.offsetParent !== null;
   return {
-    rows: [...document.querySelectorAll("tr.file")].filter(shown).map((row) => row.querySelector(".name").textContent),
+    rows: [...document.querySelectorAll("tr.file")].filter(shown).map((row) => row.cells[0].textContent),
     sections: [...document.querySelectorAll("main section")].filter(shown).map((s) => s.id),
   };
 })
