@@ -81,7 +81,7 @@ TEST(ListingsEndToEnd, ListingNamesThatFail) {
     int status;
     std::string error;
   } cases[] = {
-      {"A", 52, "Bad file name or number"},
+      {"A", 52, "Bad file name or number: the listing name given with A is empty"},
       {"ASORT.DTA", 55, "File already open: SORT.DTA"},
       {"A.\\SORT.DTA", 55, "File already open: .\\SORT.DTA"},
       {"AFILEINFO.DAT", 55, "File already open: FILEINFO.DAT"},

@@ -27,8 +27,11 @@ enum CheckStep { kCatalogueNames = 1, kListing = 2, kReadingHead = 3, kReadingEn
 // check in the low byte: 0203 is the listing head of row 2.
 void at(Run& run, int row, CheckStep step) { run.location.detail = row << 8 | step; }
 
-void addEntry(CheckTable& table, int& count, const char* name, size_t length, char letter, int16_t mark) {
-  if (count == CheckTable::kCapacity) fail(kSubscriptOutOfRange, std::string("file area ") + letter);
+void addEntry(CheckTable& table, int& count, const char* name, size_t length, char letter, int16_t mark,
+              int row) {
+  if (count == CheckTable::kCapacity)
+    fail(kSubscriptOutOfRange, "the check of " + areaRowName(letter, row) + ": over " +
+                                   std::to_string(CheckTable::kCapacity) + " names, catalogue and directory together");
   ++count;
   table.set(count, name, length, static_cast<unsigned char>(letter), mark);
 }
@@ -45,6 +48,22 @@ void writeReportLines(Run& run, int count, bool extra) {
 }
 
 }  // namespace
+
+void checkAreaDirectory(Run& run, int row) {
+  const AreaEntry& area = run.areas.row(row);
+  // A drive the host does not provide would report the whole area gone.
+  std::string problem = run.files.driveProblem(area.path);
+  if (!problem.empty()) fail(kPathNotFound, area.path + " of " + areaRowName(area.letter, row) + ": " + problem);
+  std::optional<std::string> directory = run.files.findDirectory(area.path);
+  if (!directory) {
+    run.host.warnings.warn("the path of " + areaRowName(area.letter, row) +
+                               " names no directory; CHCKFILE.TXT reports each of its files NOT FOUND",
+                           area.path);
+    return;
+  }
+  if (int error = run.files.disk().directoryError(*directory))
+    fail(error, area.path + " of " + areaRowName(area.letter, row) + ": the directory cannot be read");
+}
 
 void startCheckReport(Run& run) {
   clearScreen(run.console);
@@ -63,10 +82,13 @@ int captureArea(Run& run, int row) {
   int count = 0;
   const Catalogue& catalogue = run.catalogue;
   for (int entry : entriesOfArea(catalogue, area.letter))
-    addEntry(run.check, count, catalogue.name(entry), kNameLength, area.letter, kFromCatalogue);
+    addEntry(run.check, count, catalogue.name(entry), kNameLength, area.letter, kFromCatalogue, row);
 
   at(run, row, kListing);
-  if (area.path.size() > kLongestAreaPath) fail(kIllegalFunctionCall, area.path);
+  if (area.pathLength > kLongestAreaPath)
+    fail(kIllegalFunctionCall, "the path of " + areaRowName(area.letter, row) + " is " + std::to_string(area.pathLength) +
+                                   " characters, over " + std::to_string(kLongestAreaPath) + ": " + area.path);
+  checkAreaDirectory(run, row);
   writeDirectoryListing(run.files, area.path, kListingName, run.output);
 
   at(run, row, kReadingHead);
@@ -74,9 +96,10 @@ int captureArea(Run& run, int row) {
   for (int head = 0; head < kListingHeadLines; ++head) readTextLine(run.input);
   at(run, row, kReadingEntries);
   while (!atEndOfText(run.input)) {
-    std::string line = readTextLine(run.input);
-    if (std::optional<std::string> name = listingLineName(line))
-      addEntry(run.check, count, name->data(), name->size(), area.letter, kFromDirectory);
+    // The program's own lines, far shorter than what is kept of a line.
+    TextLine line = readTextLine(run.input);
+    if (std::optional<std::string> name = listingLineName(line.text))
+      addEntry(run.check, count, name->data(), name->size(), area.letter, kFromDirectory, row);
   }
   run.input.close();
   run.files.erase(kListingName);

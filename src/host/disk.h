@@ -23,6 +23,17 @@ struct FileStatus {
 // True when both statuses name one and the same existing file.
 bool sameFile(const FileStatus& a, const FileStatus& b);
 
+// A name in a directory and what the directory itself says it is, so that a
+// listing needs no status of its own for most names.
+struct DirectoryEntry {
+  // kUnknown: a link, whose target only a status tells, or a file system
+  // that gives no kind in its directories.
+  enum Kind { kFile, kDirectory, kOther, kUnknown };
+  std::string name;
+  Kind kind = kUnknown;
+  uint64_t inode = 0;  // as the directory gives it; for a link, the link's own
+};
+
 // One open host file, read and written by byte position.
 class HostFile {
  public:
@@ -49,18 +60,27 @@ class Disk {
   virtual ~Disk() = default;
   // The status of a path; kMissing when nothing is there.
   virtual FileStatus status(const std::string& path) = 0;
-  // The names in a directory, without "." and "..", in no particular order;
-  // nothing when there is no directory there or it cannot be read.
-  virtual std::optional<std::vector<std::string>> names(const std::string& directory) = 0;
+  // The entries of a directory, without "." and "..", in no particular
+  // order; nothing when there is no directory there or it cannot be read.
+  virtual std::optional<std::vector<DirectoryEntry>> entries(const std::string& directory) = 0;
+  // The names of the same entries.
+  std::optional<std::vector<std::string>> names(const std::string& directory);
   // Opens a file in the given mode.
   virtual std::unique_ptr<HostFile> open(const std::string& path, OpenMode mode) = 0;
   // Removes a file; a missing file is no failure.
   virtual void remove(const std::string& path) = 0;
+  // 0 when a directory can be listed, else the error number of what keeps
+  // it from being listed (see errorForDirectory).
+  virtual int directoryError(const std::string& directory) = 0;
 };
 
 // The error number for an operating-system error code met while opening a
 // file in the given mode: the one table through which host failures pass.
 int errorForOpen(int osError, OpenMode mode);
+
+// The error number for an operating-system error code met while listing a
+// directory: 70 when permission is refused.
+int errorForDirectory(int osError);
 
 // The error number for an operating-system error code met while writing.
 int errorForWrite(int osError);

@@ -89,16 +89,24 @@ FileStatus MemoryDisk::status(const std::string& path) {
   return status;
 }
 
-std::optional<std::vector<std::string>> MemoryDisk::names(const std::string& directory) {
+std::optional<std::vector<DirectoryEntry>> MemoryDisk::entries(const std::string& directory) {
   std::string dir = normalize(directory);
   auto it = nodes_.find(dir);
   if (it == nodes_.end() || !it->second.directory || it->second.unreadable) return std::nullopt;
-  std::vector<std::string> result;
+  std::vector<DirectoryEntry> result;
   for (const auto& [path, node] : nodes_) {
     if (path.empty() || parentOf(path) != dir) continue;
-    result.push_back(dir.empty() ? path : path.substr(dir.size() + 1));
+    DirectoryEntry::Kind kind = node.directory ? DirectoryEntry::kDirectory : DirectoryEntry::kFile;
+    result.push_back({dir.empty() ? path : path.substr(dir.size() + 1), noKinds_ ? DirectoryEntry::kUnknown : kind,
+                      node.inode});
   }
   return result;
+}
+
+int MemoryDisk::directoryError(const std::string& directory) {
+  auto it = nodes_.find(normalize(directory));
+  if (it == nodes_.end() || !it->second.directory) return kPathNotFound;
+  return it->second.unreadable ? kPermissionDenied : 0;
 }
 
 std::unique_ptr<HostFile> MemoryDisk::open(const std::string& path, OpenMode mode) {

@@ -17,9 +17,10 @@ class MemoryDisk : public Disk {
   MemoryDisk();
 
   FileStatus status(const std::string& path) override;
-  std::optional<std::vector<std::string>> names(const std::string& directory) override;
+  std::optional<std::vector<DirectoryEntry>> entries(const std::string& directory) override;
   std::unique_ptr<HostFile> open(const std::string& path, OpenMode mode) override;
   void remove(const std::string& path) override;
+  int directoryError(const std::string& directory) override;
 
   // Creates a directory and any missing parents.
   void makeDirectory(const std::string& path);
@@ -35,6 +36,8 @@ class MemoryDisk : public Disk {
   void setUnreadable(const std::string& path);
   // Limits the bytes all files together may hold; writes beyond fail with 61.
   void setCapacity(uint64_t bytes);
+  // Makes directories give no kind for their entries, as some file systems do.
+  void setNoKindsInDirectories() { noKinds_ = true; }
 
  private:
   struct Node {
@@ -53,6 +56,7 @@ class MemoryDisk : public Disk {
   std::map<std::string, Node> nodes_;
   uint64_t nextInode_ = 1;
   uint64_t capacity_ = UINT64_MAX;
+  bool noKinds_ = false;
 };
 
 }  // namespace velmorix

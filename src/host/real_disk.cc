@@ -15,6 +15,15 @@ bool sameFile(const FileStatus& a, const FileStatus& b) {
          a.device == b.device && a.inode == b.inode;
 }
 
+std::optional<std::vector<std::string>> Disk::names(const std::string& directory) {
+  std::optional<std::vector<DirectoryEntry>> listed = entries(directory);
+  if (!listed) return std::nullopt;
+  std::vector<std::string> result;
+  result.reserve(listed->size());
+  for (DirectoryEntry& entry : *listed) result.push_back(std::move(entry.name));
+  return result;
+}
+
 int errorForOpen(int osError, OpenMode mode) {
   switch (osError) {
     case ENOENT:
@@ -44,6 +53,24 @@ int errorForOpen(int osError, OpenMode mode) {
   return mode == OpenMode::kRead ? kFileNotFound : kPathFileAccessError;
 }
 
+int errorForDirectory(int osError) {
+  switch (osError) {
+    case EACCES:
+    case EPERM:
+      return kPermissionDenied;
+    case ENOENT:
+    case ENOTDIR:
+    case ELOOP:
+      return kPathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return kTooManyFiles;
+    case ENOMEM:
+      return kOutOfMemory;
+  }
+  return kPathFileAccessError;
+}
+
 int errorForWrite(int osError) {
   return osError == ENOMEM ? kOutOfMemory : kDiskFull;
 }
@@ -63,6 +90,18 @@ FileStatus fromStat(const struct stat& st) {
   status.device = st.st_dev;
   status.inode = st.st_ino;
   return status;
+}
+
+// What a directory entry's type says; a link, or a file system that leaves
+// the type out, must be asked with a status.
+DirectoryEntry::Kind kindOf(unsigned char type) {
+  switch (type) {
+    case DT_REG: return DirectoryEntry::kFile;
+    case DT_DIR: return DirectoryEntry::kDirectory;
+    case DT_LNK:
+    case DT_UNKNOWN: return DirectoryEntry::kUnknown;
+  }
+  return DirectoryEntry::kOther;
 }
 
 class RealFile : public HostFile {
@@ -111,14 +150,15 @@ class RealDisk : public Disk {
     return fromStat(st);
   }
 
-  std::optional<std::vector<std::string>> names(const std::string& directory) override {
-    std::vector<std::string> result;
+  std::optional<std::vector<DirectoryEntry>> entries(const std::string& directory) override {
+    std::vector<DirectoryEntry> result;
     DIR* dir = opendir(directory.c_str());
     if (dir == nullptr && errno == ENOMEM) fail(kOutOfMemory, directory);
     if (dir == nullptr) return std::nullopt;
     while (struct dirent* entry = readdir(dir)) {
       std::string name = entry->d_name;
-      if (name != "." && name != "..") result.push_back(std::move(name));
+      if (name == "." || name == "..") continue;
+      result.push_back({std::move(name), kindOf(entry->d_type), static_cast<uint64_t>(entry->d_ino)});
     }
     closedir(dir);
     return result;
@@ -143,6 +183,13 @@ class RealDisk : public Disk {
   }
 
   void remove(const std::string& path) override { ::unlink(path.c_str()); }
+
+  int directoryError(const std::string& directory) override {
+    DIR* dir = opendir(directory.c_str());
+    if (dir == nullptr) return errorForDirectory(errno);
+    closedir(dir);
+    return 0;
+  }
 };
 
 }  // namespace

@@ -30,15 +30,22 @@ struct Listing {
   int pageLineCount = 0;
   UsingTemplate entryTemplate2;
   std::string_view headingLine2;
+  int areaRow = 0;  // the row of SORT.DTA being listed by area
 };
 
-// The blanks that centre a header line: half of what is left of 80 columns,
-// rounded down. A line too long to centre has no such number of blanks.
-std::string centringBlanks(long long length) {
-  long long room = 80 - length;
-  if (room < 0) fail(kIllegalFunctionCall);
+// The blanks that centre a header line of a text and `around` characters
+// more: half of what is left of 80 columns, rounded down. A line too long
+// to centre has no such number of blanks; the failure says what was too
+// long, and how long it may be.
+std::string centringBlanks(long long textLength, long long around, const std::string& what) {
+  long long room = 80 - textLength - around;
+  if (room < 0)
+    fail(kIllegalFunctionCall, what + " is " + std::to_string(textLength) + " characters, over " +
+                                   std::to_string(80 - around));
   return std::string(static_cast<size_t>(room / 2), ' ');
 }
+
+const std::string kTitleName = "the title (SORT.DTA line 1)";
 
 std::string today(Run& run) {
   Date date = run.host.clock.today();
@@ -51,18 +58,22 @@ int writeHeader(Listing& listing, const AreaEntry* area) {
   Run& run = listing.run;
   OutputTextFile& file = listing.file;
   // Every form centres the title as if 19 characters followed it.
-  long long titleWidth = static_cast<long long>(run.listingTitle.size()) + 19;
+  long long titleLength = static_cast<long long>(run.listingTitleLength);
   int count = 5;
   writeText(file, kRuleLine, true);
   if (area == nullptr) {
-    std::string line = centringBlanks(titleWidth) + "ALL " + run.listingTitle + " FILE AREAS on " + today(run);
+    std::string line =
+        centringBlanks(titleLength, 19, kTitleName) + "ALL " + run.listingTitle + " FILE AREAS on " + today(run);
     writeText(file, line, true);
   } else {
     if (run.options.areaDescriptions) {
-      writeText(file, centringBlanks(static_cast<long long>(area->description.size())) + area->description, true);
+      std::string what = "the description of " + areaRowName(area->letter, listing.areaRow);
+      writeText(file, centringBlanks(static_cast<long long>(area->descriptionLength), 0, what) + area->description,
+                true);
       count = 6;
     }
-    std::string line = centringBlanks(titleWidth) + run.listingTitle + " AREA " + area->letter + " on " + today(run);
+    std::string line =
+        centringBlanks(titleLength, 19, kTitleName) + run.listingTitle + " AREA " + area->letter + " on " + today(run);
     writeText(file, line, true);
   }
   writeText(file, kHeadingLine1, true);
@@ -102,6 +113,7 @@ void listByArea(Listing& listing) {
   Run& run = listing.run;
   for (int row = 1; row <= run.areas.areaCount; ++row) {
     run.location.detail = row;
+    listing.areaRow = row;
     const AreaEntry& area = run.areas.row(row);
     if (!isValidAreaLetter(area.letter)) continue;
     showProgressLine(run.console, 20,
@@ -133,6 +145,7 @@ std::string headerDate(int month, int day, int year) {
 
 void writeMasterListing(Run& run) {
   bool uploader = run.options.showUploader;
+  if (run.options.listingName.empty()) fail(kBadFileNameOrNumber, "the listing name given with A is empty");
   run.output = createTextFile(run.files, run.options.listingName);
   RecordFetcher records(*run.catalogueFile, run.catalogue, run.options.noAreas ? nullptr : &run.areas);
   Listing listing{run, run.output, records, 0, uploader ? kEntryTemplate2Uploader : kEntryTemplate2,

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <new>
@@ -11,6 +12,7 @@
 #include "catalogue/loader.h"
 #include "catalogue/sort.h"
 #include "check/directory_check.h"
+#include "host/code_page.h"
 #include "host/terminal.h"
 #include "listings/area_listing.h"
 #include "listings/json_listing.h"
@@ -47,7 +49,8 @@ constexpr std::string_view kUsage =
     "  VELMORIX_DRIVE_X   the host directory that stands for drive X:\n"
     "  SOURCE_DATE_EPOCH  the date of the page headers, in seconds since 1970\n"
     "\n"
-    "Exit status: 0 after a normal end, else the error number.\n"
+    "Exit status: 0 after a normal end, else the error number. Warnings, lines\n"
+    "\"velmorix: warning: ...\" on standard error, leave it unchanged.\n"
     "See velmorix(1) for the error numbers and what to do about each.\n";
 
 void at(Run& run, int step) {
@@ -88,11 +91,11 @@ void writeWebPage(Run& run) {
 
 void runSequence(Run& run, std::string_view commandTail) {
   at(run, 3);
-  run.options = readRunOptions(commandTail);
+  run.options = readRunOptions(commandTail, run.host.warnings);
   checkNamesBesideListing(run.options);
   // No output file may ever replace SORT.DTA, under whatever name it is
   // given; FILEINFO.DAT is kept safe the same way once it is open.
-  run.files.protect("SORT.DTA");
+  protectInput(run.files, "SORT.DTA", run.host.warnings);
 
   at(run, 4);
   loadCatalogue(run);
@@ -133,6 +136,20 @@ void runSequence(Run& run, std::string_view commandTail) {
   closingScreen(run.console);
 }
 
+// The failure's subject on row 25, below the rows that scroll, so that the
+// trap's own lines keep their places; cut to the row's 80 columns. The
+// display makes every cell safe to show.
+void showSubjectBelow(Console& console, const std::string& subject) {
+  if (subject.empty()) return;
+  const size_t columns = Screen::kColumns;
+  std::string shown = subject.size() > columns ? subject.substr(0, columns - 3) + "..." : subject;
+  int row = console.screen.cursorRow();
+  int column = std::min(console.screen.cursorColumn(), Screen::kColumns);
+  moveCursor(console, Screen::kRows, 1);
+  writeText(console, shown, false);
+  moveCursor(console, row, column);
+}
+
 // Ends the run after a failure: the trap's lines at the cursor, every file
 // closed with what was written kept, a key press when a person is there.
 int errorTrap(Console& console, Run* run, const Location& location, int number,
@@ -159,6 +176,7 @@ int errorTrap(Console& console, Run* run, const Location& location, int number,
   }
 
   if (console.display.canAskForKey()) {
+    showSubjectBelow(console, subject);
     writeText(console, "", true);
     writeText(console, "Hit any key to return to system", false);
     console.display.show(console.screen);
@@ -169,7 +187,7 @@ int errorTrap(Console& console, Run* run, const Location& location, int number,
   console.display.finish(console.screen);
 
   host.errors << "velmorix: error " << number << ": " << standardText(number);
-  if (!subject.empty()) host.errors << ": " << subject;
+  if (!subject.empty()) host.errors << ": " << host.warnings.shown(subject);
   host.errors << std::endl;
   return number;
 }
@@ -219,8 +237,9 @@ int runProgram(std::string_view commandTail, Host& host) {
 int runOnRealHost(std::string_view commandTail) {
   std::unique_ptr<Disk> disk = makeRealDisk();
   std::unique_ptr<Clock> clock = makeRealClock();
-  std::unique_ptr<Display> display = makeStandardDisplay();
-  Host host{*disk, drivesFromEnvironment(), *display, *clock, std::cout, std::cerr};
+  bool utf8 = localeIsUtf8();
+  std::unique_ptr<Display> display = makeStandardDisplay(utf8);
+  Host host{*disk, drivesFromEnvironment(), *display, *clock, std::cout, std::cerr, utf8};
   return runProgram(commandTail, host);
 }
 

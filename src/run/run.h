@@ -16,6 +16,7 @@
 #include "host/display.h"
 #include "host/files.h"
 #include "host/names.h"
+#include "host/warnings.h"
 #include "output/text_output.h"
 #include "run/options.h"
 
@@ -28,7 +29,9 @@ struct Host {
   Display& display;
   Clock& clock;
   std::ostream& out;     // usage and version texts
-  std::ostream& errors;  // the one line that names a failure
+  std::ostream& errors;  // warnings and the one line that names a failure
+  bool utf8 = false;     // the locale's character set is UTF-8
+  Warnings warnings{errors, utf8};
 };
 
 // Where the run is: its step and a detail within the step's phase. The trap
@@ -52,7 +55,8 @@ struct Run {
 
   Catalogue catalogue;
   std::unique_ptr<HostFile> catalogueFile;  // channel 1: FILEINFO.DAT
-  std::string listingTitle;
+  std::string listingTitle;  // kept in part when longer than the headers allow
+  uint64_t listingTitleLength = 0;
   AreaTable areas;
   CheckTable check;
 

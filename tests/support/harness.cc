@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,12 +20,12 @@ extern char** environ;
 namespace velmorix {
 
 void LogDisplay::clearing(const Screen& screen) {
-  log_ += PlainDisplay::rows(screen);
+  log_ += PlainDisplay::rows(screen, false);
   cleared_.push_back(screen);
 }
 
 void LogDisplay::finish(const Screen& screen) {
-  log_ += PlainDisplay::rows(screen);
+  log_ += PlainDisplay::rows(screen, false);
   last_ = screen;
 }
 
@@ -125,9 +126,11 @@ ProcessResult runCommand(const std::string& directory, const std::vector<std::st
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) throw std::runtime_error("cannot start " + argStrings[0]);
   int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
+  struct rusage usage {};
+  wait4(pid, &wstatus, 0, &usage);
 
   ProcessResult result;
+  result.peakKilobytes = usage.ru_maxrss;
   result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
   result.out = readFile(outPath);
   result.err = readFile(errPath);

@@ -51,6 +51,7 @@ struct MemoryRun {
 // What a finished process left behind.
 struct ProcessResult {
   int status = -1;  // exit status, or 128 + signal
+  long peakKilobytes = 0;  // the most memory the process held at once
   std::string out;
   std::string err;
 };
