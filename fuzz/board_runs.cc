@@ -238,7 +238,8 @@ Board makeBoard(const fs::path& dir) {
   if (chance(3)) fs::create_directory(dir / "CHCKFILE.TXT");
   for (const std::string& name : inputNames(dir)) ageFile(dir / name);
 
-  std::vector<std::string> words = {"BU", "FC", "UN", "NA", "NH", "DES", "NO", "HT", "JS", "BUILD", "NAMES", "X", "/Q"};
+  if (!plain && chance(5)) fs::create_symlink(board.catalogueName, dir / "HEALTH.TXT");
+  std::vector<std::string> words = {"BU", "FC", "UN", "NA", "NH", "DES", "NO", "HE", "HT", "JS", "BUILD", "NAMES", "HEALTH", "X", "/Q"};
   std::vector<std::string> listingNames = {"AOUT.TXT", "ASUB\\LIST.TXT", "AFILEINFO.DAT", "Asort.dta", "A",
                                            "AAREAA\\OUT.TXT", "AC:\\OUT.TXT", "AAREAB", "A\"Q\"", "AA..B",
                                            "ANOWHERE\\X.TXT", "AFILEA.BBS", "ATEMP2.$$$"};

@@ -81,6 +81,7 @@ void AreaLineWords::take(std::string_view bytes) {
       if (!inWord_) {
         ++word_;
         inWord_ = true;
+        if (word_ == 1) writtenLetter_ = c;
       }
     }
     // From the third word on every byte belongs to it, blanks included.
@@ -97,7 +98,7 @@ std::array<std::string, 3> splitAreaLine(std::string_view line) {
 }
 
 std::string areaRowName(char letter, int row) {
-  return "area " + std::string(1, letter) + " (SORT.DTA line " + std::to_string(row + 1) + ")";
+  return "area " + std::string(1, letter) + " (SORT.DTA line " + std::to_string(lineOfRow(row)) + ")";
 }
 
 bool isValidAreaLetter(char letter) { return letter >= 'A' && letter <= 'Z'; }
@@ -117,6 +118,7 @@ void loadAreaTable(Run& run) {
   run.location.detail = kReadingAreas;
   AreaTable& areas = run.areas;
   areas.areaCount = 0;
+  run.areaNotes = AreaFileNotes();
   while (!atEndOfText(run.input)) {
     // The words are split as the line is read, so a long line is never
     // held whole.
@@ -124,12 +126,13 @@ void loadAreaTable(Run& run) {
     LineBytes line(run.input);
     for (std::string_view bytes = line.next(); !bytes.empty(); bytes = line.next()) words.take(bytes);
     if (areas.areaCount == kAreaCapacity)
-      fail(kSubscriptOutOfRange, "SORT.DTA line " + std::to_string(kAreaCapacity + 2) + ": over " +
+      fail(kSubscriptOutOfRange, "SORT.DTA line " + std::to_string(lineOfRow(kAreaCapacity + 1)) + ": over " +
                                      std::to_string(kAreaCapacity) + " area lines");
     AreaEntry& row = areas.row(areas.areaCount + 1);
     // A line without a word has the blank for its letter, which no listing
     // takes as an area.
     row.letter = words.word(1).empty() ? ' ' : words.word(1)[0];
+    run.areaNotes.writtenLetters[areas.areaCount] = words.writtenLetter();
     row.path = words.word(2);
     row.pathLength = words.length(2);
     row.description = words.word(3);

@@ -6,11 +6,25 @@
 #include <string>
 #include <string_view>
 
+#include "areas/area_table.h"
 #include "areas/text_reader.h"
 
 namespace velmorix {
 
 struct Run;
+
+// What reading SORT.DTA sees that the area table does not keep, for the
+// report on SORT.DTA itself: each row's letter as the line writes it,
+// before upper-casing; a blank for a line without a word.
+struct AreaFileNotes {
+  std::array<char, kAreaCapacity> writtenLetters{};
+
+  char writtenLetter(int row) const { return writtenLetters[row - 1]; }
+};
+
+// The line of SORT.DTA a row comes from: the title is line 1, and every
+// line after it fills the next row, blank ones included.
+inline int lineOfRow(int row) { return row + 1; }
 
 // How many bytes of a line, and of each word of an area line, are kept. It
 // is more than any rule uses (a title of 61, a description of 80, a path of
@@ -33,10 +47,14 @@ class AreaLineWords {
   void take(std::string_view bytes);
   const std::string& word(int number) const { return words_[number - 1]; }
   uint64_t length(int number) const { return lengths_[number - 1]; }
+  // The first character of word 1 as the line writes it, before
+  // upper-casing; a blank when the line has no word.
+  char writtenLetter() const { return writtenLetter_; }
 
  private:
   std::array<std::string, 3> words_;
   std::array<uint64_t, 3> lengths_{};
+  char writtenLetter_ = ' ';
   int word_ = 0;
   bool inWord_ = false;
 };

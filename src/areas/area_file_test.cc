@@ -127,15 +127,18 @@ TEST_F(LoadAreaTable, TitleAndRowsInFileOrder) {
        "g e:\\more  More games\t\r\n");
   EXPECT_EQ("  The Night Owl\tBoard  ", phase.run.listingTitle);
   ASSERT_EQ(6, count());
+  // The notes keep each letter as the line writes it, before upper-casing.
   struct Row {
     char letter;
     std::string path, description;
-  } rows[] = {{'G', "D:\\BBS\\GAMES", "GAMES AND FUN"}, {' ', "", ""}, {'A', "C:\\UTIL", ""},
-              {' ', "", ""}, {'1', "C:\\NUM", "NUMBERS"}, {'G', "E:\\MORE", "MORE GAMES\t"}};
+    char written;
+  } rows[] = {{'G', "D:\\BBS\\GAMES", "GAMES AND FUN", 'g'}, {' ', "", "", ' '}, {'A', "C:\\UTIL", "", 'a'},
+              {' ', "", "", ' '}, {'1', "C:\\NUM", "NUMBERS", '1'}, {'G', "E:\\MORE", "MORE GAMES\t", 'g'}};
   for (int i = 1; i <= 6; ++i) {
     EXPECT_EQ(rows[i - 1].letter, row(i).letter) << i;
     EXPECT_EQ(rows[i - 1].path, row(i).path) << i;
     EXPECT_EQ(rows[i - 1].description, row(i).description) << i;
+    EXPECT_EQ(rows[i - 1].written, phase.run.areaNotes.writtenLetter(i)) << i;
   }
   EXPECT_EQ(std::string(24, ' ') + "READING SORT.DTA FILE" + std::string(35, ' '), phase.row(18));
   EXPECT_EQ(19, phase.console.screen.cursorRow());

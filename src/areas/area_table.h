@@ -9,6 +9,10 @@ namespace velmorix {
 
 inline constexpr int kAreaCapacity = 26;
 
+// The longest area path the directory check takes: its command line, "DIR ",
+// the path and "> TEMP2.$$$", holds at most 124 characters.
+inline constexpr int kLongestAreaPath = 109;
+
 // One area row: the letter, its directory and its description. A path or
 // description longer than its rules allow is kept only in part; its length
 // says how long it was.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "areas/area_file.h"
+#include "areas/area_table.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/sort.h"
 #include "check/directory_listing.h"
@@ -24,8 +25,12 @@ constexpr char kCancelledName[kNameLength] = {'\0', ' ', ' ', ' ', ' ', ' ', ' '
 enum CheckStep { kCatalogueNames = 1, kListing = 2, kReadingHead = 3, kReadingEntries = 4, kReporting = 5 };
 
 // The area row in the high byte of the location's detail, the part of its
-// check in the low byte: 0203 is the listing head of row 2.
-void at(Run& run, int row, CheckStep step) { run.location.detail = row << 8 | step; }
+// check in the low byte: 0203 is the listing head of row 2. Each part
+// begins at a safe point, where a stop asked for by a signal ends the run.
+void at(Run& run, int row, CheckStep step) {
+  failIfStopped(run.host.stop);
+  run.location.detail = row << 8 | step;
+}
 
 void addEntry(CheckTable& table, int& count, const char* name, size_t length, char letter, int16_t mark,
               int row) {

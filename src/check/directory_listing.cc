@@ -17,35 +17,6 @@ struct ListedEntry {
   bool directory = false;
 };
 
-// A character the base or extension of a DOS file name can hold: none that
-// DOS names forbid, no separator, and no blank; the full stop is the
-// separator of base and extension and is tested apart.
-bool isDosNameCharacter(unsigned char c) {
-  return c != ' ' && c != '.' && c != '/' && c != '\\' && !isForbiddenInDosName(c);
-}
-
-bool allDosNameCharacters(std::string_view part) {
-  return std::all_of(part.begin(), part.end(),
-                     [](char c) { return isDosNameCharacter(static_cast<unsigned char>(c)); });
-}
-
-// A base of 1 to 8 characters, then optionally a full stop and an extension
-// of 1 to 3. Board programs reach no other name, so no other is listed.
-bool isDosFileName(std::string_view name) {
-  size_t dot = name.find('.');
-  std::string_view base = name.substr(0, dot);
-  if (base.empty() || base.size() > 8 || !allDosNameCharacters(base)) return false;
-  if (dot == std::string_view::npos) return true;
-  std::string_view extension = name.substr(dot + 1);
-  return !extension.empty() && extension.size() <= 3 && allDosNameCharacters(extension);
-}
-
-std::string upperCased(std::string_view name) {
-  std::string upper(name);
-  for (char& c : upper) c = dosUpper(c);
-  return upper;
-}
-
 std::string inDirectory(const std::string& directory, const std::string& name) {
   return directory == "/" ? "/" + name : directory + "/" + name;
 }
@@ -76,7 +47,7 @@ std::vector<ListedEntry> entriesOf(Disk& disk, const std::string& directory, con
   // first of each run is the one that stands for it.
   std::vector<std::pair<std::string, const DirectoryEntry*>> candidates;
   for (const DirectoryEntry& entry : *found)
-    if (isDosFileName(entry.name)) candidates.emplace_back(upperCased(entry.name), &entry);
+    if (isDosFileName(entry.name)) candidates.emplace_back(dosUpper(entry.name), &entry);
   std::sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) {
     return a.first != b.first ? a.first < b.first : a.second->name < b.second->name;
   });
@@ -142,7 +113,7 @@ std::string volumeLine(std::string_view areaPath) {
 
 void writeDirectoryListing(Files& files, std::string_view areaPath, std::string_view listingName,
                            OutputTextFile& channel) {
-  channel = createTextFile(files, listingName);
+  channel = createScratchFile(files, listingName);
   std::string listingPath = files.resolve(listingName);
   ListingFile listing{files.disk().status(listingPath), listingPath.substr(listingPath.rfind('/') + 1)};
   // A path that cannot name a directory lists nothing, as DOS lists nothing

@@ -246,7 +246,8 @@ TEST(DirectoryListingTest, RealDirectoryWithLinksAndSubdirectories) {
   writeFile(area + "/Chess.zip", "12345");
   writeFile(board + "/target.dat", "1234567");
   writeFile(area + "/Long File Name.txt", "");
-  // A second name of the listing file is the listing file too.
+  // A second name of what an earlier run left as the listing file is a file
+  // of its own once the listing is made anew.
   writeFile(board + "/TEMP2.$$$", "left by an earlier run");
   ASSERT_EQ(0, link((board + "/TEMP2.$$$").c_str(), (area + "/same.zip").c_str()));
   ASSERT_EQ(0, symlink("../target.dat", (area + "/link.dat").c_str()));
@@ -266,13 +267,14 @@ TEST(DirectoryListingTest, RealDirectoryWithLinksAndSubdirectories) {
   writeDirectoryListing(files, "C:\\FILES\\", "C:\\TEMP2.$$$", channel);
 
   std::vector<std::string> lines = crlfLines(readFile(board + "/TEMP2.$$$"));
-  EXPECT_EQ((std::vector<std::string>{"CHESS.ZIP", "LINK.DAT"}), namesReadBack(lines));
+  EXPECT_EQ((std::vector<std::string>{"CHESS.ZIP", "LINK.DAT", "SAME.ZIP"}), namesReadBack(lines));
+  EXPECT_EQ("left by an earlier run", readFile(area + "/same.zip"));
   EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "CHESS    ZIP"));
   std::vector<std::string> directories;
   for (const std::string& line : lines)
     if (line.size() >= 18 && line.substr(13, 5) == "<DIR>") directories.push_back(trimmed(line.substr(0, 12)));
   EXPECT_EQ((std::vector<std::string>{".", "..", "DOCS", "GAMES"}), directories);
-  EXPECT_EQ("        6 File(s)", lines.back());
+  EXPECT_EQ("        7 File(s)", lines.back());
 }
 
 // The disk of a listing, counting the statuses taken.

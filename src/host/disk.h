@@ -44,14 +44,23 @@ class HostFile {
   virtual size_t readAt(uint64_t offset, char* buffer, size_t n) = 0;
   // Writes all n bytes at offset, or fails with error 61 after a partial write.
   virtual void writeAt(uint64_t offset, const char* data, size_t n) = 0;
+  // What the open file is, whatever name it was opened by.
+  virtual FileStatus status() = 0;
+  // Empties a file open for writing.
+  virtual void truncate() = 0;
 };
 
-// How a file is opened.
+// How a file is opened. Only a regular file is ever opened: a named pipe, a
+// device or a directory fails with 75, and opening never waits on one.
 enum class OpenMode {
   kRead,        // existing file, read only
   kReadCreate,  // read only; a missing file is created empty first
-  kCreate,      // written anew: an existing file loses its content
+  kCreate,      // to be written anew: opened with its content, so that what
+                // was opened can be checked before truncate() empties it
   kAppend,      // written after its content; a missing file is created
+  kScratch,     // the program's own scratch file: whatever has the name is
+                // removed, and the file is created exclusively, never
+                // through a link
 };
 
 // The host file system. Failures are thrown as error numbers.

@@ -30,6 +30,8 @@ class MemoryDisk : public Disk {
   std::string content(const std::string& path) const;
   // True when a file or directory exists at the path.
   bool exists(const std::string& path) const;
+  // Gives an existing file a second name, as a hard link does.
+  void link(const std::string& existing, const std::string& path);
   // Marks a file as refusing to be written.
   void setReadOnly(const std::string& path);
   // Marks a directory as refusing to be listed.

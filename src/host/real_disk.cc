@@ -127,6 +127,16 @@ class RealFile : public HostFile {
     return done;
   }
 
+  FileStatus status() override {
+    struct stat st;
+    if (fstat(fd_, &st) != 0) fail(kPathFileAccessError, path_);
+    return fromStat(st);
+  }
+
+  void truncate() override {
+    if (ftruncate(fd_, 0) != 0) fail(errno == ENOMEM ? kOutOfMemory : kPathFileAccessError, path_);
+  }
+
   void writeAt(uint64_t offset, const char* data, size_t n) override {
     size_t done = 0;
     while (done < n) {
@@ -165,21 +175,27 @@ class RealDisk : public Disk {
   }
 
   std::unique_ptr<HostFile> open(const std::string& path, OpenMode mode) override {
-    int flags = O_CLOEXEC;
+    // Never waiting on a named pipe, never taking a terminal; what was
+    // opened is then checked on the open file itself, so no name can be
+    // swapped between a check and the open.
+    int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     switch (mode) {
       case OpenMode::kRead: flags |= O_RDONLY; break;
       case OpenMode::kReadCreate: flags |= O_RDONLY | O_CREAT; break;
-      case OpenMode::kCreate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+      case OpenMode::kCreate:
       case OpenMode::kAppend: flags |= O_RDWR | O_CREAT; break;
+      case OpenMode::kScratch:
+        // A link planted under the name goes, not what it points to; a
+        // directory of that name stays and the exclusive create fails.
+        ::unlink(path.c_str());
+        flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW;
+        break;
     }
-    // A named pipe or device would block or misbehave as a board file; only
-    // regular files (or a new one) are accepted.
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-      fail(kPathFileAccessError, path);
     int fd = ::open(path.c_str(), flags, 0666);
     if (fd < 0) fail(errorForOpen(errno, mode), path);
-    return std::make_unique<RealFile>(fd, path);
+    std::unique_ptr<RealFile> file = std::make_unique<RealFile>(fd, path);
+    if (file->status().kind != FileStatus::kFile) fail(kPathFileAccessError, path);
+    return file;
   }
 
   void remove(const std::string& path) override { ::unlink(path.c_str()); }

@@ -34,14 +34,14 @@ struct Listing {
 };
 
 // The blanks that centre a header line of a text and `around` characters
-// more: half of what is left of 80 columns, rounded down. A line too long
+// more: half of what is left of the header's width, rounded down. A line too long
 // to centre has no such number of blanks; the failure says what was too
 // long, and how long it may be.
 std::string centringBlanks(long long textLength, long long around, const std::string& what) {
-  long long room = 80 - textLength - around;
+  long long room = kHeaderWidth - textLength - around;
   if (room < 0)
     fail(kIllegalFunctionCall, what + " is " + std::to_string(textLength) + " characters, over " +
-                                   std::to_string(80 - around));
+                                   std::to_string(kHeaderWidth - around));
   return std::string(static_cast<size_t>(room / 2), ' ');
 }
 
@@ -57,13 +57,13 @@ std::string today(Run& run) {
 int writeHeader(Listing& listing, const AreaEntry* area) {
   Run& run = listing.run;
   OutputTextFile& file = listing.file;
-  // Every form centres the title as if 19 characters followed it.
+  // Every form centres the title as if the same characters followed it.
   long long titleLength = static_cast<long long>(run.listingTitleLength);
   int count = 5;
   writeText(file, kRuleLine, true);
   if (area == nullptr) {
     std::string line =
-        centringBlanks(titleLength, 19, kTitleName) + "ALL " + run.listingTitle + " FILE AREAS on " + today(run);
+        centringBlanks(titleLength, kTitleFollowerWidth, kTitleName) + "ALL " + run.listingTitle + " FILE AREAS on " + today(run);
     writeText(file, line, true);
   } else {
     if (run.options.areaDescriptions) {
@@ -73,7 +73,7 @@ int writeHeader(Listing& listing, const AreaEntry* area) {
       count = 6;
     }
     std::string line =
-        centringBlanks(titleLength, 19, kTitleName) + run.listingTitle + " AREA " + area->letter + " on " + today(run);
+        centringBlanks(titleLength, kTitleFollowerWidth, kTitleName) + run.listingTitle + " AREA " + area->letter + " on " + today(run);
     writeText(file, line, true);
   }
   writeText(file, kHeadingLine1, true);

@@ -21,6 +21,7 @@ struct RunOptions {
   bool noListing = false;         // NO: no master listing
   bool webListing = false;        // HT: the listing as a web page, .HTM
   bool jsonListing = false;       // JS: the whole catalogue as data, .JSON
+  bool healthReport = false;      // HE: HEALTH.TXT, the faults of the inputs
 };
 
 // The most words the command line is read for.

@@ -18,6 +18,7 @@ std::string flags(const RunOptions& o) {
   if (o.noListing) s += "NO ";
   if (o.webListing) s += "HT ";
   if (o.jsonListing) s += "JS ";
+  if (o.healthReport) s += "HE ";
   return s + "[" + o.listingName + "]";
 }
 
@@ -54,6 +55,8 @@ TEST(RunOptionsTest, SwitchWords) {
       {"BU\rFC", "BU [ALLFILES.TXT]"},
       {"html json NO", "NO HT JS [ALLFILES.TXT]"},
       {"H J AHT", "[HT]"},
+      {"health h", "HE [ALLFILES.TXT]"},
+      {"HELP", "HE [ALLFILES.TXT]"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.expected, flags(optionsOf(c.tail))) << '"' << c.tail << '"';
 }

@@ -15,6 +15,7 @@
 #include "host/code_page.h"
 #include "host/terminal.h"
 #include "listings/area_listing.h"
+#include "listings/health_report.h"
 #include "listings/json_listing.h"
 #include "listings/listing_steps.h"
 #include "listings/master_listing.h"
@@ -42,6 +43,7 @@ constexpr std::string_view kUsage =
     "  NO         write no master listing\n"
     "  HT         also write the listing as a web page, ALLFILES.HTM\n"
     "  JS         also write the whole catalogue as JSON data, ALLFILES.JSON\n"
+    "  HE         write HEALTH.TXT, the faults of FILEINFO.DAT and SORT.DTA\n"
     "  /?         show this text (also -?, -H, --HELP) and do nothing else\n"
     "  --VERSION  show the version and do nothing else\n"
     "\n"
@@ -49,11 +51,16 @@ constexpr std::string_view kUsage =
     "  VELMORIX_DRIVE_X   the host directory that stands for drive X:\n"
     "  SOURCE_DATE_EPOCH  the date of the page headers, in seconds since 1970\n"
     "\n"
-    "Exit status: 0 after a normal end, else the error number. Warnings, lines\n"
-    "\"velmorix: warning: ...\" on standard error, leave it unchanged.\n"
+    "Exit status: 0 after a normal end, else the error number; 128 + the\n"
+    "signal's number when SIGINT, SIGTERM or SIGHUP stopped the run.\n"
+    "Warnings, lines \"velmorix: warning: ...\" on standard error, leave it\n"
+    "unchanged.\n"
     "See velmorix(1) for the error numbers and what to do about each.\n";
 
+// Each step begins at a safe point, where a stop asked for by a signal ends
+// the run through the trap like any failure.
 void at(Run& run, int step) {
+  failIfStopped(run.host.stop);
   run.location.step = step;
   run.location.detail = 0;
 }
@@ -109,6 +116,13 @@ void runSequence(Run& run, std::string_view commandTail) {
   at(run, 6);
   loadAreaTable(run);
 
+  // Numbered after the steps that were there before it, so that their
+  // addresses stay as they were.
+  at(run, 13);
+  if (run.options.healthReport)
+    writeHealthReport({run.files, run.console, run.location, run.output, *run.catalogueFile},
+                      {run.catalogue, run.catalogueNotes, run.listingTitleLength, run.areas, run.areaNotes});
+
   at(run, 7);
   if (!run.options.noListing) writeMasterListing(run);
 
@@ -118,10 +132,11 @@ void runSequence(Run& run, std::string_view commandTail) {
   at(run, 9);
   closeTextFile(run.output);
 
-  at(run, 13);
+  // Numbered after the steps before them too.
+  at(run, 14);
   if (run.options.webListing) writeWebPage(run);
 
-  at(run, 14);
+  at(run, 15);
   if (run.options.jsonListing)
     writeJsonListing(listingServices(run), besideListing(run.options.listingName, ".JSON"), run.catalogue,
                      run.areas, run.listingTitle, run.host.clock.today());
@@ -175,7 +190,8 @@ int errorTrap(Console& console, Run* run, const Location& location, int number,
     run->catalogueFile.reset();
   }
 
-  if (console.display.canAskForKey()) {
+  // A run asked to stop does not wait for a key.
+  if (host.stop.signal() == 0 && console.display.canAskForKey()) {
     showSubjectBelow(console, subject);
     writeText(console, "", true);
     writeText(console, "Hit any key to return to system", false);
@@ -186,10 +202,19 @@ int errorTrap(Console& console, Run* run, const Location& location, int number,
   }
   console.display.finish(console.screen);
 
-  host.errors << "velmorix: error " << number << ": " << standardText(number);
+  // A stop that came during the trap (at its wait for a key) ends the run
+  // with its own status; the line keeps the error found before it.
+  int status = number;
+  if (int signal = host.stop.signal(); signal != 0 && !isStopNumber(number)) {
+    status = stopNumber(signal);
+    host.errors << "velmorix: error " << status << ": " << standardText(status) << " after error " << number
+                << ": " << standardText(number);
+  } else {
+    host.errors << "velmorix: error " << number << ": " << standardText(number);
+  }
   if (!subject.empty()) host.errors << ": " << host.warnings.shown(subject);
   host.errors << std::endl;
-  return number;
+  return status;
 }
 
 }  // namespace
@@ -235,11 +260,13 @@ int runProgram(std::string_view commandTail, Host& host) {
 }
 
 int runOnRealHost(std::string_view commandTail) {
+  prepareProcess();
+  StopRequest& stop = processStopRequest();
   std::unique_ptr<Disk> disk = makeRealDisk();
   std::unique_ptr<Clock> clock = makeRealClock();
   bool utf8 = localeIsUtf8();
-  std::unique_ptr<Display> display = makeStandardDisplay(utf8);
-  Host host{*disk, drivesFromEnvironment(), *display, *clock, std::cout, std::cerr, utf8};
+  std::unique_ptr<Display> display = makeStandardDisplay(utf8, stop);
+  Host host{*disk, drivesFromEnvironment(), *display, *clock, std::cout, std::cerr, stop, utf8};
   return runProgram(commandTail, host);
 }
 
