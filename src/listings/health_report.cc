@@ -10,10 +10,10 @@
 
 #include "catalogue/record.h"
 #include "catalogue/upload_date.h"
+#include "host/code_page.h"
 #include "host/names.h"
 #include "listings/master_listing.h"
 #include "listings/record_fetcher.h"
-#include "run/run.h"
 
 namespace velmorix {
 
@@ -45,24 +45,42 @@ enum Kind {
 // The heading of a kind, in the summary and above its section.
 std::string heading(Kind kind) {
   switch (kind) {
-    case kNoArea: return "Records in no area listing";
-    case kTwiceInArea: return "Names held twice in one area";
-    case kInTwoAreas: return "Names held in more than one area";
-    case kNoDosName: return "Names no DOS directory can hold";
-    case kCleanedName: return "Names the loader had to clean";
-    case kNoDate: return "Upload dates that are no date";
-    case kWrappedDownloads: return "Download counts below 0";
-    case kZeroSize: return "Sizes of 0";
-    case kApproximateSize: return "Sizes listed only approximately";
-    case kPartialRecord: return "Partial last record";
-    case kLetterTwice: return "SORT.DTA letters used twice";
-    case kBadLetter: return "SORT.DTA letters lower case, blank or no letter";
-    case kNoDirectory: return "SORT.DTA areas without a directory";
-    case kSharedDirectory: return "SORT.DTA areas on one directory";
-    case kLongTitle: return "SORT.DTA title longer than " + std::to_string(kLongestTitle);
-    case kLongDescription: return "SORT.DTA descriptions longer than " + std::to_string(kLongestDescription);
-    case kLongPath: return "SORT.DTA directories longer than " + std::to_string(kLongestAreaPath);
-    case kKindCount: break;
+    case kNoArea:
+      return "Records in no area listing";
+    case kTwiceInArea:
+      return "Names held twice in one area";
+    case kInTwoAreas:
+      return "Names held in more than one area";
+    case kNoDosName:
+      return "Names no DOS directory can hold";
+    case kCleanedName:
+      return "Names the loader had to clean";
+    case kNoDate:
+      return "Upload dates that are no date";
+    case kWrappedDownloads:
+      return "Download counts below 0";
+    case kZeroSize:
+      return "Sizes of 0";
+    case kApproximateSize:
+      return "Sizes listed only approximately";
+    case kPartialRecord:
+      return "Partial last record";
+    case kLetterTwice:
+      return "SORT.DTA letters used twice";
+    case kBadLetter:
+      return "SORT.DTA letters lower case, blank or no letter";
+    case kNoDirectory:
+      return "SORT.DTA areas without a directory";
+    case kSharedDirectory:
+      return "SORT.DTA areas on one directory";
+    case kLongTitle:
+      return "SORT.DTA title longer than " + std::to_string(kLongestTitle);
+    case kLongDescription:
+      return "SORT.DTA descriptions longer than " + std::to_string(kLongestDescription);
+    case kLongPath:
+      return "SORT.DTA directories longer than " + std::to_string(kLongestAreaPath);
+    case kKindCount:
+      break;
   }
   return {};
 }
@@ -74,15 +92,6 @@ struct Finding {
   std::string line;
 };
 using Findings = std::array<std::vector<Finding>, kKindCount>;
-
-// Board text as it stands, but for the bytes that would end or cut a line,
-// or act on a terminal the report is shown on.
-std::string shown(std::string_view text) {
-  std::string line(text);
-  for (char& c : line)
-    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
-  return line;
-}
 
 // One byte of board text named in a finding: itself where it can stand in
 // a line, else its code.
@@ -109,7 +118,7 @@ std::string plural(int count, const char* one, const char* many) {
 std::string recordLine(int32_t record, const char* name, const std::string& detail) {
   char number[16];
   std::snprintf(number, sizeof number, "%4d", record);
-  return "  record " + std::string(number) + "  " + shown({name, kNameLength}) + "  " + detail;
+  return "  record " + std::string(number) + "  " + controlsAsQuestionMarks({name, kNameLength}) + "  " + detail;
 }
 
 std::string areaLine(int row, const std::string& detail) {
@@ -124,7 +133,8 @@ std::optional<std::string> unlisted(char letter, const std::array<bool, 256>& li
   if (letter >= 'a' && letter <= 'z') return "area letter " + byteText(letter) + " in lower case";
   if (letter == ' ') return "area letter blank";
   if (!isValidAreaLetter(letter)) return "area letter " + byteText(letter) + " is no letter";
-  if (!listed[static_cast<unsigned char>(letter)]) return "area " + byteText(letter) + ", which no line of SORT.DTA names";
+  if (!listed[static_cast<unsigned char>(letter)])
+    return "area " + byteText(letter) + ", which no line of SORT.DTA names";
   return std::nullopt;
 }
 
@@ -139,7 +149,8 @@ std::optional<std::string> noDosName(std::string_view cell) {
   if (isDosFileName(name)) return std::nullopt;
   size_t dot = name.find('.');
   if (name.find(' ') != std::string_view::npos) return "not 8.3: holds a blank";
-  if (dot == std::string_view::npos) return "not 8.3: " + plural(static_cast<int>(name.size()), "character", "characters") + " and no dot";
+  if (dot == std::string_view::npos)
+    return "not 8.3: " + plural(static_cast<int>(name.size()), "character", "characters") + " and no dot";
   if (name.find('.', dot + 1) != std::string_view::npos) return "not 8.3: two dots";
   if (dot == 0) return "not 8.3: nothing before the dot";
   if (dot == name.size() - 1) return "not 8.3: nothing after the dot";
@@ -159,31 +170,34 @@ void findRecordFaults(const HealthReportServices& services, const HealthReportIn
 
   RecordFetcher records(services.catalogueFile, catalogue, nullptr);
   for (int entry = 1; entry <= catalogue.catalogueCount; ++entry) {
-    services.location.detail = entry;
+    services.location.at(entry);
     const FileInfoRecord& record = records.fetch(entry);
     int32_t number = catalogue.recordNumber(entry);
     auto add = [&](Kind kind, const std::string& detail) {
       findings[kind].push_back({number, recordLine(number, catalogue.name(entry), detail)});
     };
 
-    if (std::optional<std::string> why = unlisted(static_cast<char>(catalogue.areaLetter(entry)), listed)) add(kNoArea, *why);
+    if (std::optional<std::string> why = unlisted(static_cast<char>(catalogue.areaLetter(entry)), listed))
+      add(kNoArea, *why);
     if (std::optional<std::string> why = noDosName({catalogue.name(entry), kNameLength})) add(kNoDosName, *why);
     if (int dropped = notes.dropped(number))
       add(kCleanedName, std::string(notes.counted(number) ? "counted" : "plain") + " form, " +
                             plural(dropped, "byte", "bytes") + " after the name dropped");
-    if (!readUploadDate(record.uploadDate())) add(kNoDate, "upload date \"" + shown(record.uploadDate()) + "\" is no date");
+    if (!readUploadDate(record.uploadDate()))
+      add(kNoDate, "upload date \"" + controlsAsQuestionMarks(record.uploadDate()) + "\" is no date");
     if (record.downloadCount() < 0)
       add(kWrappedDownloads, "download count " + std::to_string(record.downloadCount()) + ": the counter wrapped");
     // The sizes as the listings print them: rounded to whole numbers.
     double listedSize = std::round(record.fileSize());
     double storedSize = std::round(record.storedFileSize());
     if (listedSize == 0) add(kZeroSize, "size 0");
-    if (listedSize != storedSize) add(kApproximateSize, "listed as " + wholeText(listedSize) + ", stored as " + wholeText(storedSize));
+    if (listedSize != storedSize)
+      add(kApproximateSize, "listed as " + wholeText(listedSize) + ", stored as " + wholeText(storedSize));
     if (notes.partialRecordBytes > 0 && number == catalogue.catalogueCount)
       add(kPartialRecord, "cut short: the file holds " + std::to_string(notes.partialRecordBytes) + " of its " +
                               std::to_string(kRecordSize) + " bytes");
   }
-  services.location.detail = 0;
+  services.location.at(0);
 }
 
 // The names more than one record holds, as DOS takes names, without regard
@@ -200,11 +214,11 @@ void findSharedNames(const Catalogue& catalogue, Findings& findings) {
   for (int entry = 1; entry <= catalogue.catalogueCount; ++entry) {
     std::string name = dosUpper({catalogue.name(entry), kNameLength});
     if (name.find_first_not_of(' ') == std::string::npos) continue;  // no name, reported as such
-    held.push_back({std::move(name), catalogue.recordNumber(entry), static_cast<char>(catalogue.areaLetter(entry)), entry});
+    held.push_back(
+        {std::move(name), catalogue.recordNumber(entry), static_cast<char>(catalogue.areaLetter(entry)), entry});
   }
-  std::sort(held.begin(), held.end(), [](const Held& a, const Held& b) {
-    return a.name != b.name ? a.name < b.name : a.record < b.record;
-  });
+  std::sort(held.begin(), held.end(),
+            [](const Held& a, const Held& b) { return a.name != b.name ? a.name < b.name : a.record < b.record; });
 
   for (size_t first = 0, end; first < held.size(); first = end) {
     for (end = first + 1; end < held.size() && held[end].name == held[first].name; ++end) {
@@ -213,13 +227,11 @@ void findSharedNames(const Catalogue& catalogue, Findings& findings) {
       for (size_t before = first; before < end && sameArea == nullptr; ++before)
         if (held[before].letter == later.letter) sameArea = &held[before];
       std::string area = "area " + letterText(later.letter);
-      std::string line =
-          sameArea != nullptr
-              ? recordLine(later.record, catalogue.name(later.entry),
-                           area + ", as record " + std::to_string(sameArea->record))
-              : recordLine(later.record, catalogue.name(later.entry),
-                           area + ", as record " + std::to_string(held[first].record) + " in area " +
-                               letterText(held[first].letter));
+      std::string line = sameArea != nullptr ? recordLine(later.record, catalogue.name(later.entry),
+                                                          area + ", as record " + std::to_string(sameArea->record))
+                                             : recordLine(later.record, catalogue.name(later.entry),
+                                                          area + ", as record " + std::to_string(held[first].record) +
+                                                              " in area " + letterText(held[first].letter));
       findings[sameArea != nullptr ? kTwiceInArea : kInTwoAreas].push_back({later.record, std::move(line)});
     }
   }
@@ -251,8 +263,8 @@ void findAreaFaults(const HealthReportInputs& board, Findings& findings) {
   for (int row = 1; row <= areas.areaCount; ++row) {
     const AreaEntry& area = areas.row(row);
     if (!isValidAreaLetter(area.letter)) {
-      std::string detail =
-          area.letter == ' ' ? "no letter: the line is blank" : "letter " + byteText(area.letter) + " is no letter A to Z";
+      std::string detail = area.letter == ' ' ? "no letter: the line is blank"
+                                              : "letter " + byteText(area.letter) + " is no letter A to Z";
       // The check ends at the first such line; the later ones change nothing more.
       if (!checkStopped) detail += "; FC checks no area from here";
       checkStopped = true;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "run/failure.h"
+#include "base/failure.h"
 #include "support/fixture.h"
 #include "support/harness.h"
 
@@ -19,25 +19,25 @@ FileInfoValues file(char letter, const std::string& name, double size = 1000) {
 // record; the last record is cut short by the end of the file.
 std::string faultyCatalogue() {
   std::vector<FileInfoValues> files = {
-      file('A', "GOOD.ZIP"),       // 1: nothing wrong
-      file('a', "LOWER.ZIP"),      // 2
-      file(' ', "BLANK.ZIP"),      // 3
-      file('1', "DIGIT.ZIP"),      // 4
-      file('Q', "ORPHAN.ZIP"),     // 5
-      file('A', "TWICE.ZIP"),      // 6
-      file('A', "twice.zip"),      // 7: the same name to DOS, in the same area
-      file('B', "TWICE.ZIP"),      // 8: and in another
-      file('A', "LONGFILENAME"),   // 9
-      file('A', "BAD+NAME.ZIP"),   // 10
-      file('A', "BEL\a.ZIP"),      // 11
-      file('B', "A.ZIPXYZ1234"),   // 12: counted, a stale tail behind the name
-      file('B', "MY.FILE.NAME"),   // 13: plain, cut after the first extension
-      file('B', "BADDATE.ZIP"),    // 14
-      file('B', "WRAPPED.ZIP"),    // 15
-      file('B', "EMPTY.ZIP", 0),   // 16
-      file('B', "BIG.ZIP", 2419811),  // 17
+      file('A', "GOOD.ZIP"),           // 1: nothing wrong
+      file('a', "LOWER.ZIP"),          // 2
+      file(' ', "BLANK.ZIP"),          // 3
+      file('1', "DIGIT.ZIP"),          // 4
+      file('Q', "ORPHAN.ZIP"),         // 5
+      file('A', "TWICE.ZIP"),          // 6
+      file('A', "twice.zip"),          // 7: the same name to DOS, in the same area
+      file('B', "TWICE.ZIP"),          // 8: and in another
+      file('A', "LONGFILENAME"),       // 9
+      file('A', "BAD+NAME.ZIP"),       // 10
+      file('A', "BEL\a.ZIP"),          // 11
+      file('B', "A.ZIPXYZ1234"),       // 12: counted, a stale tail behind the name
+      file('B', "MY.FILE.NAME"),       // 13: plain, cut after the first extension
+      file('B', "BADDATE.ZIP"),        // 14
+      file('B', "WRAPPED.ZIP"),        // 15
+      file('B', "EMPTY.ZIP", 0),       // 16
+      file('B', "BIG.ZIP", 2419811),   // 17
       file('B', "EXACT.ZIP", 131072),  // 18: large, but listed exactly
-      file('B', "CUT.ZIP"),        // 19: 100 bytes of it, no letter and no size
+      file('B', "CUT.ZIP"),            // 19: 100 bytes of it, no letter and no size
   };
   files[11].counted = true;
   files[13].date = "13-45-99";
@@ -50,16 +50,21 @@ std::string faultyCatalogue() {
 
 // An area file with a fault on every line.
 std::string faultyAreaFile() {
-  return std::string(62, 'T') + "\r\n" +            // 1: a title one too long
-         "A AREAS\\A  Utilities\r\n"                 // 2
-         "b areas/b/  Lower-case letter\r\n"         // 3
-         "C AREAS\\B  Same directory as B\r\n"       // 4
-         "A AREAS\\A2 Second A\r\n"                  // 5
-         "D\r\n"                                     // 6
-         "E AREAS\\E " + std::string(81, 'x') + "\r\n" +  // 7
-         "F " + std::string(110, 'P') + "\r\n" +     // 8
-         "\r\n"                                      // 9
-         "#comment\r\n";                             // 10
+  const std::string lines[] = {
+      std::string(62, 'T'),                  // 1: a title one too long
+      "A AREAS\\A  Utilities",               // 2
+      "b areas/b/  Lower-case letter",       // 3
+      "C AREAS\\B  Same directory as B",     // 4
+      "A AREAS\\A2 Second A",                // 5
+      "D",                                   // 6
+      "E AREAS\\E " + std::string(81, 'x'),  // 7
+      "F " + std::string(110, 'P'),          // 8
+      "",                                    // 9
+      "#comment",                            // 10
+  };
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
 }
 
 TEST(HealthReport, EveryKindOfFindingLineByLine) {
@@ -163,9 +168,9 @@ TEST(HealthReport, CleanBoardHasNoFindings) {
   MemoryRun run;
   run.putBoard(fileInfoOf(exampleBoardFiles()), kExampleSortDta);
   EXPECT_EQ(0, run.run("HEALTH"));
-  EXPECT_EQ(barredLines({"|Board health of FILEINFO.DAT and SORT.DTA|", "||", "|Records: 2|", "|Areas: 1|",
-                         "|no findings|"}),
-            run.disk.content("HEALTH.TXT"));
+  EXPECT_EQ(
+      barredLines({"|Board health of FILEINFO.DAT and SORT.DTA|", "||", "|Records: 2|", "|Areas: 1|", "|no findings|"}),
+      run.disk.content("HEALTH.TXT"));
   EXPECT_NE("", run.disk.content("ALLFILES.TXT"));
 }
 

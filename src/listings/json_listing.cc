@@ -9,6 +9,7 @@
 #include "catalogue/record.h"
 #include "catalogue/upload_date.h"
 #include "listings/board_text.h"
+#include "listings/listing_steps.h"
 #include "listings/record_fetcher.h"
 
 namespace velmorix {
@@ -92,11 +93,12 @@ void putFile(LineBuffer& out, const Catalogue& catalogue, const std::array<bool,
 
 }  // namespace
 
-void writeJsonListing(const ListingServices& services, std::string_view name, const Catalogue& catalogue,
-                      const AreaTable& areas, std::string_view title, const Date& runDate) {
+void writeJsonListing(const Services& services, std::string_view name, const Catalogue& catalogue,
+                      HostFile& records, const AreaTable& areas, std::string_view title, const Date& runDate,
+                      OutputTextFile& channel) {
   showProgressLine(services.console, 20, {"GENERATING ", name});
-  services.output = createTextFile(services.files, name);
-  LineBuffer out(services.output);
+  channel = createTextFile(services.files, name);
+  LineBuffer out(channel);
   out.put("{\"title\":");
   putText(out, title);
   out.put(",\"generated\":");
@@ -117,15 +119,15 @@ void writeJsonListing(const ListingServices& services, std::string_view name, co
   }
   out.put("\n],\"files\":[");
   out.flush();
-  RecordFetcher records(services.catalogueFile, catalogue, nullptr);
+  RecordFetcher fetcher(records, catalogue, nullptr);
   for (int entry = 1; entry <= catalogue.catalogueCount; ++entry) {
     out.put(entry == 1 ? "\n" : ",\n");
-    putFile(out, catalogue, listed, entry, records.fetch(entry));
+    putFile(out, catalogue, listed, entry, fetcher.fetch(entry));
     out.flush();
   }
   out.put("\n]}\n");
   out.flush();
-  closeTextFile(services.output);
+  closeTextFile(channel);
 }
 
 }  // namespace velmorix

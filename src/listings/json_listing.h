@@ -8,11 +8,14 @@
 #include "areas/area_table.h"
 #include "catalogue/catalogue.h"
 #include "host/clock.h"
-#include "listings/listing_steps.h"
+#include "host/disk.h"
+#include "output/services.h"
+#include "output/text_output.h"
 
 namespace velmorix {
 
-// Writes the data file `name` on channel 2 and closes it: one object of
+// Writes the data file `name` through channel 2 and closes it, the records
+// read again from channel 1; the location's detail stays 0. One object of
 // "title", "generated" (`runDate`, YYYY-MM-DD), "areas" (every row of the
 // table: "letter", "directory", "description") and "files", every entry in
 // catalogue order, listed or not: "record" (from 1), "name", "area",
@@ -21,7 +24,8 @@ namespace velmorix {
 // or null when the stored date is no real date), "downloads", "uploader",
 // "description" (its two lines). Texts are decoded from code page 437,
 // trailing blanks dropped. One area or file per line.
-void writeJsonListing(const ListingServices& services, std::string_view name, const Catalogue& catalogue,
-                      const AreaTable& areas, std::string_view title, const Date& runDate);
+void writeJsonListing(const Services& services, std::string_view name, const Catalogue& catalogue,
+                      HostFile& records, const AreaTable& areas, std::string_view title, const Date& runDate,
+                      OutputTextFile& channel);
 
 }  // namespace velmorix

@@ -1,14 +1,11 @@
 // What the listing phases share: the progress line they show for each part
-// they write, the services the newer outputs write with, and the names of
-// outputs written beside the master listing.
+// they write, and the names of outputs written beside the master listing.
 #pragma once
 
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
-#include "host/disk.h"
-#include "host/files.h"
 #include "output/text_output.h"
 
 namespace velmorix {
@@ -16,14 +13,6 @@ namespace velmorix {
 // Clears the screen and writes a progress line on row 15 from the given
 // column: the items one after another, then a line end.
 void showProgressLine(Console& console, int column, std::initializer_list<std::string_view> items);
-
-// What an output built from the catalogue writes with.
-struct ListingServices {
-  Files& files;             // to create the output
-  Console& console;         // its progress line
-  HostFile& catalogueFile;  // channel 1: FILEINFO.DAT, whose records are read again
-  OutputTextFile& output;   // channel 2: the output while it is written
-};
 
 // The name of an output beside the master listing: the listing's name with
 // its extension replaced, or added when it has none. `extension` includes

@@ -12,6 +12,7 @@
 #include "catalogue/upload_date.h"
 #include "host/code_page.h"
 #include "listings/board_text.h"
+#include "listings/listing_steps.h"
 #include "listings/record_fetcher.h"
 
 namespace velmorix {
@@ -117,7 +118,8 @@ struct Buckets {
 
 // What the page is being written with.
 struct Page {
-  const ListingServices& services;
+  const Services& services;
+  HostFile& records;
   const WebPage& page;
   const WebLayout& layout;
   const Catalogue& catalogue;
@@ -197,7 +199,7 @@ std::vector<Section> gatherSections(const Page& page) {
   // catalogue order.
   std::array<int, 256> files{};
   std::array<double, 256> sizes{};
-  RecordFetcher records(page.services.catalogueFile, page.catalogue, nullptr);
+  RecordFetcher records(page.records, page.catalogue, nullptr);
   for (int entry = 1; entry <= page.catalogue.catalogueCount; ++entry) {
     const FileInfoRecord& record = records.fetch(entry);
     if (!isListed(page.page, record)) continue;
@@ -377,19 +379,20 @@ std::string groupedSize(double size) {
   return std::string(text, groupedSizeText(size, text));
 }
 
-void writeWebListing(const ListingServices& services, const WebPage& webPage, const WebLayout& layout,
-                     const Catalogue& catalogue, const AreaTable& areas, const Date& runDate) {
+void writeWebListing(const Services& services, const WebPage& webPage, const WebLayout& layout,
+                     const Catalogue& catalogue, HostFile& records, const AreaTable& areas, const Date& runDate,
+                     OutputTextFile& channel) {
   showProgressLine(services.console, 20, {"GENERATING ", webPage.name});
-  LineBuffer out(services.output);
-  Page page{services, webPage, layout, catalogue, areas, out, Buckets(catalogue)};
+  LineBuffer out(channel);
+  Page page{services, records, webPage, layout, catalogue, areas, out, Buckets(catalogue)};
   std::vector<Section> sections = gatherSections(page);
-  services.output = createTextFile(services.files, webPage.name);
+  channel = createTextFile(services.files, webPage.name);
   writeHead(page);
   writeContents(page, sections);
-  RecordFetcher records(services.catalogueFile, catalogue, layout.noAreas ? nullptr : &areas);
-  for (const Section& section : sections) writeSection(page, section, records);
+  RecordFetcher fetcher(records, catalogue, layout.noAreas ? nullptr : &areas);
+  for (const Section& section : sections) writeSection(page, section, fetcher);
   writeFoot(page, runDate);
-  closeTextFile(services.output);
+  closeTextFile(channel);
 }
 
 }  // namespace velmorix

@@ -9,7 +9,9 @@
 #include "areas/area_table.h"
 #include "catalogue/catalogue.h"
 #include "host/clock.h"
-#include "listings/listing_steps.h"
+#include "host/disk.h"
+#include "output/services.h"
+#include "output/text_output.h"
 
 namespace velmorix {
 
@@ -31,13 +33,15 @@ struct WebLayout {
   bool showUploader = false;  // the uploader in place of the download count
 };
 
-// Writes the page on channel 2 and closes it. The files and their order are
-// those of the master listing under the same layout: by area in table order
-// (rows whose letter is not A to Z left out), or all files in catalogue
-// order. Board text is decoded from code page 437 and escaped; `runDate` is
-// the date in the footer.
-void writeWebListing(const ListingServices& services, const WebPage& page, const WebLayout& layout,
-                     const Catalogue& catalogue, const AreaTable& areas, const Date& runDate);
+// Writes the page through channel 2 and closes it, the records of the
+// catalogue's entries read again from channel 1. The files and their order
+// are those of the master listing under the same layout: by area in table
+// order (rows whose letter is not A to Z left out), or all files in
+// catalogue order. Board text is decoded from code page 437 and escaped;
+// `runDate` is the date in the footer. The location's detail stays 0.
+void writeWebListing(const Services& services, const WebPage& page, const WebLayout& layout,
+                     const Catalogue& catalogue, HostFile& records, const AreaTable& areas, const Date& runDate,
+                     OutputTextFile& channel);
 
 // Board text as HTML text: trailing blanks and NULs dropped, each byte
 // decoded from code page 437, and &, <, >, " and ' written as references,

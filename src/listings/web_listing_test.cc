@@ -7,6 +7,7 @@
 #include "areas/area_file.h"
 #include "catalogue/loader.h"
 #include "catalogue/sort.h"
+#include "listings/listing_steps.h"
 #include "support/fixture.h"
 #include "support/harness.h"
 #include "support/phase_run.h"
@@ -222,13 +223,12 @@ TEST(WebListing, FirstDayListsOnlyLaterUploads) {
     PhaseRun phase;
     phase.disk.writeFile("FILEINFO.DAT", fileInfoOf(files));
     phase.disk.writeFile("SORT.DTA", kMixedSortDta);
-    loadCatalogue(phase.run);
-    sortByName(phase.run.catalogue, phase.run.catalogue.catalogueCount, phase.console);
-    loadAreaTable(phase.run);
-    ListingServices services{phase.run.files, phase.console, *phase.run.catalogueFile, phase.run.output};
+    loadCatalogue(phase.services, phase.catalogueFile, phase.catalogue, phase.catalogueNotes);
+    sortByName(phase.catalogue, phase.catalogue.catalogueCount, phase.console);
+    loadAreaTable(phase.services, phase.input, phase.title, phase.areas, phase.areaNotes);
     WebPage page{"NEW.HTM", "New Files", "Since 06-01-1990", dayNumber(Date{6, 1, 1990})};
-    writeWebListing(services, page, WebLayout{noAreas, false}, phase.run.catalogue, phase.run.areas,
-                    Date{6, 2, 1990});
+    writeWebListing(phase.services, page, WebLayout{noAreas, false}, phase.catalogue, *phase.catalogueFile,
+                    phase.areas, Date{6, 2, 1990}, phase.output);
     std::string html = phase.disk.content("NEW.HTM");
     if (noAreas) {
       EXPECT_EQ((std::vector<std::string>{"GAMMA.ZIP", "LOWER.ZIP", "OMEGA.ZIP", "ZED.ZIP"}), column(html, 0));
@@ -239,7 +239,7 @@ TEST(WebListing, FirstDayListsOnlyLaterUploads) {
     }
     EXPECT_NE(std::string::npos, html.find("<title>New Files</title>"));
     EXPECT_NE(std::string::npos, html.find("<p class=\"intro\">Since 06-01-1990</p>"));
-    EXPECT_FALSE(phase.run.output.isOpen());
+    EXPECT_FALSE(phase.output.isOpen());
   }
 }
 

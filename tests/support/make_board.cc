@@ -1,8 +1,10 @@
 // make-board <directory>: writes the sample board's FILEINFO.DAT into the
 // directory, and its area directories below areas/ with most of their
 // catalogue's files, a few missing and a few extra, so that the directory
-// check has something to say. Its SORT.DTA is a text file kept beside the
-// sample board.
+// check has something to say. The health report finds a file of an area
+// SORT.DTA no longer names, a name in two areas and sizes the listings show
+// only approximately. Its SORT.DTA is a text file kept beside the sample
+// board.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
