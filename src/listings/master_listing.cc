@@ -4,13 +4,11 @@
 #include <string_view>
 
 #include "areas/area_file.h"
-#include "catalogue/catalogue.h"
+#include "base/failure.h"
 #include "catalogue/record.h"
 #include "listings/listing_steps.h"
 #include "listings/record_fetcher.h"
 #include "output/template.h"
-#include "run/failure.h"
-#include "run/run.h"
 
 namespace velmorix {
 
@@ -24,7 +22,12 @@ constexpr std::string_view kFormFeed = "\f";
 
 // What the phase keeps while it writes: the page count and the line-2 form.
 struct Listing {
-  Run& run;
+  const Services& services;
+  Clock& clock;
+  const MasterListingOptions& options;
+  const Catalogue& catalogue;
+  const TextLine& title;
+  const AreaTable& areas;
   OutputTextFile& file;
   RecordFetcher& records;
   int pageLineCount = 0;
@@ -47,33 +50,33 @@ std::string centringBlanks(long long textLength, long long around, const std::st
 
 const std::string kTitleName = "the title (SORT.DTA line 1)";
 
-std::string today(Run& run) {
-  Date date = run.host.clock.today();
+std::string today(Clock& clock) {
+  Date date = clock.today();
   return headerDate(date.month, date.day, date.year);
 }
 
 // The page header; returns the page count it leaves, one less than the
 // lines it writes.
 int writeHeader(Listing& listing, const AreaEntry* area) {
-  Run& run = listing.run;
+  const std::string& title = listing.title.text;
   OutputTextFile& file = listing.file;
   // Every form centres the title as if the same characters followed it.
-  long long titleLength = static_cast<long long>(run.listingTitleLength);
+  long long titleLength = static_cast<long long>(listing.title.length);
   int count = 5;
   writeText(file, kRuleLine, true);
   if (area == nullptr) {
     std::string line =
-        centringBlanks(titleLength, kTitleFollowerWidth, kTitleName) + "ALL " + run.listingTitle + " FILE AREAS on " + today(run);
+        centringBlanks(titleLength, kTitleFollowerWidth, kTitleName) + "ALL " + title + " FILE AREAS on " + today(listing.clock);
     writeText(file, line, true);
   } else {
-    if (run.options.areaDescriptions) {
+    if (listing.options.areaDescriptions) {
       std::string what = "the description of " + areaRowName(area->letter, listing.areaRow);
       writeText(file, centringBlanks(static_cast<long long>(area->descriptionLength), 0, what) + area->description,
                 true);
       count = 6;
     }
     std::string line =
-        centringBlanks(titleLength, kTitleFollowerWidth, kTitleName) + run.listingTitle + " AREA " + area->letter + " on " + today(run);
+        centringBlanks(titleLength, kTitleFollowerWidth, kTitleName) + title + " AREA " + area->letter + " on " + today(listing.clock);
     writeText(file, line, true);
   }
   writeText(file, kHeadingLine1, true);
@@ -91,15 +94,14 @@ void writeFormFeed(Listing& listing) {
 // One catalogue entry: its record read again by number, the header before
 // it when a page begins, the form feed after it when the page is full.
 void writeListingEntry(Listing& listing, int entry, const AreaEntry* area) {
-  Run& run = listing.run;
-  const Catalogue& catalogue = run.catalogue;
+  const Catalogue& catalogue = listing.catalogue;
   const FileInfoRecord& record = listing.records.fetch(entry);
-  if (listing.pageLineCount == 0 && !run.options.noHeaders) listing.pageLineCount = writeHeader(listing, area);
+  if (listing.pageLineCount == 0 && !listing.options.noHeaders) listing.pageLineCount = writeHeader(listing, area);
 
   std::string_view name(catalogue.name(entry), kNameLength);
   writeFormatted(listing.file, kEntryTemplate1,
                  {name, record.fileSize(), record.uploadDate(), record.descriptionLine1()});
-  if (run.options.showUploader)
+  if (listing.options.showUploader)
     writeFormatted(listing.file, listing.entryTemplate2, {record.uploaderName(), record.descriptionLine2()});
   else
     writeFormatted(listing.file, listing.entryTemplate2,
@@ -110,27 +112,26 @@ void writeListingEntry(Listing& listing, int entry, const AreaEntry* area) {
 }
 
 void listByArea(Listing& listing) {
-  Run& run = listing.run;
-  for (int row = 1; row <= run.areas.areaCount; ++row) {
-    run.location.detail = row;
+  const AreaTable& areas = listing.areas;
+  for (int row = 1; row <= areas.areaCount; ++row) {
+    listing.services.location.at(row);
     listing.areaRow = row;
-    const AreaEntry& area = run.areas.row(row);
+    const AreaEntry& area = areas.row(row);
     if (!isValidAreaLetter(area.letter)) continue;
-    showProgressLine(run.console, 20,
-                     {"GENERATING FILE AREA ", std::string_view(&area.letter, 1), " IN ", run.options.listingName});
+    showProgressLine(listing.services.console, 20,
+                     {"GENERATING FILE AREA ", std::string_view(&area.letter, 1), " IN ", listing.options.name});
     // Each area starts a page of its own: the form feed ends the page before
     // unless a full page has ended it already, so an area without entries
     // leaves none for the next one to write.
-    if (listing.pageLineCount != 0 && !run.options.noHeaders) writeFormFeed(listing);
-    for (int entry : entriesOfArea(run.catalogue, area.letter)) writeListingEntry(listing, entry, &area);
+    if (listing.pageLineCount != 0 && !listing.options.noHeaders) writeFormFeed(listing);
+    for (int entry : entriesOfArea(listing.catalogue, area.letter)) writeListingEntry(listing, entry, &area);
   }
 }
 
 void listAllFiles(Listing& listing) {
-  Run& run = listing.run;
-  showProgressLine(run.console, 20, {"GENERATING ", run.options.listingName, " FOR ALL FILES "});
-  for (int entry = 1; entry <= run.catalogue.catalogueCount; ++entry) {
-    run.location.detail = entry;
+  showProgressLine(listing.services.console, 20, {"GENERATING ", listing.options.name, " FOR ALL FILES "});
+  for (int entry = 1; entry <= listing.catalogue.catalogueCount; ++entry) {
+    listing.services.location.at(entry);
     writeListingEntry(listing, entry, nullptr);
   }
 }
@@ -143,17 +144,24 @@ std::string headerDate(int month, int day, int year) {
   return text;
 }
 
-void writeMasterListing(Run& run) {
-  bool uploader = run.options.showUploader;
-  if (run.options.listingName.empty()) fail(kBadFileNameOrNumber, "the listing name given with A is empty");
-  run.output = createTextFile(run.files, run.options.listingName);
-  RecordFetcher records(*run.catalogueFile, run.catalogue, run.options.noAreas ? nullptr : &run.areas);
-  Listing listing{run, run.output, records, 0, uploader ? kEntryTemplate2Uploader : kEntryTemplate2,
+void writeMasterListing(const Services& services, Clock& clock, const MasterListingOptions& options,
+                        const Catalogue& catalogue, HostFile& records, const TextLine& title,
+                        const AreaTable& areas, OutputTextFile& channel) {
+  bool uploader = options.showUploader;
+  if (options.name.empty()) fail(kBadFileNameOrNumber, "the listing name given with A is empty");
+  channel = createTextFile(services.files, options.name);
+  RecordFetcher fetcher(records, catalogue, options.noAreas ? nullptr : &areas);
+  Listing listing{services, clock, options, catalogue, title, areas, channel, fetcher, 0,
+                  uploader ? kEntryTemplate2Uploader : kEntryTemplate2,
                   uploader ? kHeadingLine2Uploader : kHeadingLine2};
-  if (run.options.noAreas)
+  if (options.noAreas)
     listAllFiles(listing);
   else
     listByArea(listing);
+  // The listing closes its own file, so that what the close writes out is
+  // reported at this step whatever phase comes next.
+  services.location.at(0);
+  closeTextFile(channel);
 }
 
 }  // namespace velmorix
