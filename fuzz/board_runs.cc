@@ -250,7 +250,7 @@ Board makeBoard(const fs::path& dir) {
   for (const std::string& name : inputNames(dir)) ageFile(dir / name);
 
   if (!plain && chance(5)) fs::create_symlink(board.catalogueName, dir / "HEALTH.TXT");
-  std::vector<std::string> words = {"BU", "FC", "UN", "NA", "NH", "DES", "NO", "HE", "BUILD", "NAMES", "HEALTH", "X", "/Q"};
+  std::vector<std::string> words = {"BU", "FC", "UN", "NA", "NH", "DES", "NO", "HE", "HT", "JS", "BUILD", "NAMES", "HEALTH", "X", "/Q"};
   std::vector<std::string> listingNames = {"AOUT.TXT", "ASUB\\LIST.TXT", "AFILEINFO.DAT", "Asort.dta", "A",
                                            "AAREAA\\OUT.TXT", "AC:\\OUT.TXT", "AAREAB", "A\"Q\"", "AA..B",
                                            "ANOWHERE\\X.TXT", "AFILEA.BBS", "ATEMP2.$$$"};

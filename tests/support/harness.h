@@ -101,6 +101,12 @@ ProcessResult runVelmorix(const std::string& directory, const std::vector<std::s
                           const std::map<std::string, std::string>& environment = {},
                           const std::vector<std::string>& runner = {});
 
+// Runs a command found on PATH as runVelmorix runs the program: in a
+// directory, with the extra environment, standard input empty, output
+// captured. Throws when the command cannot be started.
+ProcessResult runCommand(const std::string& directory, const std::vector<std::string>& command,
+                         const std::map<std::string, std::string>& environment = {});
+
 // A fresh, empty scratch directory, removed when the test binary ends.
 std::string makeScratchDirectory();
 
