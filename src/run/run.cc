@@ -23,7 +23,6 @@
 #include "host/terminal.h"
 #include "listings/area_listing.h"
 #include "listings/health_report.h"
-#include "listings/health_report.h"
 #include "listings/master_listing.h"
 #include "output/services.h"
 #include "output/text_output.h"
@@ -127,8 +126,8 @@ void runSequence(Run& run, std::string_view commandTail) {
 
   enter(run, kHealthReport);
   if (run.options.healthReport)
-    writeHealthReport({run.files, run.services.console, run.services.location, run.output, *run.catalogueFile},
-                      {run.catalogue, run.catalogueNotes, run.listingTitle.length, run.areas, run.areaNotes});
+    writeHealthReport(run.services, run.catalogue, run.catalogueNotes, *run.catalogueFile, run.listingTitle, run.areas,
+                      run.areaNotes, run.output);
 
   enter(run, kMasterListing);
   if (!run.options.noListing)
