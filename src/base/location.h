@@ -30,6 +30,8 @@ enum Step : int {
   kHealthReport = 13,     // after SORT.DTA; detail is the catalogue entry
   kMasterListing = 7,     // detail is the area row, or with NA the entry
   kAreaListings = 8,      // detail is the area row
+  kWebListing = 14,       // the listing as a web page, with HT
+  kJsonListing = 15,      // the catalogue as data, with JS
   kDirectoryCheck = 10,   // detail is the area row and a CheckPart
   kClosingCatalogue = 11,
   kClosingScreen = 12,
