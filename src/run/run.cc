@@ -23,7 +23,6 @@
 #include "host/terminal.h"
 #include "listings/area_listing.h"
 #include "listings/health_report.h"
-#include "listings/health_report.h"
 #include "listings/json_listing.h"
 #include "listings/listing_steps.h"
 #include "listings/master_listing.h"
@@ -166,8 +165,8 @@ void runSequence(Run& run, std::string_view commandTail) {
 
   enter(run, kHealthReport);
   if (run.options.healthReport)
-    writeHealthReport({run.files, run.services.console, run.services.location, run.output, *run.catalogueFile},
-                      {run.catalogue, run.catalogueNotes, run.listingTitle.length, run.areas, run.areaNotes});
+    writeHealthReport(run.services, run.catalogue, run.catalogueNotes, *run.catalogueFile, run.listingTitle, run.areas,
+                      run.areaNotes, run.output);
 
   enter(run, kMasterListing);
   if (!run.options.noListing)
@@ -298,6 +297,10 @@ int runProgram(std::string_view commandTail, Host& host) {
   } catch (const std::length_error&) {
     number = kOutOfStringSpace;
   }
+  // Every line names what failed: a failure that names nothing itself, such
+  // as memory running out, is named by the step it came in. A stop by a
+  // signal is no fault of what the step works on and names only its signal.
+  if (subject.empty() && !isStopNumber(number)) subject = std::string("while ") + stepWork(location.step);
   return errorTrap(console, run.get(), location, number, subject, host);
 }
 
