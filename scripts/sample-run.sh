@@ -16,7 +16,7 @@ cp examples/board/SORT.DTA "$board/"
 ./build/make-board "$board"
 velmorix="$(pwd)/build/velmorix"
 status=0
-(cd "$board" && "$velmorix" BU FC HE) || status=$?
+(cd "$board" && "$velmorix" BU FC HE HT JS) || status=$?
 echo
 echo "Sample board and its outputs: $board"
 ls -l "$board"

@@ -4,6 +4,24 @@
 
 namespace velmorix {
 
+const char* stepWork(int step) {
+  switch (step) {
+    case kStarting: return "reading the command line";
+    case kSettingUp: return "setting up the run's tables";
+    case kReadingOptions: return "reading the switch words";
+    case kLoadingCatalogue: return "reading FILEINFO.DAT";
+    case kSorting: return "sorting the catalogue";
+    case kLoadingAreas: return "reading SORT.DTA";
+    case kHealthReport: return "writing the health report";
+    case kMasterListing: return "writing the master listing";
+    case kAreaListings: return "writing the area listings";
+    case kDirectoryCheck: return "checking the area directories";
+    case kClosingCatalogue: return "closing FILEINFO.DAT";
+    case kClosingScreen: return "showing the closing screen";
+  }
+  return "running";
+}
+
 std::string locationText(const Location& location) {
   char text[16];
   std::snprintf(text, sizeof text, "%04X:%04X", location.step & 0xFFFF, location.detail & 0xFFFF);

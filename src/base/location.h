@@ -30,6 +30,8 @@ enum Step : int {
   kHealthReport = 13,     // after SORT.DTA; detail is the catalogue entry
   kMasterListing = 7,     // detail is the area row, or with NA the entry
   kAreaListings = 8,      // detail is the area row
+  kWebListing = 14,       // the listing as a web page, with HT
+  kJsonListing = 15,      // the catalogue as data, with JS
   kDirectoryCheck = 10,   // detail is the area row and a CheckPart
   kClosingCatalogue = 11,
   kClosingScreen = 12,
@@ -65,6 +67,10 @@ struct Location {
   // part in the low byte, so 0203 is part 3 of row 2.
   void at(int row, int part) { detail = row << 8 | part; }
 };
+
+// What the run works on in a step, as a failure that names nothing itself
+// is said to have come "while reading SORT.DTA".
+const char* stepWork(int step);
 
 // The location as the trap shows it: four hex digits, a colon, four more.
 std::string locationText(const Location& location);
