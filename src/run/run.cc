@@ -23,7 +23,6 @@
 #include "host/terminal.h"
 #include "listings/area_listing.h"
 #include "listings/health_report.h"
-#include "listings/health_report.h"
 #include "listings/json_listing.h"
 #include "listings/listing_steps.h"
 #include "listings/master_listing.h"
@@ -56,6 +55,7 @@ struct Run {
   AreaFileNotes areaNotes;
   CheckTable check;
 
+  std::unique_ptr<DirectoryLock> boardLock;  // one run at a time on a board
   OutputTextFile output;  // channel 2 while a file is written
   TextReader input;       // channel 2 while a file is read
 };
@@ -129,10 +129,22 @@ void enter(Run& run, Step step) {
   run.services.location.enter(step);
 }
 
+// One run at a time on a board: a second run at once would share the
+// scratch file and the outputs. The lock is on the board's directory
+// itself, held until the run's files are closed.
+void lockBoard(Run& run) {
+  LockResult result = run.files.disk().lock(".");
+  if (result.state == LockResult::kHeldElsewhere) fail(kPermissionDenied, "another run holds the board");
+  if (result.state == LockResult::kUnavailable)
+    run.host.warnings.warn("the board's directory cannot be locked; a second run at once is not kept out");
+  run.boardLock = std::move(result.lock);
+}
+
 void runSequence(Run& run, std::string_view commandTail) {
   Console& console = run.services.console;
 
   enter(run, kReadingOptions);
+  lockBoard(run);
   run.options = readRunOptions(commandTail, run.host.warnings);
   checkNamesBesideListing(run.options);
   // No output file may ever replace SORT.DTA, under whatever name it is
@@ -153,8 +165,8 @@ void runSequence(Run& run, std::string_view commandTail) {
 
   enter(run, kHealthReport);
   if (run.options.healthReport)
-    writeHealthReport({run.files, run.services.console, run.services.location, run.output, *run.catalogueFile},
-                      {run.catalogue, run.catalogueNotes, run.listingTitle.length, run.areas, run.areaNotes});
+    writeHealthReport(run.services, run.catalogue, run.catalogueNotes, *run.catalogueFile, run.listingTitle, run.areas,
+                      run.areaNotes, run.output);
 
   enter(run, kMasterListing);
   if (!run.options.noListing)
@@ -220,6 +232,9 @@ int errorTrap(Console& console, Run* run, const Location& location, int number,
     }
     run->input.close();
     run->catalogueFile.reset();
+    // Closed, the files are safe from the next run: a run waiting for a key
+    // does not hold up a nightly one.
+    run->boardLock.reset();
   }
 
   // A run asked to stop does not wait for a key.

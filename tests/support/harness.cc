@@ -135,7 +135,7 @@ int startProcess(const std::string& directory, const std::vector<std::string>& c
 
 int startVelmorix(const std::string& directory, const ProcessSetup& setup) {
   std::vector<std::string> command = setup.runner;
-  command.push_back(VELMORIX_BINARY);
+  command.push_back(setup.program.empty() ? VELMORIX_BINARY : setup.program);
   command.insert(command.end(), setup.args.begin(), setup.args.end());
   return startProcess(directory, command, setup);
 }
@@ -155,6 +155,43 @@ ProcessResult finishVelmorix(const std::string& directory, int pid) {
     std::filesystem::remove(path);
   }
   return result;
+}
+
+namespace {
+
+// True while the process waits in a write to a pipe.
+bool waitsOnPipe(int pid) {
+  return readFile("/proc/" + std::to_string(pid) + "/wchan").find("pipe_write") != std::string::npos;
+}
+
+}  // namespace
+
+HeldRun startHeldRun(const std::string& directory, ProcessSetup setup, bool* held) {
+  HeldRun run;
+  int ends[2];
+  if (pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
+  const std::string block(4096, '.');
+  for (ssize_t put; (put = ::write(ends[1], block.data(), block.size())) > 0;) run.filler += put;
+  // The run's writes must wait, not fail.
+  fcntl(ends[1], F_SETFL, 0);
+  setup.out = ends[1];
+  run.pid = startVelmorix(directory, setup);
+  ::close(ends[1]);
+  run.log = ends[0];
+  for (int i = 0; i < 1000 && !waitsOnPipe(run.pid); ++i) usleep(10 * 1000);
+  *held = waitsOnPipe(run.pid);
+  return run;
+}
+
+ProcessResult finishHeldRun(const std::string& directory, HeldRun& run, std::string* log) {
+  fcntl(run.log, F_SETFL, 0);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(run.log, buffer, sizeof buffer)) > 0;) text.append(buffer, got);
+  ::close(run.log);
+  run.log = -1;
+  if (log != nullptr) *log = text.substr(std::min(run.filler, text.size()));
+  return finishVelmorix(directory, run.pid);
 }
 
 ProcessResult runVelmorix(const std::string& directory, const std::vector<std::string>& args,

@@ -69,12 +69,30 @@ struct ProcessSetup {
   std::vector<std::string> runner;
   int out = kCaptured;
   int err = kCaptured;
+  std::string program;  // the program to run; build/velmorix when empty
 };
 
 // Starts build/velmorix in a directory, standard input empty, and returns
 // its process id; finishVelmorix waits for it and collects what it left.
 int startVelmorix(const std::string& directory, const ProcessSetup& setup);
 ProcessResult finishVelmorix(const std::string& directory, int pid);
+
+// A run held at its first screen: its standard output is a pipe filled to
+// the brim before the start, so the run waits on it, with the board locked,
+// until its log is read.
+struct HeldRun {
+  int pid = -1;
+  int log = -1;       // the pipe's reading end
+  size_t filler = 0;  // bytes put in before the start
+};
+
+// Starts a held run (the setup's standard output is replaced) and waits
+// until it waits on its log; false in `held` when it did not within the
+// seconds.
+HeldRun startHeldRun(const std::string& directory, ProcessSetup setup, bool* held);
+// Reads the held run's log to its end and waits for it; the log is what the
+// run wrote.
+ProcessResult finishHeldRun(const std::string& directory, HeldRun& run, std::string* log = nullptr);
 
 // Runs build/velmorix in a directory with the given arguments and extra
 // environment, standard input empty, output captured. A runner, such as a
