@@ -117,6 +117,14 @@ TEST(ProcessEnd, FileSizeLimitIsAFullDiskWithWhatFitKept) {
   EXPECT_TRUE(full.substr(0, kept.size()) == kept);
 }
 
+// A run of the board with BU FC held at its first screen (see HeldRun).
+HeldRun startHeldBoardRun(const std::string& dir, bool* held) {
+  ProcessSetup setup;
+  setup.args = {"BU", "FC"};
+  setup.environment = kFixedDate;
+  return startHeldRun(dir, setup, held);
+}
+
 // True when the process ends within the seconds; it stays to be waited for.
 bool endsWithin(int pid, int seconds) {
   for (int i = 0; i < seconds * 100; ++i) {
@@ -135,15 +143,14 @@ TEST(ProcessEnd, StopSignalEndsTheRunThroughTheTrap) {
     SCOPED_TRACE(read ? "log read after the signal" : "log never read");
     std::string dir = makeBoard();
     std::string catalogue = readFile(dir + "/FILEINFO.DAT");
-    ProcessSetup setup;
-    setup.args = {"BU", "FC"};
-    setup.environment = kFixedDate;
     bool held = false;
-    HeldRun run = startHeldRun(dir, setup, &held);
+    HeldRun run = startHeldBoardRun(dir, &held);
     ASSERT_TRUE(held);
     kill(run.pid, SIGTERM);
     // Left unread, the log does not keep the run from ending.
-    if (!read) EXPECT_TRUE(endsWithin(run.pid, 20));
+    if (!read) {
+      EXPECT_TRUE(endsWithin(run.pid, 20));
+    }
     std::string log;
     ProcessResult result = finishHeldRun(dir, run, &log);
     EXPECT_TRUE(result.exited);
@@ -155,6 +162,23 @@ TEST(ProcessEnd, StopSignalEndsTheRunThroughTheTrap) {
     EXPECT_EQ(catalogue, readFile(dir + "/FILEINFO.DAT"));
     EXPECT_FALSE(fileExists(dir + "/ALLFILES.TXT"));
   }
+}
+
+TEST(ProcessEnd, SignalIgnoredAtTheStartStaysIgnored) {
+  // As nohup starts a program: SIGHUP ignored.
+  std::string dir = makeBoard();
+  ProcessSetup setup;
+  setup.args = {"BU", "FC"};
+  setup.environment = kFixedDate;
+  setup.runner = {"sh", "-c", "trap '' HUP && exec \"$@\"", "sh"};
+  bool held = false;
+  HeldRun run = startHeldRun(dir, setup, &held);
+  ASSERT_TRUE(held);
+  kill(run.pid, SIGHUP);
+  ProcessResult result = finishHeldRun(dir, run);
+  EXPECT_EQ(0, result.status);
+  EXPECT_EQ("", result.err);
+  EXPECT_TRUE(undisturbedOutputs()["ALLFILES.TXT"] == readFile(dir + "/ALLFILES.TXT"));
 }
 
 constexpr tcflag_t kPersonModes = ECHO | ICANON | ISIG;
@@ -291,11 +315,8 @@ TEST(BoardLock, SecondRunAtOnceFailsWith70AndTheFirstEndsAsAlone) {
   std::map<std::string, std::string> expected = undisturbedOutputs();
   std::string dir = makeBoard();
   std::set<std::string> before = namesIn(dir);
-  ProcessSetup setup;
-  setup.args = {"BU", "FC"};
-  setup.environment = kFixedDate;
   bool held = false;
-  HeldRun first = startHeldRun(dir, setup, &held);
+  HeldRun first = startHeldBoardRun(dir, &held);
   ASSERT_TRUE(held);
   ProcessResult second = runVelmorix(dir, {"BU", "FC"}, kFixedDate);
   EXPECT_EQ(70, second.status);

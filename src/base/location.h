@@ -68,6 +68,10 @@ struct Location {
   void at(int row, int part) { detail = row << 8 | part; }
 };
 
+// What the run works on in a step, as a failure that names nothing itself
+// is said to have come "while reading SORT.DTA".
+const char* stepWork(int step);
+
 // The location as the trap shows it: four hex digits, a colon, four more.
 std::string locationText(const Location& location);
 

@@ -297,6 +297,10 @@ int runProgram(std::string_view commandTail, Host& host) {
   } catch (const std::length_error&) {
     number = kOutOfStringSpace;
   }
+  // Every line names what failed: a failure that names nothing itself, such
+  // as memory running out, is named by the step it came in. A stop by a
+  // signal is no fault of what the step works on and names only its signal.
+  if (subject.empty() && !isStopNumber(number)) subject = std::string("while ") + stepWork(location.step);
   return errorTrap(console, run.get(), location, number, subject, host);
 }
 
