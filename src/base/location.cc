@@ -5,7 +5,8 @@
 namespace velmorix {
 
 const char* stepWork(int step) {
-  switch (step) {
+  // On the enumeration, so that the compiler warns of a step left out.
+  switch (static_cast<Step>(step)) {
     case kStarting: return "reading the command line";
     case kSettingUp: return "setting up the run's tables";
     case kReadingOptions: return "reading the switch words";
@@ -15,6 +16,8 @@ const char* stepWork(int step) {
     case kHealthReport: return "writing the health report";
     case kMasterListing: return "writing the master listing";
     case kAreaListings: return "writing the area listings";
+    case kWebListing: return "writing the web listing";
+    case kJsonListing: return "writing the catalogue as data";
     case kDirectoryCheck: return "checking the area directories";
     case kClosingCatalogue: return "closing FILEINFO.DAT";
     case kClosingScreen: return "showing the closing screen";

@@ -178,7 +178,7 @@ TEST(WebListing, NamesThatFail) {
       // The page would be the listing itself: nothing at all is written.
       {"AWEB.HTM HT", 55, "velmorix: error 55: File already open: WEB.HTM\n"},
       {"Aweb.htm HT", 55, "velmorix: error 55: File already open: WEB.HTM\n"},
-      {"A NO HT", 52, "velmorix: error 52: Bad file name or number\n"},
+      {"A NO HT", 52, "velmorix: error 52: Bad file name or number: while writing the web listing\n"},
       {"AX<Y.TXT NO HT", 64, "velmorix: error 64: Bad file name: X<Y.HTM\n"},
       {"ANOWHERE\\LIST.TXT NO HT", 76, "velmorix: error 76: Path not found: NOWHERE\\LIST.HTM\n"},
   };
