@@ -25,6 +25,9 @@ class Files {
   // Opens a file by its DOS name in the given mode. A file to be written
   // that is one of the protected inputs, under any name, fails with 55.
   std::unique_ptr<HostFile> open(std::string_view dosName, OpenMode mode);
+  // True when two DOS names stand for one file: the same host name, or two
+  // names of one existing file.
+  bool isSameFile(std::string_view dosName, std::string_view otherName);
   // Erases a file by its DOS name; a missing file is no failure.
   void erase(std::string_view dosName);
   // Keeps the file a DOS name stands for, and every host file whose name

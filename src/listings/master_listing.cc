@@ -1,146 +1,16 @@
 #include "listings/master_listing.h"
 
-#include <cstdio>
-#include <string_view>
-
-#include "areas/area_file.h"
-#include "catalogue/catalogue.h"
-#include "catalogue/record.h"
-#include "listings/listing_steps.h"
-#include "listings/record_fetcher.h"
-#include "output/template.h"
-#include "run/failure.h"
 #include "run/run.h"
 
 namespace velmorix {
 
-namespace {
-
-const std::string kRuleLine(74, '-');
-constexpr std::string_view kHeadingLine1 = "FILENAME.EXT    SIZE   FILEDATE           DESCRIPTION #1";
-constexpr std::string_view kHeadingLine2 = "                # DOWNLOADED              DESCRIPTION #2";
-constexpr std::string_view kHeadingLine2Uploader = "  UPLOADED BY                             DESCRIPTION #2";
-constexpr std::string_view kFormFeed = "\f";
-
-// What the phase keeps while it writes: the page count and the line-2 form.
-struct Listing {
-  Run& run;
-  OutputTextFile& file;
-  RecordFetcher& records;
-  int pageLineCount = 0;
-  UsingTemplate entryTemplate2;
-  std::string_view headingLine2;
-};
-
-// The blanks that centre a header line: half of what is left of 80 columns,
-// rounded down. A line too long to centre has no such number of blanks.
-std::string centringBlanks(long long length) {
-  long long room = 80 - length;
-  if (room < 0) fail(kIllegalFunctionCall);
-  return std::string(static_cast<size_t>(room / 2), ' ');
-}
-
-std::string today(Run& run) {
-  Date date = run.host.clock.today();
-  return headerDate(date.month, date.day, date.year);
-}
-
-// The page header; returns the page count it leaves, one less than the
-// lines it writes.
-int writeHeader(Listing& listing, const AreaEntry* area) {
-  Run& run = listing.run;
-  OutputTextFile& file = listing.file;
-  // Every form centres the title as if 19 characters followed it.
-  long long titleWidth = static_cast<long long>(run.listingTitle.size()) + 19;
-  int count = 5;
-  writeText(file, kRuleLine, true);
-  if (area == nullptr) {
-    std::string line = centringBlanks(titleWidth) + "ALL " + run.listingTitle + " FILE AREAS on " + today(run);
-    writeText(file, line, true);
-  } else {
-    if (run.options.areaDescriptions) {
-      writeText(file, centringBlanks(static_cast<long long>(area->description.size())) + area->description, true);
-      count = 6;
-    }
-    std::string line = centringBlanks(titleWidth) + run.listingTitle + " AREA " + area->letter + " on " + today(run);
-    writeText(file, line, true);
-  }
-  writeText(file, kHeadingLine1, true);
-  writeText(file, listing.headingLine2, true);
-  writeText(file, kRuleLine, true);
-  writeText(file, "", true);
-  return count;
-}
-
-void writeFormFeed(Listing& listing) {
-  writeText(listing.file, kFormFeed, true);
-  listing.pageLineCount = 0;
-}
-
-// One catalogue entry: its record read again by number, the header before
-// it when a page begins, the form feed after it when the page is full.
-void writeListingEntry(Listing& listing, int entry, const AreaEntry* area) {
-  Run& run = listing.run;
-  const Catalogue& catalogue = run.catalogue;
-  const FileInfoRecord& record = listing.records.fetch(entry);
-  if (listing.pageLineCount == 0 && !run.options.noHeaders) listing.pageLineCount = writeHeader(listing, area);
-
-  std::string_view name(catalogue.name(entry), kNameLength);
-  writeFormatted(listing.file, kEntryTemplate1,
-                 {name, record.fileSize(), record.uploadDate(), record.descriptionLine1()});
-  if (run.options.showUploader)
-    writeFormatted(listing.file, listing.entryTemplate2, {record.uploaderName(), record.descriptionLine2()});
-  else
-    writeFormatted(listing.file, listing.entryTemplate2,
-                   {static_cast<int>(record.downloadCount()), record.descriptionLine2()});
-
-  listing.pageLineCount += 2;
-  if (listing.pageLineCount >= kPageLength) writeFormFeed(listing);
-}
-
-void listByArea(Listing& listing) {
-  Run& run = listing.run;
-  for (int row = 1; row <= run.areas.areaCount; ++row) {
-    run.location.detail = row;
-    const AreaEntry& area = run.areas.row(row);
-    if (!isValidAreaLetter(area.letter)) continue;
-    showProgressLine(run.console, 20,
-                     {"GENERATING FILE AREA ", std::string_view(&area.letter, 1), " IN ", run.options.listingName});
-    // Each area starts a page of its own: the form feed ends the page before
-    // unless a full page has ended it already, so an area without entries
-    // leaves none for the next one to write.
-    if (listing.pageLineCount != 0 && !run.options.noHeaders) writeFormFeed(listing);
-    for (int entry : entriesOfArea(run.catalogue, area.letter)) writeListingEntry(listing, entry, &area);
-  }
-}
-
-void listAllFiles(Listing& listing) {
-  Run& run = listing.run;
-  showProgressLine(run.console, 20, {"GENERATING ", run.options.listingName, " FOR ALL FILES "});
-  for (int entry = 1; entry <= run.catalogue.catalogueCount; ++entry) {
-    run.location.detail = entry;
-    writeListingEntry(listing, entry, nullptr);
-  }
-}
-
-}  // namespace
-
-std::string headerDate(int month, int day, int year) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%02d-%02d-%04d", month % 100, day % 100, year % 10000);
-  return text;
-}
-
 void writeMasterListing(Run& run) {
-  bool uploader = run.options.showUploader;
-  run.output = createTextFile(run.files, run.options.listingName);
-  RecordFetcher records(*run.catalogueFile, run.catalogue, run.options.noAreas ? nullptr : &run.areas);
-  Listing listing{run, run.output, records, 0, uploader ? kEntryTemplate2Uploader : kEntryTemplate2,
-                  uploader ? kHeadingLine2Uploader : kHeadingLine2};
-  if (run.options.noAreas)
-    listAllFiles(listing);
-  else
-    listByArea(listing);
+  const RunOptions& o = run.options;
+  PageOptions options{o.listingName, o.showUploader, o.noAreas, o.noHeaders, o.areaDescriptions};
+  const PageHeading heading{"ALL ", " FILE AREAS on ", " on ", std::nullopt};
+  run.output = createTextFile(run.files, options.name);
+  writeListingPages(run.console, run.location, run.host.clock, options, heading, run.catalogue,
+                    *run.catalogueFile, run.listingTitle, run.areas, run.output);
 }
 
 }  // namespace velmorix

@@ -1,5 +1,6 @@
 #include "run/options.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "host/names.h"
@@ -12,6 +13,16 @@ bool isSeparator(char c) { return c == ' ' || c == '\t'; }
 
 bool startsWith(std::string_view word, std::string_view prefix) {
   return word.size() >= prefix.size() && word.substr(0, prefix.size()) == prefix;
+}
+
+// The days a word beginning NEW asks for: the digits after NEW, else 7; a
+// number too large for any date counts as the most days.
+int newFilesDays(std::string_view word) {
+  long days = 0;
+  size_t i = 3;
+  for (; i < word.size() && word[i] >= '0' && word[i] <= '9'; ++i)
+    days = std::min<long>(days * 10 + (word[i] - '0'), kMostNewFilesDays);
+  return i == 3 ? kDefaultNewFilesDays : static_cast<int>(days);
 }
 
 }  // namespace
@@ -55,6 +66,7 @@ RunOptions readRunOptions(std::string_view tail) {
     if (startsWith(word, "FC")) options.fileCheck = true;
     if (startsWith(word, "DES")) options.areaDescriptions = true;
     if (startsWith(word, "NO")) options.noListing = true;
+    if (startsWith(word, "NEW")) options.newFilesDays = newFilesDays(word);
   }
   return options;
 }

@@ -1,6 +1,7 @@
 // The switch words of the command line and the settings they give a run.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +18,13 @@ struct RunOptions {
   bool fileCheck = false;         // FC: compare areas with their directories
   bool areaDescriptions = false;  // DES: area description in each header
   bool noListing = false;         // NO: no master listing
+  // NEWn: also NEWFILES.TXT, the files uploaded in the last n days.
+  std::optional<int> newFilesDays;
 };
+
+// The days of NEW without a number, and the most a number gives.
+inline constexpr int kDefaultNewFilesDays = 7;
+inline constexpr int kMostNewFilesDays = 99999;
 
 // The most words the command line is read for.
 inline constexpr int kCommandWordLimit = 10;

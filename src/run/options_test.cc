@@ -14,6 +14,7 @@ std::string flags(const RunOptions& o) {
   if (o.fileCheck) s += "FC ";
   if (o.areaDescriptions) s += "DES ";
   if (o.noListing) s += "NO ";
+  if (o.newFilesDays) s += "NEW" + std::to_string(*o.newFilesDays) + " ";
   return s + "[" + o.listingName + "]";
 }
 
@@ -39,6 +40,14 @@ TEST(RunOptionsTest, SwitchWords) {
       {"1 2 3 4 5 6 7 8 9 10 FC", "[ALLFILES.TXT]"},
       {"1 2 3 4 5 6 7 8 9 FC NH", "FC [ALLFILES.TXT]"},
       {"BU\rFC", "BU [ALLFILES.TXT]"},
+      {"new", "NEW7 [ALLFILES.TXT]"},
+      {"NEW30 NO", "NO NEW30 [ALLFILES.TXT]"},
+      {"NEW0", "NEW0 [ALLFILES.TXT]"},
+      {"NEWFILES NEW12X", "NEW12 [ALLFILES.TXT]"},
+      {"NEW3 NEW", "NEW7 [ALLFILES.TXT]"},
+      {"NEW99999999999999999999", "NEW99999 [ALLFILES.TXT]"},
+      {"NE NEXT", "[ALLFILES.TXT]"},
+      {"ANEWFILES.TXT", "[NEWFILES.TXT]"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.expected, flags(readRunOptions(c.tail))) << '"' << c.tail << '"';
 }

@@ -14,6 +14,7 @@
 #include "host/terminal.h"
 #include "listings/area_listing.h"
 #include "listings/master_listing.h"
+#include "listings/new_files.h"
 #include "run/failure.h"
 
 namespace velmorix {
@@ -57,6 +58,14 @@ void closingScreen(Console& console) {
   writeText(console, "                      THANK YOU FOR USING VELMORIX", true);
 }
 
+void writeNewFiles(Run& run) {
+  const RunOptions& o = run.options;
+  NewFilesOptions options{o.showUploader, o.noAreas, o.noHeaders, o.areaDescriptions, *o.newFilesDays,
+                          o.noListing ? std::nullopt : std::optional<std::string>(o.listingName)};
+  writeNewFiles(run.files, run.console, run.location, run.host.clock, options, run.catalogue, *run.catalogueFile,
+                run.listingTitle, run.areas, run.output);
+}
+
 void runSequence(Run& run, std::string_view commandTail) {
   at(run, 3);
   run.options = readRunOptions(commandTail);
@@ -84,6 +93,7 @@ void runSequence(Run& run, std::string_view commandTail) {
 
   at(run, 9);
   closeTextFile(run.output);
+  if (run.options.newFilesDays) writeNewFiles(run);
 
   at(run, 10);
   if (run.options.fileCheck) runDirectoryCheck(run);

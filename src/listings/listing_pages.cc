@@ -1,0 +1,182 @@
+#include "listings/listing_pages.h"
+
+#include <cstdio>
+
+#include "areas/area_file.h"
+#include "catalogue/record.h"
+#include "catalogue/upload_date.h"
+#include "listings/listing_steps.h"
+#include "listings/record_fetcher.h"
+#include "output/template.h"
+#include "run/failure.h"
+
+namespace velmorix {
+
+namespace {
+
+const std::string kRuleLine(74, '-');
+constexpr std::string_view kHeadingLine1 = "FILENAME.EXT    SIZE   FILEDATE           DESCRIPTION #1";
+constexpr std::string_view kHeadingLine2 = "                # DOWNLOADED              DESCRIPTION #2";
+constexpr std::string_view kHeadingLine2Uploader = "  UPLOADED BY                             DESCRIPTION #2";
+constexpr std::string_view kFormFeed = "\f";
+
+// What the pages keep while they are written: the page count and the
+// line-2 form.
+struct Listing {
+  Console& console;
+  Location& location;
+  Clock& clock;
+  const PageOptions& options;
+  const PageHeading& heading;
+  const Catalogue& catalogue;
+  const std::string& title;
+  OutputTextFile& file;
+  RecordFetcher& records;
+  int pageLineCount = 0;
+  UsingTemplate entryTemplate2;
+  std::string_view headingLine2;
+};
+
+// The blanks that centre a header line: half of what is left of 80 columns,
+// rounded down. A line too long to centre has no such number of blanks.
+std::string centringBlanks(long long length) {
+  long long room = 80 - length;
+  if (room < 0) fail(kIllegalFunctionCall);
+  return std::string(static_cast<size_t>(room / 2), ' ');
+}
+
+// The date of a page header: the first day of a selection, or today's.
+std::string pageDate(const Listing& listing) {
+  Date date = listing.heading.sinceDay ? dateOfDayNumber(*listing.heading.sinceDay) : listing.clock.today();
+  return headerDate(date.month, date.day, date.year);
+}
+
+// The title line: the indent, then the words. Every form first makes room
+// for the title as if 19 characters followed it, which fails for a title
+// too long for the header.
+std::string titleLine(const Listing& listing, const std::string& words) {
+  std::string indent = centringBlanks(static_cast<long long>(listing.title.size()) + 19);
+  if (!listing.heading.sinceDay) return indent + words;
+  size_t width = kRuleLine.size();
+  return std::string(words.size() < width ? (width - words.size()) / 2 : 0, ' ') + words;
+}
+
+// The page header; returns the page count it leaves, one less than the
+// lines it writes.
+int writeHeader(Listing& listing, const AreaEntry* area) {
+  const PageHeading& heading = listing.heading;
+  OutputTextFile& file = listing.file;
+  int count = 5;
+  writeText(file, kRuleLine, true);
+  if (area == nullptr) {
+    std::string words = std::string(heading.allFilesBefore) + listing.title;
+    words += heading.allFilesAfter;
+    writeText(file, titleLine(listing, words + pageDate(listing)), true);
+  } else {
+    if (listing.options.areaDescriptions) {
+      writeText(file, centringBlanks(static_cast<long long>(area->description.size())) + area->description, true);
+      count = 6;
+    }
+    std::string words = listing.title + " AREA " + area->letter;
+    words += heading.areaAfter;
+    writeText(file, titleLine(listing, words + pageDate(listing)), true);
+  }
+  writeText(file, kHeadingLine1, true);
+  writeText(file, listing.headingLine2, true);
+  writeText(file, kRuleLine, true);
+  writeText(file, "", true);
+  return count;
+}
+
+void writeFormFeed(Listing& listing) {
+  writeText(listing.file, kFormFeed, true);
+  listing.pageLineCount = 0;
+}
+
+// An area starts a page of its own: the form feed ends the page before
+// unless a full page has ended it already.
+void startAreaPage(Listing& listing) {
+  if (listing.pageLineCount != 0 && !listing.options.noHeaders) writeFormFeed(listing);
+}
+
+// The record of a catalogue entry when the listing holds it, else nothing.
+// Every entry's record is fetched in listing order, so that the fetcher
+// reads them in batches.
+const FileInfoRecord* listedRecord(Listing& listing, int entry) {
+  const FileInfoRecord& record = listing.records.fetch(entry);
+  const std::optional<long>& since = listing.heading.sinceDay;
+  if (since && !uploadedOnOrAfter(record.uploadDate(), *since)) return nullptr;
+  return &record;
+}
+
+// One catalogue entry: the header before it when a page begins, the form
+// feed after it when the page is full.
+void writeListingEntry(Listing& listing, int entry, const FileInfoRecord& record, const AreaEntry* area) {
+  if (listing.pageLineCount == 0 && !listing.options.noHeaders) listing.pageLineCount = writeHeader(listing, area);
+
+  std::string_view name(listing.catalogue.name(entry), kNameLength);
+  writeFormatted(listing.file, kEntryTemplate1,
+                 {name, record.fileSize(), record.uploadDate(), record.descriptionLine1()});
+  if (listing.options.showUploader)
+    writeFormatted(listing.file, listing.entryTemplate2, {record.uploaderName(), record.descriptionLine2()});
+  else
+    writeFormatted(listing.file, listing.entryTemplate2,
+                   {static_cast<int>(record.downloadCount()), record.descriptionLine2()});
+
+  listing.pageLineCount += 2;
+  if (listing.pageLineCount >= kPageLength) writeFormFeed(listing);
+}
+
+void listByArea(Listing& listing, const AreaTable& areas) {
+  for (int row = 1; row <= areas.areaCount; ++row) {
+    listing.location.detail = row;
+    const AreaEntry& area = areas.row(row);
+    if (!isValidAreaLetter(area.letter)) continue;
+    showProgressLine(listing.console, 20,
+                     {"GENERATING FILE AREA ", std::string_view(&area.letter, 1), " IN ", listing.options.name});
+    // Every file: the page breaks as the area begins, so an area without
+    // entries leaves none for the next one to write. A selection breaks it
+    // at the area's first file, so an area with none leaves no trace.
+    bool pageStarted = !listing.heading.sinceDay;
+    if (pageStarted) startAreaPage(listing);
+    for (int entry : entriesOfArea(listing.catalogue, area.letter)) {
+      const FileInfoRecord* record = listedRecord(listing, entry);
+      if (record == nullptr) continue;
+      if (!pageStarted) startAreaPage(listing);
+      pageStarted = true;
+      writeListingEntry(listing, entry, *record, &area);
+    }
+  }
+}
+
+void listAllFiles(Listing& listing) {
+  showProgressLine(listing.console, 20, {"GENERATING ", listing.options.name, " FOR ALL FILES "});
+  for (int entry = 1; entry <= listing.catalogue.catalogueCount; ++entry) {
+    listing.location.detail = entry;
+    if (const FileInfoRecord* record = listedRecord(listing, entry)) writeListingEntry(listing, entry, *record, nullptr);
+  }
+}
+
+}  // namespace
+
+std::string headerDate(int month, int day, int year) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d-%02d-%04d", month % 100, day % 100, year % 10000);
+  return text;
+}
+
+void writeListingPages(Console& console, Location& location, Clock& clock, const PageOptions& options,
+                       const PageHeading& heading, const Catalogue& catalogue, HostFile& records,
+                       const std::string& title, const AreaTable& areas, OutputTextFile& file) {
+  bool uploader = options.showUploader;
+  RecordFetcher fetcher(records, catalogue, options.noAreas ? nullptr : &areas);
+  Listing listing{console, location, clock, options, heading, catalogue, title, file, fetcher, 0,
+                  uploader ? kEntryTemplate2Uploader : kEntryTemplate2,
+                  uploader ? kHeadingLine2Uploader : kHeadingLine2};
+  if (options.noAreas)
+    listAllFiles(listing);
+  else
+    listByArea(listing, areas);
+}
+
+}  // namespace velmorix
