@@ -36,6 +36,7 @@ constexpr std::string_view kUsage =
     "  FC         check each area's directory, report to CHCKFILE.TXT\n"
     "  DES        put the area's description in each page header\n"
     "  NO         write no master listing\n"
+    "  NEWn       also write NEWFILES.TXT: the files of the last n days (NEW: 7)\n"
     "  /?         show this text (also -?, -H, --HELP) and do nothing else\n"
     "  --VERSION  show the version and do nothing else\n"
     "\n"
