@@ -68,6 +68,11 @@ const std::vector<FileInfoValues> kBoard = {
 const std::string kSortDta =
     "Sample Board File Library\r\nA C:\\A Utilities\r\nB C:\\B Comms\r\nC C:\\C Games\r\nD C:\\D Old\r\n";
 
+// A run of kBoard.
+struct BoardRun : MemoryRun {
+  BoardRun() { putBoard(fileInfoOf(kBoard), kSortDta); }
+};
+
 std::string line1(const std::string& name, const std::string& date) {
   std::string text = name;
   text.resize(13, ' ');
@@ -128,8 +133,7 @@ TEST(NewFiles, OnlyTheNewFilesUnderHeadersThatSaySince) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tail);
-    MemoryRun run;
-    run.putBoard(fileInfoOf(kBoard), kSortDta);
+    BoardRun run;
     ASSERT_EQ(0, run.run(c.tail)) << run.errors.str();
     EXPECT_EQ(c.listing, run.disk.content("NEWFILES.TXT"));
   }
@@ -139,12 +143,9 @@ TEST(NewFiles, OnlyTheNewFilesUnderHeadersThatSaySince) {
 // every area after the master listing's, also for the areas without a new
 // file. With NO the new files are written all the same.
 TEST(NewFiles, BesideTheMasterListingOrWithoutIt) {
-  MemoryRun plain;
-  plain.putBoard(fileInfoOf(kBoard), kSortDta);
+  BoardRun plain;
   ASSERT_EQ(0, plain.run("DES"));
-
-  MemoryRun run;
-  run.putBoard(fileInfoOf(kBoard), kSortDta);
+  BoardRun run;
   ASSERT_EQ(0, run.run("DES NEW"));
   EXPECT_EQ(plain.disk.content("ALLFILES.TXT"), run.disk.content("ALLFILES.TXT"));
   std::string shown;
@@ -154,8 +155,7 @@ TEST(NewFiles, BesideTheMasterListingOrWithoutIt) {
   const std::string log = run.display.log();
   EXPECT_EQ(log.size() - shown.size(), log.find(shown)) << log;
 
-  MemoryRun alone;
-  alone.putBoard(fileInfoOf(kBoard), kSortDta);
+  BoardRun alone;
   alone.disk.writeFile("ALLFILES.TXT", "earlier listing");
   ASSERT_EQ(0, alone.run("NO NEW NA"));
   EXPECT_EQ("earlier listing", alone.disk.content("ALLFILES.TXT"));
@@ -211,11 +211,9 @@ TEST(NewFiles, FailuresKeepWhatWasWritten) {
     if (c.status != 55) EXPECT_EQ(c.newFiles, run.disk.content("NEWFILES.TXT"));
   }
   // The master listing of that name stays whole.
-  MemoryRun master;
-  master.putBoard(fileInfoOf(kBoard), kSortDta);
+  BoardRun master;
   ASSERT_EQ(0, master.run(""));
-  MemoryRun run;
-  run.putBoard(fileInfoOf(kBoard), kSortDta);
+  BoardRun run;
   EXPECT_EQ(55, run.run("ANEWFILES.TXT NEW"));
   EXPECT_EQ(master.disk.content("ALLFILES.TXT"), run.disk.content("NEWFILES.TXT"));
 }
