@@ -2,8 +2,11 @@
 # Benchmarks a release build on the largest board the program allows
 # (4000 catalogue records, 26 areas) and on one of 1000 records, and checks
 # the figures against their targets:
-#   - a BU FC run takes at most twice the floor: cat reading the same input
-#     files plus cat writing the same output bytes;
+#   - the plain run and the BU FC run each take at most 1.5 times their
+#     floor: work-floor doing only the file work the run must do (read the
+#     inputs whole; write each output file with the bytes the run wrote;
+#     for the check, list each area's directory into a scratch file, read
+#     it back and erase it), timed alternately with the run in one loop;
 #   - peak memory stays under 5 MB, and from 1000 to 4000 records it grows
 #     by no more than the fixed tables hold;
 #   - 4000 records cost no more than 4.5 times 1000 records;
@@ -22,9 +25,10 @@ if command -v ninja >/dev/null 2>&1; then generator="-G Ninja"; fi
 
 build="$root/build-bench"
 cmake -S . -B "$build" $generator -DCMAKE_BUILD_TYPE=Release -DVELMORIX_TESTS=OFF >/dev/null
-cmake --build "$build" -j 2 --target velmorix make-full-board time-runs >/dev/null
+cmake --build "$build" -j 2 --target velmorix make-full-board time-runs work-floor >/dev/null
 velmorix="$build/velmorix"
 timer="$build/time-runs"
+floor="$build/work-floor"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/velmorix-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -61,27 +65,62 @@ syscalls() {
   awk '$NF == "total" { print $4 }' "$work/strace.txt"
 }
 
+# instructions <records> [switch ...]: the instructions one run executes,
+# counted by callgrind, which a busy machine does not change; or "-".
+instructions() {
+  if ! command -v valgrind >/dev/null 2>&1; then echo "-"; return; fi
+  board="$work/board$1"
+  shift
+  (cd "$board" && valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" "$velmorix" "$@" \
+    >/dev/null 2>"$work/callgrind.txt")
+  awk '/Collected :/ { print $NF }' "$work/callgrind.txt"
+}
+
+# The floor works on a copy of the largest board, so that the run's own
+# outputs stay as it wrote them.
+cp -R "$work/board4000" "$work/floor4000"
+
+# floor_steps <switch ...>: the work-floor steps of a run of the largest
+# board with the given switches: read the inputs; write each file the run
+# wrote, with as many bytes; with FC, list each area's directory (the
+# second word of each line of SORT.DTA after the first) into a scratch file.
+# A run is made first to learn what it writes.
+floor_steps() {
+  board="$work/board4000"
+  copy="$work/floor4000"
+  rm -f "$board"/ALLFILES.TXT "$board"/FILE?.BBS "$board"/CHCKFILE.TXT
+  (cd "$board" && "$velmorix" "$@" >/dev/null)
+  steps="-r $copy/FILEINFO.DAT -r $copy/SORT.DTA"
+  for name in ALLFILES.TXT FILEA.BBS FILEB.BBS FILEC.BBS FILED.BBS FILEE.BBS FILEF.BBS FILEG.BBS \
+    FILEH.BBS FILEI.BBS FILEJ.BBS FILEK.BBS FILEL.BBS FILEM.BBS FILEN.BBS FILEO.BBS FILEP.BBS \
+    FILEQ.BBS FILER.BBS FILES.BBS FILET.BBS FILEU.BBS FILEV.BBS FILEW.BBS FILEX.BBS FILEY.BBS \
+    FILEZ.BBS CHCKFILE.TXT; do
+    if [ -f "$board/$name" ]; then steps="$steps -w $copy/$name $(wc -c <"$board/$name" | tr -d ' ')"; fi
+  done
+  if [ -f "$board/CHCKFILE.TXT" ]; then
+    for directory in $(awk 'NR > 1 { gsub(/\\/, "/", $2); print $2 }' "$board/SORT.DTA"); do
+      steps="$steps -l $copy/$directory $copy/TEMP2.\$\$\$"
+    done
+  fi
+  echo "$steps"
+}
+
+# against_floor <switch ...>: "run-ms run-kb floor-ms" of the largest board,
+# the run and its floor timed alternately in one loop.
+against_floor() {
+  steps=$(floor_steps "$@")
+  (cd "$work/board4000" && "$timer" "$runs" "$warmups" "$velmorix" "$@" -- "$floor" $steps) | tr '\n' ' '
+}
+
 echo "velmorix benchmark: $runs timed runs after $warmups warm-ups each, release build"
 echo
 
-set -- $(timed 4000); plain4000=$1; rss_plain4000=$2
+set -- $(against_floor); plain4000=$1; rss_plain4000=$2; floor_plain=$3
+set -- $(against_floor BU FC); bufc4000=$1; rss4000=$2; floor_bufc=$3
+written=$(cat "$work/board4000"/ALLFILES.TXT "$work/board4000"/FILE?.BBS "$work/board4000"/CHCKFILE.TXT |
+  wc -c | tr -d ' ')
 set -- $(timed 1000); plain1000=$1; rss_plain1000=$2
-set -- $(timed 4000 BU FC); bufc4000=$1; rss4000=$2
 set -- $(timed 1000 BU FC); bufc1000=$1; rss1000=$2
-
-# The floor: cat reads the inputs, and cat writes the bytes the BU FC run
-# wrote, all in one file.
-board="$work/board4000"
-mkdir "$work/written"
-(cd "$board" && cp ALLFILES.TXT CHCKFILE.TXT FILE?.BBS "$work/written/")
-written=$(cat "$work/written"/* | wc -c | tr -d ' ')
-set -- $(cd "$board" && "$timer" "$runs" "$warmups" cat FILEINFO.DAT SORT.DTA); floor_in=$1
-set -- $(cd "$work/written" && "$timer" -o "$work/floor.out" "$runs" "$warmups" cat \
-  ALLFILES.TXT CHCKFILE.TXT FILEA.BBS FILEB.BBS FILEC.BBS FILED.BBS FILEE.BBS FILEF.BBS FILEG.BBS \
-  FILEH.BBS FILEI.BBS FILEJ.BBS FILEK.BBS FILEL.BBS FILEM.BBS FILEN.BBS FILEO.BBS FILEP.BBS \
-  FILEQ.BBS FILER.BBS FILES.BBS FILET.BBS FILEU.BBS FILEV.BBS FILEW.BBS FILEX.BBS FILEY.BBS FILEZ.BBS)
-floor_out=$1
-floor=$(calc "$floor_in + $floor_out")
 
 # Where the time of a BU FC run goes: each phase on its own after the load
 # and sort that every run makes.
@@ -91,18 +130,22 @@ set -- $(timed 4000 NO FC); phase_fc=$1
 
 sys_plain=$(syscalls 4000)
 sys_bufc=$(syscalls 4000 BU FC)
+instr_plain=$(instructions 4000)
+instr_bufc=$(instructions 4000 BU FC)
 
-echo "median wall time (peak memory, system calls):"
-echo "  4000 records, plain:  $plain4000 ms ($rss_plain4000 KB, $sys_plain calls)"
-echo "  4000 records, BU FC:  $bufc4000 ms ($rss4000 KB, $sys_bufc calls)"
+echo "median wall time (peak memory, system calls, instructions):"
+echo "  4000 records, plain:  $plain4000 ms ($rss_plain4000 KB, $sys_plain calls, $instr_plain instructions)"
+echo "  4000 records, BU FC:  $bufc4000 ms ($rss4000 KB, $sys_bufc calls, $instr_bufc instructions)"
 echo "  1000 records, plain:  $plain1000 ms ($rss_plain1000 KB)"
 echo "  1000 records, BU FC:  $bufc1000 ms ($rss1000 KB)"
 echo "  4000 records, by phase: load and sort (NO) $phase_load ms, NO BU $phase_bu ms, NO FC $phase_fc ms"
-echo "  floor: cat of the inputs $floor_in ms + cat of the $written bytes written $floor_out ms = $floor ms"
+echo "  floor of the plain run: $floor_plain ms; of the BU FC run ($written bytes written): $floor_bufc ms"
 echo
 
-ratio=$(calc "$bufc4000 / $floor")
-target "BU FC against the floor: ${ratio}x (target at most 2x)" "$(calc "$ratio <= 2")"
+ratio_plain=$(calc "$plain4000 / $floor_plain")
+target "plain run against its floor: ${ratio_plain}x (target at most 1.5x)" "$(calc "$ratio_plain <= 1.5")"
+ratio_bufc=$(calc "$bufc4000 / $floor_bufc")
+target "BU FC run against its floor: ${ratio_bufc}x (target at most 1.5x)" "$(calc "$ratio_bufc <= 1.5")"
 
 rss_most=$(calc "($rss4000 > $rss_plain4000) ? $rss4000 : $rss_plain4000")
 target "peak memory: $rss_most KB (target under 5120 KB)" "$(calc "$rss_most < 5120")"
@@ -119,10 +162,11 @@ scale_bufc=$(calc "$bufc4000 / $bufc1000")
 target "4000 against 1000 records: plain ${scale_plain}x, BU FC ${scale_bufc}x (target at most 4.5x)" \
   "$(calc "$scale_plain <= 4.5 && $scale_bufc <= 4.5")"
 
-# drawn <file> <command>: runs a command of the board on a terminal and
+# drawn <file> <command>: runs a command of the largest board on a terminal and
 # keeps the bytes it draws there: in a tmux pane of 80 by 25 when tmux is
 # present, else on the terminal that script gives it.
 drawn() {
+  board="$work/board4000"
   if command -v tmux >/dev/null 2>&1; then
     server="velmorix-bench-$$"
     tmux -L "$server" new-session -d -s bench -x 80 -y 25 \

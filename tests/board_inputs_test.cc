@@ -90,8 +90,28 @@ TEST(BoardInputs, MissingCatalogueIsCreatedEmpty) {
   EXPECT_EQ(0, result.status) << result.err;
   EXPECT_EQ(std::string::npos, result.out.find("Records Read"));
   EXPECT_NE(std::string::npos, result.out.find("THANK YOU FOR USING VELMORIX"));
-  EXPECT_EQ((std::set<std::string>{"fileinfo.dat", "sort.dta"}), board.names());
-  EXPECT_EQ("", readFile(board.dir + "/fileinfo.dat"));
+  EXPECT_EQ((std::set<std::string>{"FILEINFO.DAT", "sort.dta"}), board.names());
+  EXPECT_EQ("", readFile(board.dir + "/FILEINFO.DAT"));
+}
+
+// A stray copy of an input in lower case never shadows the name as DOS
+// spells it; a name in other letters is read only when it is the only one.
+TEST(BoardInputs, UpperCaseSpellingOfAnInputIsRead) {
+  Board board;
+  board.put("fileinfo.dat", namedFileInfo({{"STRAY.ZIP", 'A'}}));
+  board.put("FILEINFO.DAT", namedFileInfo({{"REAL.ZIP", 'A'}}));
+  board.put("sort.dta", "Stray Title\r\nA\r\n");
+  board.put("SORT.DTA", "Real Title\r\nA\r\n");
+  board.put("Filea.bbs", "");
+  ProcessResult result = runVelmorix(board.dir, {"BU"});
+  EXPECT_EQ(0, result.status) << result.err;
+  std::string listing = readFile(board.dir + "/ALLFILES.TXT");
+  EXPECT_NE(std::string::npos, listing.find("REAL.ZIP"));
+  EXPECT_NE(std::string::npos, listing.find("Real Title"));
+  EXPECT_EQ(std::string::npos, listing.find("STRAY"));
+  // An output that exists in other letters only is written under that name.
+  EXPECT_NE(std::string::npos, readFile(board.dir + "/Filea.bbs").find("REAL.ZIP"));
+  EXPECT_FALSE(fileExists(board.dir + "/FILEA.BBS"));
 }
 
 TEST(BoardInputs, FourThousandRecordsLoadAndSort) {

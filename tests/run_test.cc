@@ -11,7 +11,7 @@ TEST(RunEndToEnd, HelpPrintsUsageAndTouchesNothing) {
     ProcessResult result = runVelmorix(dir, {"BU", word});
     EXPECT_EQ(0, result.status) << word;
     EXPECT_NE(std::string::npos, result.out.find("Usage: velmorix")) << word;
-    EXPECT_FALSE(fileExists(dir + "/fileinfo.dat")) << word;
+    EXPECT_FALSE(fileExists(dir + "/FILEINFO.DAT")) << word;
   }
 }
 
@@ -65,7 +65,8 @@ TEST(RunEndToEnd, TrapEndsTheRunWithTheErrorNumber) {
             result.out.find("Unrecoverable error --  53\nFile not found in module ZOTRAVE1 at address 0006:0001\n"));
   EXPECT_EQ(std::string::npos, result.out.find("Hit any key"));
   EXPECT_EQ(std::string::npos, result.out.find("THANK YOU"));
-  EXPECT_EQ("", readFile(dir + "/fileinfo.dat"));  // created empty, as the board expects
+  EXPECT_TRUE(fileExists(dir + "/FILEINFO.DAT"));  // created empty, as the board expects
+  EXPECT_EQ("", readFile(dir + "/FILEINFO.DAT"));
 }
 
 }  // namespace

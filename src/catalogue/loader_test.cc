@@ -136,8 +136,8 @@ TEST_F(LoadCatalogue, EntryIHoldsRecordIWithItsLetterUnchanged) {
 TEST_F(LoadCatalogue, MissingFileIsCreatedEmptyAndKeptOpen) {
   loadCatalogue(phase.run);
   EXPECT_EQ(0, catalogue().catalogueCount);
-  EXPECT_TRUE(phase.disk.exists("fileinfo.dat"));
-  EXPECT_EQ("", phase.disk.content("fileinfo.dat"));
+  EXPECT_EQ((std::vector<std::string>{"FILEINFO.DAT"}), phase.disk.names(".").value());
+  EXPECT_EQ("", phase.disk.content("FILEINFO.DAT"));
   EXPECT_NE(nullptr, phase.run.catalogueFile);
 }
 

@@ -41,12 +41,6 @@ bool isDosFileName(std::string_view name) {
   return !extension.empty() && extension.size() <= 3 && allDosNameCharacters(extension);
 }
 
-std::string upperCased(std::string_view name) {
-  std::string upper(name);
-  for (char& c : upper) c = dosUpper(c);
-  return upper;
-}
-
 std::string inDirectory(const std::string& directory, const std::string& name) {
   return directory == "/" ? "/" + name : directory + "/" + name;
 }
@@ -69,7 +63,7 @@ std::vector<ListedEntry> entriesOf(Disk& disk, const std::string& directory, con
   // first of each run is the one that stands for it.
   std::vector<std::pair<std::string, const std::string*>> candidates;
   for (const std::string& name : *names)
-    if (isDosFileName(name)) candidates.emplace_back(upperCased(name), &name);
+    if (isDosFileName(name)) candidates.emplace_back(dosUpper(name), &name);
   std::stable_sort(candidates.begin(), candidates.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   for (size_t i = 0; i < candidates.size(); ++i) {
@@ -147,7 +141,7 @@ std::string shownPath(std::string_view areaPath) {
 
 // The head line that names the path's drive.
 std::string volumeLine(std::string_view areaPath) {
-  std::string upper = upperCased(areaPath.substr(0, 2));
+  std::string upper = dosUpper(areaPath.substr(0, 2));
   if (upper.size() == 2 && upper[0] >= 'A' && upper[0] <= 'Z' && upper[1] == ':')
     return " Volume in drive " + upper.substr(0, 1) + " has no label";
   return " Volume in current drive has no label";

@@ -30,16 +30,16 @@ std::vector<std::string_view> components(std::string_view path) {
   return parts;
 }
 
-// The name of an existing entry that a component stands for: an exact match
-// first, else the first match without regard to case in byte order.
-std::string matchEntry(Disk& disk, const std::string& directory, std::string_view component) {
-  std::vector<std::string> names = disk.names(directory).value_or(std::vector<std::string>());
-  std::sort(names.begin(), names.end());
+// The name of an existing entry that a component stands for: of the names
+// that match it without regard to case, the first in byte order. That is
+// the one spelled in upper case when there is one, since every upper-case
+// letter sorts before every lower-case one; so a stray lower-case copy never
+// shadows the name as DOS spells it. Empty when nothing matches.
+std::string matchEntry(const std::vector<std::string>& names, std::string_view component) {
+  const std::string* first = nullptr;
   for (const std::string& name : names)
-    if (name == component) return name;
-  for (const std::string& name : names)
-    if (sameDosName(name, component)) return name;
-  return {};
+    if (sameDosName(name, component) && (first == nullptr || name < *first)) first = &name;
+  return first != nullptr ? *first : std::string();
 }
 
 // Names in the current directory stay bare, so failures name them as given.
@@ -95,13 +95,23 @@ std::optional<std::string> findDosName(Disk& disk, const Drives& drives, std::st
     }
     std::string here = directory.empty() ? "." : directory;
     if (!isDirectory && disk.status(here).kind != FileStatus::kDirectory) return std::nullopt;
-    // Something under exactly this name is the exact match, found without
-    // listing the directory; only a name in other letters needs the list.
+    // A name spelled in upper case that exists is the one DOS means, found
+    // without listing the directory; any other spelling needs the list. A
+    // directory that cannot be listed leaves only the name as given.
+    std::string upper = dosUpper(part);
     FileStatus exact = disk.status(join(directory, part));
-    std::string entry = exact.kind != FileStatus::kMissing ? std::string(part) : matchEntry(disk, here, part);
+    std::string entry;
+    if (exact.kind != FileStatus::kMissing && part == upper) {
+      entry = std::string(part);
+    } else if (std::optional<std::vector<std::string>> names = disk.names(here)) {
+      entry = matchEntry(*names, part);
+    } else if (exact.kind != FileStatus::kMissing) {
+      entry = std::string(part);
+    }
     if (entry.empty()) {
       if (!last) return std::nullopt;
-      entry = std::string(part);
+      // A file the program creates gets the spelling DOS gives it.
+      entry = upper;
     }
     bool asGiven = entry == part;
     directory = join(directory, entry);
@@ -122,6 +132,12 @@ bool isForbiddenInDosName(unsigned char c) {
       return true;
   }
   return false;
+}
+
+std::string dosUpper(std::string_view name) {
+  std::string upper(name);
+  for (char& c : upper) c = dosUpper(c);
+  return upper;
 }
 
 bool sameDosName(std::string_view a, std::string_view b) {

@@ -19,6 +19,9 @@ struct Drives {
 // A character as DOS upper-cases it in names: a to z only.
 inline char dosUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
+// A name as DOS spells it: every a to z upper-cased.
+std::string dosUpper(std::string_view name);
+
 // True for a character no DOS name may hold anywhere: control characters,
 // bytes of 127 and more, and " + , ; < = > [ ] | * ? :. The separators, the
 // full stop and the blank are left to the rules of each use.
@@ -35,8 +38,10 @@ Drives drivesFromEnvironment();
 void checkDosName(std::string_view name);
 
 // Resolves a DOS name to a host path. Every component but the last must be
-// an existing directory (else 76); the last is matched when it exists and
-// kept as given when it does not.
+// an existing directory (else 76). Each component stands for the first in
+// byte order of the host names that match it without regard to case, which
+// is the upper-case spelling when there is one; a last component that
+// matches nothing gets the upper-case spelling, as DOS would create it.
 std::string resolveDosName(Disk& disk, const Drives& drives, std::string_view name);
 
 // The host directory a DOS path names, without failing: nothing when the path

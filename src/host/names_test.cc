@@ -39,7 +39,7 @@ TEST_F(NamesTest, ResolvesWithoutRegardToCase) {
       {"fileinfo.dat", "FILEINFO.DAT"},
       {"SORT.DTA", "sort.dta"},
       {"OUT\\LIST.TXT", "out/LIST.TXT"},
-      {"out2/deep/x", "Out2/Deep/x"},
+      {"out2/deep/x", "Out2/Deep/X"},
       {"NEW.TXT", "NEW.TXT"},
       {"D:\\UPLOADS", "/srv/bbs/uploads"},
       {"d:uploads\\CHESS.ZIP", "/srv/bbs/uploads/chess.zip"},
@@ -50,12 +50,37 @@ TEST_F(NamesTest, ResolvesWithoutRegardToCase) {
   for (const Case& c : cases) EXPECT_EQ(c.path, resolveDosName(disk, drives, c.name)) << c.name;
 }
 
-TEST_F(NamesTest, ExactMatchWinsOverOtherCases) {
+TEST_F(NamesTest, UpperCaseSpellingWinsElseFirstInByteOrder) {
   disk.writeFile("ReadMe", "");
   disk.writeFile("README", "");
   disk.writeFile("readme", "");
-  EXPECT_EQ("readme", resolveDosName(disk, drives, "readme"));
-  EXPECT_EQ("README", resolveDosName(disk, drives, "Readme"));  // first in byte order
+  disk.writeFile("notes.txt", "");
+  disk.writeFile("Notes.txt", "");
+  disk.writeFile("FILEINFO.DAT", "");
+  disk.writeFile("fileinfo.dat", "");
+  disk.makeDirectory("Sub");
+  disk.makeDirectory("SUB");
+  struct Case {
+    const char* name;
+    const char* path;
+  } cases[] = {
+      {"readme", "README"},
+      {"ReadMe", "README"},
+      {"README", "README"},
+      {"notes.txt", "Notes.txt"},   // no upper-case spelling: first in byte order
+      {"fileinfo.dat", "FILEINFO.DAT"},
+      {"sub\\x.txt", "SUB/X.TXT"},  // a new file gets the upper-case spelling
+      {"new.txt", "NEW.TXT"},
+      {"FileA.bbs", "FILEA.BBS"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.path, resolveDosName(disk, drives, c.name)) << c.name;
+}
+
+TEST_F(NamesTest, UnlistableDirectoryKeepsTheNameAsGiven) {
+  disk.writeFile("/locked/lower.txt", "");
+  disk.setUnreadable("/locked");
+  EXPECT_EQ("/locked/lower.txt", resolveDosName(disk, drives, "\\LOCKED\\lower.txt"));
+  EXPECT_EQ("/locked/NEW.TXT", resolveDosName(disk, drives, "\\LOCKED\\new.txt"));
 }
 
 TEST_F(NamesTest, BadNamesAndMissingPaths) {

@@ -16,7 +16,7 @@ TEST(RunTest, UsageAndVersionTouchNoFile) {
   MemoryRun run;
   EXPECT_EQ(0, run.run("--version"));
   EXPECT_EQ(0, run.out.str().rfind("velmorix ", 0));
-  EXPECT_FALSE(run.disk.exists("fileinfo.dat"));
+  EXPECT_FALSE(run.disk.exists("FILEINFO.DAT"));
   EXPECT_EQ("", run.display.log());
 }
 

@@ -1,8 +1,10 @@
-// time-runs [-o file] <runs> <warm-ups> <program> [argument ...]: runs a
-// program the warm-ups and then the given number of times, one after the
-// other, standard input empty and standard output to the file (default
-// /dev/null), and prints the median wall time in milliseconds and the
-// largest peak memory of the timed runs in kilobytes: "12.345 4096".
+// time-runs [-o file] <runs> <warm-ups> <program> [argument ...] [-- <program> [argument ...]] ...:
+// runs each program the warm-ups and then the given number of times, the
+// programs one after the other in every round so that a slow spell of the
+// machine falls on all of them alike, standard input empty and standard
+// output to the file (default /dev/null), and prints for each program, one
+// line each in the order given, the median wall time in milliseconds and the
+// largest peak memory of its timed runs in kilobytes: "12.345 4096".
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -63,32 +65,50 @@ int main(int argc, char** argv) {
     first = 3;
   }
   if (argc - first < 3) {
-    std::fprintf(stderr, "usage: time-runs [-o file] <runs> <warm-ups> <program> [argument ...]\n");
+    std::fprintf(stderr,
+                 "usage: time-runs [-o file] <runs> <warm-ups> <program> [argument ...] [-- <program> ...] ...\n");
     return 2;
   }
   int runs = std::atoi(argv[first]);
   int warmUps = std::atoi(argv[first + 1]);
-  char** command = argv + first + 2;
   if (runs < 1 || warmUps < 0) {
     std::fprintf(stderr, "time-runs: runs must be 1 or more, warm-ups 0 or more\n");
     return 2;
   }
-
-  std::vector<double> walls;
-  long maxRssKb = 0;
-  for (int i = 0; i < warmUps + runs; ++i) {
-    Timed timed = runOnce(command, outPath);
-    if (!timed.ok) {
-      std::fprintf(stderr, "time-runs: %s failed\n", command[0]);
-      return 1;
-    }
-    if (i < warmUps) continue;
-    walls.push_back(timed.wallMs);
-    maxRssKb = std::max(maxRssKb, timed.maxRssKb);
+  // Each "--" ends a command; the null that replaces it ends its argv.
+  std::vector<char**> commands{argv + first + 2};
+  for (int i = first + 2; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--") != 0) continue;
+    argv[i] = nullptr;
+    commands.push_back(argv + i + 1);
   }
-  std::sort(walls.begin(), walls.end());
-  size_t middle = walls.size() / 2;
-  double median = walls.size() % 2 == 1 ? walls[middle] : (walls[middle - 1] + walls[middle]) / 2;
-  std::printf("%.3f %ld\n", median, maxRssKb);
+  for (char** command : commands) {
+    if (command[0] == nullptr) {
+      std::fprintf(stderr, "time-runs: an empty command\n");
+      return 2;
+    }
+  }
+
+  std::vector<std::vector<double>> walls(commands.size());
+  std::vector<long> maxRssKb(commands.size(), 0);
+  for (int i = 0; i < warmUps + runs; ++i) {
+    for (size_t c = 0; c < commands.size(); ++c) {
+      Timed timed = runOnce(commands[c], outPath);
+      if (!timed.ok) {
+        std::fprintf(stderr, "time-runs: %s failed\n", commands[c][0]);
+        return 1;
+      }
+      if (i < warmUps) continue;
+      walls[c].push_back(timed.wallMs);
+      maxRssKb[c] = std::max(maxRssKb[c], timed.maxRssKb);
+    }
+  }
+  for (size_t c = 0; c < commands.size(); ++c) {
+    std::vector<double>& times = walls[c];
+    std::sort(times.begin(), times.end());
+    size_t middle = times.size() / 2;
+    double median = times.size() % 2 == 1 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
+    std::printf("%.3f %ld\n", median, maxRssKb[c]);
+  }
   return 0;
 }
