@@ -132,10 +132,11 @@ TEST(ListingsEndToEnd, NewFilesThatWouldReplaceAnotherFileFail) {
     EXPECT_EQ(55, result.status);
     EXPECT_EQ("velmorix: error 55: File already open: NEWFILES.TXT\n", result.err);
     EXPECT_NE(std::string::npos, result.out.find("at address 0009:0000")) << result.out;
-    if (c.word == "NO")
+    if (c.word == "NO") {
       EXPECT_EQ(held, readFile(dir + "/" + c.target));
-    else  // the master listing, whole
+    } else {  // the master listing, whole
       EXPECT_NE(std::string::npos, readFile(dir + "/" + c.target).find("PAINT.EXE"));
+    }
   }
 }
 

@@ -207,8 +207,12 @@ TEST(NewFiles, FailuresKeepWhatWasWritten) {
     if (c.room != 0) run.disk.setCapacity(fileInfo.size() + c.sortDta.size() + c.room);
     EXPECT_EQ(c.status, run.run(c.tail));
     EXPECT_EQ(c.error, run.errors.str());
-    if (c.status != 0) EXPECT_NE(std::string::npos, run.display.log().find("at address 0009:000"));
-    if (c.status != 55) EXPECT_EQ(c.newFiles, run.disk.content("NEWFILES.TXT"));
+    if (c.status != 0) {
+      EXPECT_NE(std::string::npos, run.display.log().find("at address 0009:000"));
+    }
+    if (c.status != 55) {
+      EXPECT_EQ(c.newFiles, run.disk.content("NEWFILES.TXT"));
+    }
   }
   // The master listing of that name stays whole.
   BoardRun master;
