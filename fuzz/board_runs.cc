@@ -317,8 +317,7 @@ std::vector<std::string> brokenRules(const Outcome& outcome, const Board& board,
   if (outcome.err.find("Sanitizer") != std::string::npos || outcome.err.find("runtime error") != std::string::npos)
     broken.push_back("sanitizer report");
   if (outcome.exited && known) {
-    std::string line = "velmorix: error " + std::to_string(outcome.status) + ": ";
-    if (outcome.status == 0 ? !outcome.err.empty() : outcome.err.rfind(line, 0) != 0)
+    if (!velmorix::standardErrorNamesTheEnd(outcome.err, outcome.status))
       broken.push_back("standard error does not name the end: " + outcome.err.substr(0, 200));
   }
   for (const auto& [name, before] : inputs)

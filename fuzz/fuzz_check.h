@@ -21,6 +21,28 @@ inline bool isRunError(int number) {
   return false;
 }
 
+// True when standard error says how a run ended: warning lines only after
+// a normal end; after a failure, warning lines and then the one line that
+// names the error, last. No line holds a control byte but its line end.
+inline bool standardErrorNamesTheEnd(const std::string& errors, int status) {
+  std::string errorLine = "velmorix: error " + std::to_string(status) + ": ";
+  size_t start = 0;
+  bool ended = false;
+  while (start < errors.size()) {
+    size_t end = errors.find('\n', start);
+    if (end == std::string::npos || ended) return false;
+    std::string line = errors.substr(start, end - start);
+    for (char c : line)
+      if (static_cast<unsigned char>(c) < 32 || c == 127) return false;
+    if (status != 0 && line.rfind(errorLine, 0) == 0)
+      ended = true;
+    else if (line.rfind("velmorix: warning: ", 0) != 0)
+      return false;
+    start = end + 1;
+  }
+  return ended == (status != 0);
+}
+
 // Aborts with a message when a property of the outcome does not hold.
 #define FUZZ_CHECK(condition, ...)                                           \
   do {                                                                       \

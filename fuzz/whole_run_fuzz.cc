@@ -144,8 +144,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::string errors = run.errors.str();
   FUZZ_CHECK(status == 0 || isRunError(status), "exit status %d: %s", status, errors.c_str());
+  FUZZ_CHECK(standardErrorNamesTheEnd(errors, status), "%s", errors.c_str());
   if (status == 0) {
-    FUZZ_CHECK(errors.empty(), "%s", errors.c_str());
     FUZZ_CHECK(hadListingFile || rootNamesLike(run.disk, "TEMP2.$$$").empty(), "TEMP2.$$$ left behind");
     bool usageOnly = wantsHelp(parts[0]) || wantsVersion(parts[0]);
     FUZZ_CHECK(usageOnly || run.display.log().find("THANK YOU FOR USING VELMORIX") != std::string::npos);
@@ -159,8 +159,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   } else {
     FUZZ_CHECK(run.display.log().find("Unrecoverable error -- ") != std::string::npos);
-    std::string expected = "velmorix: error " + std::to_string(status) + ": ";
-    FUZZ_CHECK(errors.rfind(expected, 0) == 0 && errors.back() == '\n', "%s", errors.c_str());
   }
   for (const auto& [name, content] : inputs)
     FUZZ_CHECK(run.disk.exists(name) && run.disk.content(name) == content, "%s changed", name.c_str());

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -84,6 +85,10 @@ TEST(DirectoryCheckEndToEnd, OnlyFilesWithDosNamesAreInAnArea) {
   ProcessResult result = runVelmorix(board, {"NO", "FC"});
   EXPECT_EQ(0, result.status) << result.err;
   EXPECT_EQ(
+      "velmorix: warning: the path of area B (SORT.DTA line 3) names no directory; CHCKFILE.TXT reports each of "
+      "its files NOT FOUND: NOWHERE\n",
+      result.err);
+  EXPECT_EQ(
       " \r\n"
       "EXTRA.ARC      IS EXTRA FILE IN AREA A  \r\n"
       "README.TXT     IS EXTRA FILE IN AREA A  \r\n"
@@ -94,6 +99,29 @@ TEST(DirectoryCheckEndToEnd, OnlyFilesWithDosNamesAreInAnArea) {
       "X.ZIP          NOT FOUND IN DIRECTORY B  \r\n",
       readFile(board + "/CHCKFILE.TXT"));
   EXPECT_FALSE(fileExists(board + "/TEMP2.$$$"));
+}
+
+// A drive the host does not give would report a whole area gone: the run
+// fails before the area is listed, and the report keeps the areas before.
+TEST(DirectoryCheckEndToEnd, UnmappedDriveFailsBeforeTheAreaIsListed) {
+  std::string drive = makeScratchDirectory();
+  std::map<std::string, std::string> unset, empty{{"VELMORIX_DRIVE_D", ""}}, file{{"VELMORIX_DRIVE_D", drive + "/f"}};
+  writeFile(drive + "/f", "a file");
+  for (const auto& [environment, problem] : {std::pair{unset, std::string("VELMORIX_DRIVE_D is unset or empty")},
+                                             {empty, std::string("VELMORIX_DRIVE_D is unset or empty")},
+                                             {file, "VELMORIX_DRIVE_D names no directory: " + drive + "/f"}}) {
+    SCOPED_TRACE(problem);
+    std::string board = makeScratchDirectory();
+    writeFile(board + "/FILEINFO.DAT", namedFileInfo({{"X.ZIP", 'A'}, {"Y.ZIP", 'B'}}));
+    writeFile(board + "/SORT.DTA", "Board\r\nA FILES\r\nB D:\\UPLOADS\r\n");
+    fs::create_directories(board + "/files");
+    ProcessResult result = runVelmorix(board, {"NO", "FC"}, environment);
+    EXPECT_EQ(76, result.status);
+    EXPECT_EQ("velmorix: error 76: Path not found: D:\\UPLOADS of area B (SORT.DTA line 3): " + problem + "\n",
+              result.err);
+    EXPECT_EQ(" \r\nX.ZIP          NOT FOUND IN DIRECTORY A  \r\n", readFile(board + "/CHCKFILE.TXT"));
+    EXPECT_FALSE(fileExists(board + "/TEMP2.$$$"));
+  }
 }
 
 TEST(DirectoryCheckEndToEnd, BoardsOwnDirectoryAsAnArea) {

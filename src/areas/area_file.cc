@@ -107,6 +107,7 @@ void loadAreaTable(Run& run) {
     ++areas.areaCount;
   }
   run.input.close();
+  if (areas.areaCount == 0) run.host.warnings.warn("SORT.DTA holds no area line; the listings hold no area");
 }
 
 }  // namespace velmorix

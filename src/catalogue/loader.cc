@@ -15,6 +15,8 @@ namespace {
 // The parts of the load the trap's location tells apart.
 enum LoadStep { kOpening = 1, kReading = 2 };
 
+constexpr std::string_view kCatalogueName = "FILEINFO.DAT";
+
 }  // namespace
 
 FileName cleanFileName(const char* field) {
@@ -48,10 +50,12 @@ void loadCatalogue(Run& run) {
   clearScreen(run.console);
 
   run.location.detail = kOpening;
-  run.catalogueFile = run.files.open("fileinfo.dat", OpenMode::kReadCreate);
+  bool missing = run.files.disk().status(run.files.resolve(kCatalogueName)).kind == FileStatus::kMissing;
+  run.catalogueFile = run.files.open(kCatalogueName, OpenMode::kReadCreate);
+  if (missing) run.host.warnings.warn("FILEINFO.DAT was missing and is created empty; the listings hold no files");
   // From here on no output file may replace the catalogue, whatever name
   // it is given.
-  run.files.protect("fileinfo.dat");
+  protectInput(run.files, kCatalogueName, run.host.warnings);
   HostFile& file = *run.catalogueFile;
 
   moveCursor(run.console, 12, 20);

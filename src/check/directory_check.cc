@@ -44,7 +44,28 @@ void writeReportLines(Run& run, int count, bool extra) {
   }
 }
 
+// Which area a message is about: its letter and its line of SORT.DTA.
+std::string areaOfRow(const AreaEntry& area, int row) {
+  return "area " + std::string(1, area.letter) + " (SORT.DTA line " + std::to_string(row + 1) + ")";
+}
+
 }  // namespace
+
+void checkAreaDirectory(Run& run, int row) {
+  const AreaEntry& area = run.areas.row(row);
+  // A drive the host does not provide would report the whole area gone.
+  std::string problem = run.files.driveProblem(area.path);
+  if (!problem.empty()) fail(kPathNotFound, area.path + " of " + areaOfRow(area, row) + ": " + problem);
+  std::optional<std::string> directory = run.files.findDirectory(area.path);
+  if (!directory) {
+    run.host.warnings.warn("the path of " + areaOfRow(area, row) +
+                               " names no directory; CHCKFILE.TXT reports each of its files NOT FOUND",
+                           area.path);
+    return;
+  }
+  if (int error = run.files.disk().directoryError(*directory))
+    fail(error, area.path + " of " + areaOfRow(area, row) + ": the directory cannot be read");
+}
 
 void startCheckReport(Run& run) {
   clearScreen(run.console);
@@ -66,7 +87,10 @@ int captureArea(Run& run, int row) {
     addEntry(run.check, count, catalogue.name(entry), kNameLength, area.letter, kFromCatalogue);
 
   at(run, row, kListing);
-  if (area.path.size() > kLongestAreaPath) fail(kIllegalFunctionCall, area.path);
+  if (area.path.size() > kLongestAreaPath)
+    fail(kIllegalFunctionCall, "the path of " + areaOfRow(area, row) + " is " + std::to_string(area.path.size()) +
+                                   " characters, over " + std::to_string(kLongestAreaPath) + ": " + area.path);
+  checkAreaDirectory(run, row);
   writeDirectoryListing(run.files, area.path, kListingName, run.output);
 
   at(run, row, kReadingHead);

@@ -21,6 +21,14 @@ void startCheckReport(Run& run);
 // then the names its directory listing shows (mark 9999). Returns N.
 int captureArea(Run& run, int row);
 
+// Checks that the directory of an area row can be listed before anything is
+// listed: a drive that no variable maps, or that maps to no directory, is
+// error 76; a directory that exists but cannot be read fails with the error
+// its host error maps to (70 when permission is refused). A path that names
+// no directory on a working drive is no failure, as the check then rightly
+// finds none of the area's files there, but it is warned of.
+void checkAreaDirectory(Run& run, int row);
+
 // Sorts, cancels the pairs of equal names and appends the area's lines.
 void reportArea(Run& run, int row, int count);
 

@@ -142,7 +142,7 @@ TEST(DirectoryCheck, FailureNamesTheAreaRowAndThePartOfItsCheck) {
   const std::string path110 = "AREA\\" + std::string(105, 'X');
   std::vector<NamedFile> names3001;
   for (int i = 1; i <= 3001; ++i) names3001.push_back({"F" + std::to_string(i), 'A'});
-  Board listing3001{{{"X.ZIP", 'A'}}, "A AREA1\r\nB AREA2\r\n", {}};
+  Board listing3001{{{"X.ZIP", 'A'}}, "A AREA1\r\nB AREA2\r\n", {"AREA1/"}};
   for (int i = 1; i <= 2000; ++i) listing3001.catalogue.push_back({"F" + std::to_string(i), 'B'});
   for (int i = 1; i <= 1001; ++i) listing3001.files.push_back("AREA2/G" + std::to_string(i));
 
@@ -157,14 +157,33 @@ TEST(DirectoryCheck, FailureNamesTheAreaRowAndThePartOfItsCheck) {
   } cases[] = {
       {"3001 catalogue names", {names3001, "A AREA\r\n", {}}, 9, "000A:0101",
        "velmorix: error 9: Subscript out of range: file area A", {}, false},
-      {"a path of 110 characters", {{{"X.ZIP", 'A'}}, "A AREA\r\nB " + path110 + "\r\n", {}}, 5, "000A:0202",
-       "velmorix: error 5: Illegal function call: " + path110, {missing("X.ZIP", 'A')}, false},
+      {"a path of 110 characters", {{{"X.ZIP", 'A'}}, "A AREA\r\nB " + path110 + "\r\n", {"AREA/"}}, 5,
+       "000A:0202",
+       "velmorix: error 5: Illegal function call: the path of area B (SORT.DTA line 3) is 110 characters, over "
+       "109: " + path110,
+       {missing("X.ZIP", 'A')}, false},
+      {"a drive no variable maps", {{{"X.ZIP", 'A'}}, "A AREA\r\nB D:\\UPLOADS\r\n", {"AREA/"}}, 76, "000A:0202",
+       "velmorix: error 76: Path not found: D:\\UPLOADS of area B (SORT.DTA line 3): VELMORIX_DRIVE_D is unset or empty",
+       {missing("X.ZIP", 'A')}, false},
+      {"a drive mapped to no directory", {{{"X.ZIP", 'A'}}, "A AREA\r\nB E:\\UPLOADS\r\n", {"AREA/"}}, 76,
+       "000A:0202",
+       "velmorix: error 76: Path not found: E:\\UPLOADS of area B (SORT.DTA line 3): VELMORIX_DRIVE_E names no "
+       "directory: /gone",
+       {missing("X.ZIP", 'A')}, false},
+      {"a directory that cannot be read", {{{"X.ZIP", 'A'}}, "A AREA\r\nB LOCKED\r\n", {"AREA/"}}, 70,
+       "000A:0202",
+       "velmorix: error 70: Permission denied: LOCKED of area B (SORT.DTA line 3): the directory cannot be read",
+       {missing("X.ZIP", 'A')}, false},
       {"the 3001st name from the listing", listing3001, 9, "000A:0204",
        "velmorix: error 9: Subscript out of range: file area B", {missing("X.ZIP", 'A')}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     MemoryRun run;
+    run.drives.directory['E' - 'A'] = "/gone";
+    run.disk.writeFile("/gone", "a file, not a directory");
+    run.disk.makeDirectory("LOCKED");
+    run.disk.setUnreadable("LOCKED");
     runCheck(run, c.board);
     EXPECT_EQ(c.status, run.status);
     EXPECT_EQ(c.error + "\n", run.errors.str());

@@ -56,11 +56,18 @@ class Disk {
   virtual std::unique_ptr<HostFile> open(const std::string& path, OpenMode mode) = 0;
   // Removes a file; a missing file is no failure.
   virtual void remove(const std::string& path) = 0;
+  // 0 when a directory can be listed, else the error number of what keeps
+  // it from being listed (see errorForDirectory).
+  virtual int directoryError(const std::string& directory) = 0;
 };
 
 // The error number for an operating-system error code met while opening a
 // file in the given mode: the one table through which host failures pass.
 int errorForOpen(int osError, OpenMode mode);
+
+// The error number for an operating-system error code met while listing a
+// directory: 70 when permission is refused.
+int errorForDirectory(int osError);
 
 // The error number for an operating-system error code met while writing.
 int errorForWrite(int osError);

@@ -33,6 +33,9 @@ TEST(DiskErrorTable, OperatingSystemErrorsMapToErrorNumbers) {
   for (const Case& c : cases) EXPECT_EQ(c.number, errorForOpen(c.osError, c.mode)) << c.osError;
   EXPECT_EQ(61, errorForWrite(ENOSPC));
   EXPECT_EQ(61, errorForWrite(EIO));
+  for (auto [osError, number] : {std::pair{EACCES, 70}, {EPERM, 70}, {ENOENT, 76}, {ENOTDIR, 76}, {EMFILE, 67},
+                                 {ENOMEM, 7}, {EIO, 75}})
+    EXPECT_EQ(number, errorForDirectory(osError)) << osError;
 }
 
 int openError(Disk& disk, const std::string& path, OpenMode mode) {
@@ -92,11 +95,18 @@ TEST(DiskTest, NamesOfWhatIsNoDirectoryAreNothing) {
     EXPECT_FALSE(disk->names(dir + "/missing"));
     EXPECT_FALSE(disk->names(dir + "/file.txt"));
   }
+  for (Disk* disk : {static_cast<Disk*>(real.get()), static_cast<Disk*>(&memory)}) {
+    EXPECT_EQ(0, disk->directoryError(dir + "/sub"));
+    EXPECT_EQ(76, disk->directoryError(dir + "/missing"));
+    EXPECT_EQ(76, disk->directoryError(dir + "/file.txt"));
+  }
   memory.setUnreadable(dir + "/sub");
   EXPECT_FALSE(memory.names(dir + "/sub"));
+  EXPECT_EQ(70, memory.directoryError(dir + "/sub"));
   if (geteuid() != 0) {
     chmod((dir + "/sub").c_str(), 0);
     EXPECT_FALSE(real->names(dir + "/sub"));
+    EXPECT_EQ(70, real->directoryError(dir + "/sub"));
     chmod((dir + "/sub").c_str(), 0755);
   }
 }

@@ -1,10 +1,16 @@
 #include "host/files.h"
 
+#include <algorithm>
+
 #include "run/failure.h"
 
 namespace velmorix {
 
 std::string Files::resolve(std::string_view dosName) { return resolveDosName(disk_, drives_, dosName); }
+
+std::string Files::driveProblem(std::string_view dosName) {
+  return velmorix::driveProblem(disk_, drives_, dosName);
+}
 
 std::optional<std::string> Files::findDirectory(std::string_view dosPath) {
   return findDosDirectory(disk_, drives_, dosPath);
@@ -29,7 +35,7 @@ bool Files::isSameFile(std::string_view dosName, std::string_view otherName) {
 
 void Files::erase(std::string_view dosName) { disk_.remove(resolve(dosName)); }
 
-void Files::protect(std::string_view dosName) {
+std::vector<std::string> Files::protect(std::string_view dosName) {
   std::string path = resolve(dosName);
   FileStatus status = disk_.status(path);
   if (status.kind != FileStatus::kMissing) protected_.push_back(status);
@@ -39,11 +45,21 @@ void Files::protect(std::string_view dosName) {
   std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
   std::string prefix = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   std::string_view base = std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
+  std::vector<std::string> others;
   for (const std::string& name : disk_.names(directory).value_or(std::vector<std::string>())) {
     if (name == base || !sameDosName(name, base)) continue;
     FileStatus variant = disk_.status(prefix + name);
-    if (variant.kind != FileStatus::kMissing) protected_.push_back(variant);
+    if (variant.kind == FileStatus::kMissing) continue;
+    protected_.push_back(variant);
+    others.push_back(prefix + name);
   }
+  std::sort(others.begin(), others.end());
+  return others;
+}
+
+void protectInput(Files& files, std::string_view dosName, Warnings& warnings) {
+  for (const std::string& other : files.protect(dosName))
+    warnings.warn("a second spelling of " + std::string(dosName) + " is not read", other);
 }
 
 }  // namespace velmorix

@@ -10,6 +10,7 @@
 
 #include "host/disk.h"
 #include "host/names.h"
+#include "host/warnings.h"
 
 namespace velmorix {
 
@@ -20,6 +21,8 @@ class Files {
   Disk& disk() { return disk_; }
   // The host path of a DOS name (see resolveDosName).
   std::string resolve(std::string_view dosName);
+  // What keeps a DOS name's drive from working, or empty (see driveProblem).
+  std::string driveProblem(std::string_view dosName);
   // The host directory a DOS path names, or nothing (see findDosDirectory).
   std::optional<std::string> findDirectory(std::string_view dosPath);
   // Opens a file by its DOS name in the given mode. A file to be written
@@ -31,13 +34,18 @@ class Files {
   // Erases a file by its DOS name; a missing file is no failure.
   void erase(std::string_view dosName);
   // Keeps the file a DOS name stands for, and every host file whose name
-  // differs from it only in case, from ever being written.
-  void protect(std::string_view dosName);
+  // differs from it only in case, from ever being written. Returns the host
+  // names of those other spellings, which a read of the name never reaches.
+  std::vector<std::string> protect(std::string_view dosName);
 
  private:
   Disk& disk_;
   Drives drives_;
   std::vector<FileStatus> protected_;
 };
+
+// Protects an input (see Files::protect) and warns of each other spelling
+// of its name on the host, which the run does not read.
+void protectInput(Files& files, std::string_view dosName, Warnings& warnings);
 
 }  // namespace velmorix

@@ -101,6 +101,12 @@ std::optional<std::vector<std::string>> MemoryDisk::names(const std::string& dir
   return result;
 }
 
+int MemoryDisk::directoryError(const std::string& directory) {
+  auto it = nodes_.find(normalize(directory));
+  if (it == nodes_.end() || !it->second.directory) return kPathNotFound;
+  return it->second.unreadable ? kPermissionDenied : 0;
+}
+
 std::unique_ptr<HostFile> MemoryDisk::open(const std::string& path, OpenMode mode) {
   std::string key = normalize(path);
   auto it = nodes_.find(key);

@@ -20,6 +20,7 @@ class MemoryDisk : public Disk {
   std::optional<std::vector<std::string>> names(const std::string& directory) override;
   std::unique_ptr<HostFile> open(const std::string& path, OpenMode mode) override;
   void remove(const std::string& path) override;
+  int directoryError(const std::string& directory) override;
 
   // Creates a directory and any missing parents.
   void makeDirectory(const std::string& path);

@@ -167,6 +167,16 @@ std::string resolveDosName(Disk& disk, const Drives& drives, std::string_view na
   return *path;
 }
 
+std::string driveProblem(Disk& disk, const Drives& drives, std::string_view name) {
+  if (!hasDrive(name)) return {};
+  char letter = dosUpper(name[0]);
+  std::string variable = std::string("VELMORIX_DRIVE_") + letter;
+  const std::string& mapped = drives.directory[letter - 'A'];
+  if (mapped.empty()) return variable + " is unset or empty";
+  if (disk.status(mapped).kind != FileStatus::kDirectory) return variable + " names no directory: " + mapped;
+  return {};
+}
+
 std::optional<std::string> findDosDirectory(Disk& disk, const Drives& drives, std::string_view name) {
   if (name.empty()) return ".";
   // D:\UPLOADS\ names the directory as D:\UPLOADS does; a root is its

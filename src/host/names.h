@@ -44,6 +44,11 @@ void checkDosName(std::string_view name);
 // matches nothing gets the upper-case spelling, as DOS would create it.
 std::string resolveDosName(Disk& disk, const Drives& drives, std::string_view name);
 
+// What keeps the drive of a DOS name from naming a host directory: its
+// letter mapped by no VELMORIX_DRIVE_x, or the variable naming no
+// directory. Empty when the name has no drive letter or its drive works.
+std::string driveProblem(Disk& disk, const Drives& drives, std::string_view name);
+
 // The host directory a DOS path names, without failing: nothing when the path
 // cannot be a name or no directory is there. An empty path is the current
 // directory, and a trailing separator is allowed.

@@ -44,6 +44,24 @@ int errorForOpen(int osError, OpenMode mode) {
   return mode == OpenMode::kRead ? kFileNotFound : kPathFileAccessError;
 }
 
+int errorForDirectory(int osError) {
+  switch (osError) {
+    case EACCES:
+    case EPERM:
+      return kPermissionDenied;
+    case ENOENT:
+    case ENOTDIR:
+    case ELOOP:
+      return kPathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return kTooManyFiles;
+    case ENOMEM:
+      return kOutOfMemory;
+  }
+  return kPathFileAccessError;
+}
+
 int errorForWrite(int osError) {
   return osError == ENOMEM ? kOutOfMemory : kDiskFull;
 }
@@ -143,6 +161,13 @@ class RealDisk : public Disk {
   }
 
   void remove(const std::string& path) override { ::unlink(path.c_str()); }
+
+  int directoryError(const std::string& directory) override {
+    DIR* dir = opendir(directory.c_str());
+    if (dir == nullptr) return errorForDirectory(errno);
+    closedir(dir);
+    return 0;
+  }
 };
 
 }  // namespace

@@ -6,15 +6,21 @@
 
 #include <cerrno>
 
+#include "host/code_page.h"
+
 namespace velmorix {
 
 namespace {
 
-// Control bytes would drive the terminal instead of showing; they are drawn
-// as a question mark.
-char drawable(char c) {
+// What a terminal shows for one cell. Control bytes, and the C1 bytes 128
+// to 159 that some terminals obey, would drive the terminal instead of
+// showing; in UTF-8 every byte has a character of its own.
+void appendCell(std::string& bytes, char c, bool utf8) {
   unsigned char u = static_cast<unsigned char>(c);
-  return u < 32 || u == 127 ? '?' : c;
+  if (utf8)
+    bytes += cp437Glyph(u);
+  else
+    bytes += u < 32 || u >= 127 ? '?' : c;
 }
 
 void writeAll(int fd, const std::string& bytes) {
@@ -39,25 +45,24 @@ constexpr long long kFrameIntervalMs = 50;
 
 }  // namespace
 
-std::string PlainDisplay::rows(const Screen& screen) {
+std::string PlainDisplay::rows(const Screen& screen, bool utf8) {
   std::string text;
   for (int r = 1; r <= Screen::kRows; ++r) {
     if (!screen.rowUsed(r)) continue;
     std::string row = screen.rowText(r);
     row.erase(row.find_last_not_of(' ') + 1);
-    for (char& c : row) c = drawable(c);
-    text += row;
+    text += shownSafely(row, utf8);
     text += '\n';
   }
   return text;
 }
 
-void PlainDisplay::writeRows(const Screen& screen) { writeAll(fd_, rows(screen)); }
+void PlainDisplay::writeRows(const Screen& screen) { writeAll(fd_, rows(screen, utf8_)); }
 
-TerminalDisplay::TerminalDisplay(int inFd, int outFd)
-    : inFd_(inFd), outFd_(outFd), keyboard_(isatty(inFd) && isatty(outFd)) {}
+TerminalDisplay::TerminalDisplay(int inFd, int outFd, bool utf8)
+    : inFd_(inFd), outFd_(outFd), keyboard_(isatty(inFd) && isatty(outFd)), utf8_(utf8) {}
 
-std::string TerminalDisplay::frame(const Screen& from, const Screen& to, bool firstFrame) {
+std::string TerminalDisplay::frame(const Screen& from, const Screen& to, bool firstFrame, bool utf8) {
   std::string bytes;
   if (firstFrame) bytes += "\x1b[H\x1b[2J";
   for (int r = 1; r <= Screen::kRows; ++r) {
@@ -71,7 +76,7 @@ std::string TerminalDisplay::frame(const Screen& from, const Screen& to, bool fi
     }
     if (first == 0) continue;
     bytes += "\x1b[" + std::to_string(r) + ";" + std::to_string(first) + "H";
-    for (int c = first; c <= last; ++c) bytes += drawable(to.at(r, c));
+    for (int c = first; c <= last; ++c) appendCell(bytes, to.at(r, c), utf8);
   }
   int column = to.cursorColumn() > Screen::kColumns ? Screen::kColumns : to.cursorColumn();
   bytes += "\x1b[" + std::to_string(to.cursorRow()) + ";" + std::to_string(column) + "H";
@@ -80,7 +85,7 @@ std::string TerminalDisplay::frame(const Screen& from, const Screen& to, bool fi
 
 void TerminalDisplay::draw(const Screen& screen) {
   if (screen.version() == drawnVersion_ && !firstFrame_) return;
-  writeAll(outFd_, frame(shown_, screen, firstFrame_));
+  writeAll(outFd_, frame(shown_, screen, firstFrame_, utf8_));
   shown_ = screen;
   firstFrame_ = false;
   drawnVersion_ = screen.version();
@@ -110,9 +115,9 @@ void TerminalDisplay::waitForKey() {
   tcsetattr(inFd_, TCSANOW, &saved);
 }
 
-std::unique_ptr<Display> makeStandardDisplay() {
-  if (isatty(STDOUT_FILENO)) return std::make_unique<TerminalDisplay>(STDIN_FILENO, STDOUT_FILENO);
-  return std::make_unique<PlainDisplay>(STDOUT_FILENO);
+std::unique_ptr<Display> makeStandardDisplay(bool utf8) {
+  if (isatty(STDOUT_FILENO)) return std::make_unique<TerminalDisplay>(STDIN_FILENO, STDOUT_FILENO, utf8);
+  return std::make_unique<PlainDisplay>(STDOUT_FILENO, utf8);
 }
 
 }  // namespace velmorix

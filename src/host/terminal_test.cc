@@ -10,9 +10,19 @@ TEST(PlainDisplayTest, UsedRowsTrimmedInRowOrder) {
   screen.moveCursor(17, 23);
   screen.write("THANK YOU   ");
   screen.moveCursor(12, 20);
-  screen.write("Reading\x1b");
-  EXPECT_EQ("                   Reading?\n                      THANK YOU\n", PlainDisplay::rows(screen));
-  EXPECT_EQ("", PlainDisplay::rows(Screen()));
+  screen.write("Reading");
+  EXPECT_EQ("                   Reading\n                      THANK YOU\n", PlainDisplay::rows(screen, false));
+  EXPECT_EQ("", PlainDisplay::rows(Screen(), false));
+}
+
+// Board text on the screen reaches the log escaped: an ESC, a BEL or a C1
+// byte such as 0x9B (CSI to some terminals) never drives the terminal the
+// log is read on; bytes past 127 are code page 437 in a UTF-8 locale.
+TEST(PlainDisplayTest, BoardTextIsShownSafely) {
+  Screen screen;
+  screen.write("T\x1b]0;x\x07\x9b" "2J \x82t\xe9");
+  EXPECT_EQ("T\\x1B]0;x\\x07\\x9B2J \\x82t\\xE9\n", PlainDisplay::rows(screen, false));
+  EXPECT_EQ("T\\x1B]0;x\\x07\xc2\xa2" "2J \xc3\xa9t\xce\x98\n", PlainDisplay::rows(screen, true));
 }
 
 TEST(TerminalDisplayTest, FramesDrawOnlyWhatChanged) {
@@ -20,13 +30,23 @@ TEST(TerminalDisplayTest, FramesDrawOnlyWhatChanged) {
   Screen after;
   after.moveCursor(16, 25);
   after.write(" 12 Records");
-  std::string first = TerminalDisplay::frame(before, after, true);
+  std::string first = TerminalDisplay::frame(before, after, true, false);
   EXPECT_EQ("\x1b[H\x1b[2J\x1b[16;26H12 Records\x1b[16;36H", first);
 
   before = after;
   after.moveCursor(16, 25);
   after.write(" 13 Records");
-  EXPECT_EQ("\x1b[16;27H3\x1b[16;36H", TerminalDisplay::frame(before, after, false));
+  EXPECT_EQ("\x1b[16;27H3\x1b[16;36H", TerminalDisplay::frame(before, after, false, false));
+}
+
+// Each cell is one character whatever its byte: the DOS screen's character
+// in UTF-8, else a question mark for all but printable ASCII.
+TEST(TerminalDisplayTest, CellsNeverDriveTheTerminal) {
+  Screen screen;
+  screen.write("\x1b[2J\x9b\x01\xdb!");
+  EXPECT_EQ("\x1b[H\x1b[2J\x1b[1;1H?[2J???!\x1b[1;9H", TerminalDisplay::frame(Screen(), screen, true, false));
+  EXPECT_EQ("\x1b[H\x1b[2J\x1b[1;1H\xe2\x86\x90[2J\xc2\xa2\xe2\x98\xba\xe2\x96\x88!\x1b[1;9H",
+            TerminalDisplay::frame(Screen(), screen, true, true));
 }
 
 }  // namespace

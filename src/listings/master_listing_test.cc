@@ -254,7 +254,7 @@ TEST(ListingPhases, ProgressLineStandsAloneOnRow15) {
     PhaseRun phase;
     phase.disk.writeFile("FILEINFO.DAT", numberedFileInfo(2));
     loadCatalogue(phase.run);
-    phase.run.options = readRunOptions(c.tail);
+    phase.run.options = readRunOptions(c.tail, phase.host.warnings);
     phase.run.areas.row(1).letter = 'A';
     phase.run.areas.areaCount = 1;
     c.phase(phase.run);

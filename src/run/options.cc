@@ -53,20 +53,37 @@ std::vector<std::string> splitCommandLine(std::string_view text, int limit) {
   return words;
 }
 
-RunOptions readRunOptions(std::string_view tail) {
+RunOptions readRunOptions(std::string_view tail, Warnings& warnings) {
   RunOptions options;
-  for (const std::string& word : splitCommandLine(commandLineText(tail), kCommandWordLimit)) {
+  std::string text = commandLineText(tail);
+  std::vector<std::string> words = splitCommandLine(text, INT_MAX);
+  const size_t limit = kCommandWordLimit;
+  for (size_t i = 0; i < words.size() && i < limit; ++i) {
+    const std::string& word = words[i];
     // Every test is applied to every word; the switch texts are such that
     // at most one of them holds.
-    if (startsWith(word, "A")) options.listingName = word.substr(1);
-    if (startsWith(word, "BU")) options.areaFiles = true;
-    if (startsWith(word, "UN")) options.showUploader = true;
-    if (startsWith(word, "NA")) options.noAreas = true;
-    if (startsWith(word, "NH")) options.noHeaders = true;
-    if (startsWith(word, "FC")) options.fileCheck = true;
-    if (startsWith(word, "DES")) options.areaDescriptions = true;
-    if (startsWith(word, "NO")) options.noListing = true;
-    if (startsWith(word, "NEW")) options.newFilesDays = newFilesDays(word);
+    bool known = false;
+    auto is = [&](std::string_view prefix) {
+      bool holds = startsWith(word, prefix);
+      known = known || holds;
+      return holds;
+    };
+    if (is("A")) options.listingName = word.substr(1);
+    if (is("BU")) options.areaFiles = true;
+    if (is("UN")) options.showUploader = true;
+    if (is("NA")) options.noAreas = true;
+    if (is("NH")) options.noHeaders = true;
+    if (is("FC")) options.fileCheck = true;
+    if (is("DES")) options.areaDescriptions = true;
+    if (is("NO")) options.noListing = true;
+    if (is("NEW")) options.newFilesDays = newFilesDays(word);
+    // A typo such as FX for FC would otherwise skip its phase unsaid.
+    if (!known) warnings.warn("switch word means nothing, ignored", word);
+  }
+  if (words.size() > limit) {
+    std::string rest;
+    for (size_t i = limit; i < words.size(); ++i) rest += (rest.empty() ? "" : " ") + words[i];
+    warnings.warn("only ten switch words are read; these after them are ignored", rest);
   }
   return options;
 }

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/warnings.h"
+
 namespace velmorix {
 
 // The settings of one run, filled once from the command line.
@@ -37,8 +39,10 @@ std::string commandLineText(std::string_view tail);
 // words past the limit are dropped.
 std::vector<std::string> splitCommandLine(std::string_view text, int limit);
 
-// Applies the switch tests to the first ten words of a command tail.
-RunOptions readRunOptions(std::string_view tail);
+// Applies the switch tests to the first ten words of a command tail. A word
+// that no test takes, and the words after the tenth, are ignored with a
+// warning.
+RunOptions readRunOptions(std::string_view tail, Warnings& warnings);
 
 // True when a word of the command tail asks for the usage text.
 bool wantsHelp(std::string_view tail);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 namespace velmorix {
 namespace {
 
@@ -16,6 +18,15 @@ std::string flags(const RunOptions& o) {
   if (o.noListing) s += "NO ";
   if (o.newFilesDays) s += "NEW" + std::to_string(*o.newFilesDays) + " ";
   return s + "[" + o.listingName + "]";
+}
+
+// The options of a tail, with the warnings they gave.
+RunOptions optionsOf(std::string_view tail, std::string* warned = nullptr) {
+  std::ostringstream out;
+  Warnings warnings(out, false);
+  RunOptions options = readRunOptions(tail, warnings);
+  if (warned != nullptr) *warned = out.str();
+  return options;
 }
 
 TEST(RunOptionsTest, SwitchWords) {
@@ -49,7 +60,29 @@ TEST(RunOptionsTest, SwitchWords) {
       {"NE NEXT", "[ALLFILES.TXT]"},
       {"ANEWFILES.TXT", "[NEWFILES.TXT]"},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.expected, flags(readRunOptions(c.tail))) << '"' << c.tail << '"';
+  for (const Case& c : cases) EXPECT_EQ(c.expected, flags(optionsOf(c.tail))) << '"' << c.tail << '"';
+}
+
+// A word no switch takes, and the words past the tenth, are still ignored,
+// but a warning names them: FX for FC would otherwise skip the check unsaid.
+TEST(RunOptionsTest, WordsThatMeanNothingAreWarnedOf) {
+  struct Case {
+    const char* tail;
+    const char* warned;
+  } cases[] = {
+      {"BU FC ALIST.TXT", ""},
+      {"FX bu", "velmorix: warning: switch word means nothing, ignored: FX\n"},
+      {"D \x1b[2J", "velmorix: warning: switch word means nothing, ignored: D\n"
+                    "velmorix: warning: switch word means nothing, ignored: \\x1B[2J\n"},
+      {"1 BU BU BU BU BU BU BU BU BU FC NH",
+       "velmorix: warning: switch word means nothing, ignored: 1\n"
+       "velmorix: warning: only ten switch words are read; these after them are ignored: FC NH\n"},
+  };
+  for (const Case& c : cases) {
+    std::string warned;
+    optionsOf(c.tail, &warned);
+    EXPECT_EQ(c.warned, warned) << c.tail;
+  }
 }
 
 TEST(RunOptionsTest, TextIsCutAtCarriageReturnOrNul) {

@@ -11,6 +11,7 @@
 #include "catalogue/loader.h"
 #include "catalogue/sort.h"
 #include "check/directory_check.h"
+#include "host/code_page.h"
 #include "host/terminal.h"
 #include "listings/area_listing.h"
 #include "listings/master_listing.h"
@@ -44,7 +45,8 @@ constexpr std::string_view kUsage =
     "  VELMORIX_DRIVE_X   the host directory that stands for drive X:\n"
     "  SOURCE_DATE_EPOCH  the date of the page headers, in seconds since 1970\n"
     "\n"
-    "Exit status: 0 after a normal end, else the error number.\n"
+    "Exit status: 0 after a normal end, else the error number. Warnings, lines\n"
+    "\"velmorix: warning: ...\" on standard error, leave it unchanged.\n"
     "See velmorix(1) for the error numbers and what to do about each.\n";
 
 void at(Run& run, int step) {
@@ -69,10 +71,10 @@ void writeNewFiles(Run& run) {
 
 void runSequence(Run& run, std::string_view commandTail) {
   at(run, 3);
-  run.options = readRunOptions(commandTail);
+  run.options = readRunOptions(commandTail, run.host.warnings);
   // No output file may ever replace SORT.DTA, under whatever name it is
   // given; FILEINFO.DAT is kept safe the same way once it is open.
-  run.files.protect("SORT.DTA");
+  protectInput(run.files, "SORT.DTA", run.host.warnings);
 
   at(run, 4);
   loadCatalogue(run);
@@ -142,7 +144,7 @@ int errorTrap(Console& console, Run* run, const Location& location, int number,
   console.display.finish(console.screen);
 
   host.errors << "velmorix: error " << number << ": " << standardText(number);
-  if (!subject.empty()) host.errors << ": " << subject;
+  if (!subject.empty()) host.errors << ": " << host.warnings.shown(subject);
   host.errors << std::endl;
   return number;
 }
@@ -192,8 +194,9 @@ int runProgram(std::string_view commandTail, Host& host) {
 int runOnRealHost(std::string_view commandTail) {
   std::unique_ptr<Disk> disk = makeRealDisk();
   std::unique_ptr<Clock> clock = makeRealClock();
-  std::unique_ptr<Display> display = makeStandardDisplay();
-  Host host{*disk, drivesFromEnvironment(), *display, *clock, std::cout, std::cerr};
+  bool utf8 = localeIsUtf8();
+  std::unique_ptr<Display> display = makeStandardDisplay(utf8);
+  Host host{*disk, drivesFromEnvironment(), *display, *clock, std::cout, std::cerr, utf8};
   return runProgram(commandTail, host);
 }
 

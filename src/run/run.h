@@ -16,6 +16,7 @@
 #include "host/display.h"
 #include "host/files.h"
 #include "host/names.h"
+#include "host/warnings.h"
 #include "output/text_output.h"
 #include "run/options.h"
 
@@ -28,7 +29,9 @@ struct Host {
   Display& display;
   Clock& clock;
   std::ostream& out;     // usage and version texts
-  std::ostream& errors;  // the one line that names a failure
+  std::ostream& errors;  // warnings and the one line that names a failure
+  bool utf8 = false;     // the locale's character set is UTF-8
+  Warnings warnings{errors, utf8};
 };
 
 // Where the run is: its step and a detail within the step's phase. The trap
