@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     TextReader reader(phase.disk.open("SORT.DTA", OpenMode::kRead), "SORT.DTA");
     while (!atEndOfText(reader)) {
-      std::string line = readTextLine(reader);
+      std::string line = readTextLine(reader).text;
       FUZZ_CHECK(line.find('\0') == std::string::npos);
       FUZZ_CHECK(line.find('\x1A') == std::string::npos);
       lines.push_back(line);

@@ -239,8 +239,9 @@ Board makeBoard(const fs::path& dir) {
   for (const std::string& name : inputNames(dir)) ageFile(dir / name);
 
   if (!plain && chance(5)) fs::create_symlink(board.areaFileName, dir / "NEWFILES.TXT");
-  std::vector<std::string> words = {"BU", "FC", "UN", "NA", "NH", "DES", "NO", "BUILD", "NAMES", "X", "/Q",
-                                    "NEW", "NEW0", "NEW30", "NEW99999999999"};
+  if (!plain && chance(5)) fs::create_symlink(board.catalogueName, dir / "HEALTH.TXT");
+  std::vector<std::string> words = {"BU",  "FC",    "UN",     "NA", "NH", "DES", "NO",  "HE",   "BUILD",
+                                    "NAMES", "HEALTH", "X",   "/Q", "NEW", "NEW0", "NEW30", "NEW99999999999"};
   std::vector<std::string> listingNames = {"AOUT.TXT", "ASUB\\LIST.TXT", "AFILEINFO.DAT", "Asort.dta", "A",
                                            "AAREAA\\OUT.TXT", "AC:\\OUT.TXT", "AAREAB", "A\"Q\"", "AA..B",
                                            "ANOWHERE\\X.TXT", "AFILEA.BBS", "ATEMP2.$$$",

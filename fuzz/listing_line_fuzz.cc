@@ -83,7 +83,7 @@ void roundTrip(const std::string& names) {
   for (int head = 0; head < kListingHeadLines; ++head) readTextLine(reader);
   std::set<std::string> listed;
   while (!atEndOfText(reader)) {
-    std::optional<std::string> name = listingLineName(readTextLine(reader));
+    std::optional<std::string> name = listingLineName(readTextLine(reader).text);
     if (!name) continue;
     std::string shown = name->substr(0, name->find(' '));
     FUZZ_CHECK(listed.insert(shown).second, "%s listed twice", shown.c_str());

@@ -2,7 +2,8 @@
 # Builds the program and runs every test: once in a normal build and once
 # under AddressSanitizer and UndefinedBehaviorSanitizer; then random boards
 # through the sanitized binary and, where clang with libFuzzer is there, a
-# few seconds of each fuzz target.
+# few seconds of each fuzz target. The last line counts every check that
+# passed: each test of both test runs, board-runs, and each fuzz target.
 set -eu
 cd "$(dirname "$0")/.."
 # Ninja when it is there, unless the build directory was made with another
@@ -10,20 +11,41 @@ cd "$(dirname "$0")/.."
 generator() {
   if [ ! -f "$1/CMakeCache.txt" ] && command -v ninja >/dev/null 2>&1; then echo "-G Ninja"; fi
 }
+# At most six jobs: the machine may be shared.
 jobs=$(nproc 2>/dev/null || echo 2)
+[ "$jobs" -le 6 ] || jobs=6
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+passed=0
 
-cmake -S . -B build $(generator build) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORIX_TESTS=ON >/dev/null
+# Configures a build quietly, but says so when GoogleTest is missing: the
+# tests could not be built and nothing would be tested.
+configure() {
+  cmake "$@" >"$logs/configure" 2>&1 || { cat "$logs/configure"; exit 1; }
+  if grep -q "GoogleTest not found" "$logs/configure"; then
+    echo "test.sh: GoogleTest not found, so the tests cannot be built (Debian: libgtest-dev)" >&2
+    exit 1
+  fi
+}
+
+# Runs the tests of a build and counts them.
+run_tests() {
+  ctest --test-dir "$1" --output-on-failure --no-tests=error -j "$jobs" -O "$logs/ctest"
+  count=$(sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' "$logs/ctest" | tail -n 1)
+  passed=$((passed + ${count:-0}))
+}
+
+configure -S . -B build $(generator build) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORIX_TESTS=ON
 cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
+run_tests build
 
-cmake -S . -B build-asan $(generator build-asan) -DCMAKE_BUILD_TYPE=Debug -DVELMORIX_SANITIZE=ON -DVELMORIX_TESTS=ON >/dev/null
+configure -S . -B build-asan $(generator build-asan) -DCMAKE_BUILD_TYPE=Debug -DVELMORIX_SANITIZE=ON -DVELMORIX_TESTS=ON
 cmake --build build-asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure --no-tests=error -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan
 
 # Random boards through the real binary built with the sanitizers.
 build-asan/board-runs build-asan/velmorix 20 build-asan/board-runs-findings
-passed=1
+passed=$((passed + 1))
 
 # Each fuzz target for a few seconds over its seed corpus, which holds the
 # inputs of earlier findings; new inputs go to a scratch corpus.
@@ -32,8 +54,8 @@ echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long)
 if command -v clang++ >/dev/null 2>&1 &&
    clang++ -fsanitize=fuzzer "$probe/probe.cc" -o "$probe/probe" >/dev/null 2>&1; then
   rm -rf "$probe"
-  CXX=clang++ cmake -S . -B build-fuzz $(generator build-fuzz) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORIX_FUZZ=ON \
-    -DVELMORIX_TESTS=OFF >/dev/null
+  CXX=clang++ configure -S . -B build-fuzz $(generator build-fuzz) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORIX_FUZZ=ON \
+    -DVELMORIX_TESTS=OFF
   cmake --build build-fuzz -j "$jobs"
   for target in build-fuzz/fuzz/*_fuzz; do
     name=$(basename "$target")
@@ -50,4 +72,4 @@ else
   rm -rf "$probe"
   echo "fuzz: skipped, no clang++ with libFuzzer (Debian: clang libclang-rt-14-dev)"
 fi
-echo "fuzz: $passed passed, 0 failed"
+echo "$passed passed, 0 failed"

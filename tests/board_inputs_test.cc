@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <set>
 
@@ -114,6 +115,44 @@ TEST(BoardInputs, UpperCaseSpellingOfAnInputIsRead) {
   EXPECT_FALSE(fileExists(board.dir + "/FILEA.BBS"));
 }
 
+// A line of SORT.DTA costs bounded memory however long it is: what no
+// rule uses is read and counted, never held, and a length that decides an
+// error is still known in full.
+TEST(BoardInputs, HugeLinesCostBoundedMemory) {
+  const size_t huge = 64u << 20;
+  Board board;
+  board.put("FILEINFO.DAT", namedFileInfo({{"CHESS.ZIP", 'A'}}));
+  // Written a piece at a time: a process started from this one counts the
+  // most memory this one has held so far as its own.
+  {
+    std::ofstream out(board.dir + "/SORT.DTA", std::ios::binary);
+    const std::string title(1 << 20, 'T'), description(1 << 20, 'D');
+    for (size_t i = 0; i < huge / title.size(); ++i) out << title;
+    out << "\r\nA AREA ";
+    for (size_t i = 0; i < huge / description.size(); ++i) out << description;
+    out << "\r\n";
+  }
+  struct Case {
+    std::string tail;
+    int status;
+    std::string err;
+  } cases[] = {
+      {"NH", 0, ""},
+      {"", 5,
+       "velmorix: error 5: Illegal function call: the title (SORT.DTA line 1) is " + std::to_string(huge) +
+           " characters, over 61\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tail);
+    ProcessResult result = runVelmorix(board.dir, {c.tail});
+    EXPECT_EQ(c.status, result.status);
+    EXPECT_EQ(c.err, result.err);
+    // Less than one such line, whatever the build.
+    EXPECT_LT(result.peakKilobytes, static_cast<long>(huge / 1024));
+    if (c.status == 0) EXPECT_NE(std::string::npos, readFile(board.dir + "/ALLFILES.TXT").find("CHESS.ZIP"));
+  }
+}
+
 TEST(BoardInputs, FourThousandRecordsLoadAndSort) {
   Board board;
   board.put("FILEINFO.DAT", numberedFileInfo(4000));
@@ -165,7 +204,7 @@ TEST(BoardInputs, FailuresEndTheRunBeforeAnyOutput) {
   } cases[] = {
       {"4001 records", numberedFileInfo(4001), kSortDta, 9,
        "Subscript out of range in module ZOTRAVE1 at address 0004:0002",
-       "velmorix: error 9: Subscript out of range: FILEINFO.DAT", false},
+       "velmorix: error 9: Subscript out of range: FILEINFO.DAT record 4001: over 4000 records", false},
       {"no SORT.DTA", namedFileInfo({{"A.ZIP", 'A'}}), std::nullopt, 53,
        "File not found in module ZOTRAVE1 at address 0006:0001",
        "velmorix: error 53: File not found: SORT.DTA", true},
@@ -174,7 +213,7 @@ TEST(BoardInputs, FailuresEndTheRunBeforeAnyOutput) {
        "velmorix: error 62: Input past end of file: SORT.DTA", true},
       {"27 areas", namedFileInfo({{"A.ZIP", 'A'}}), areas27, 9,
        "Subscript out of range in module ZOTRAVE1 at address 0006:0003",
-       "velmorix: error 9: Subscript out of range: SORT.DTA", true},
+       "velmorix: error 9: Subscript out of range: SORT.DTA line 28: over 26 area lines", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

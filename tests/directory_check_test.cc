@@ -186,5 +186,21 @@ TEST(DirectoryCheckEndToEnd, StartsNoOtherProgram) {
   EXPECT_NE(std::string::npos, programs[0].find(std::string("execve(\"") + VELMORIX_BINARY + "\""));
 }
 
+TEST(DirectoryCheckEndToEnd, LinkPlantedAsTheScratchFileIsNotFollowed) {
+  std::string board = makeScratchDirectory();
+  std::string outside = makeScratchDirectory() + "/victim.txt";
+  writeFile(outside, "not the program's");
+  putExampleArea(board + "/UPLOADS");
+  writeFile(board + "/FILEINFO.DAT", namedFileInfo({{"CHESS.ZIP", 'G'}}));
+  writeFile(board + "/SORT.DTA", "Board\r\nG UPLOADS\r\n");
+  ASSERT_EQ(0, symlink(outside.c_str(), (board + "/TEMP2.$$$").c_str()));
+  ProcessResult result = runVelmorix(board, {"NO", "FC"});
+  EXPECT_EQ(0, result.status) << result.err;
+  EXPECT_EQ("not the program's", readFile(outside));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(board + "/TEMP2.$$$")));
+  EXPECT_EQ(" \r\nPONG.ZIP       IS EXTRA FILE IN AREA G  \r\nREADME         IS EXTRA FILE IN AREA G  \r\n",
+            readFile(board + "/CHCKFILE.TXT"));
+}
+
 }  // namespace
 }  // namespace velmorix

@@ -42,6 +42,7 @@ TEST(ListingsEndToEnd, RealRunWritesWhatTheMemoryRunWrites) {
       {"BU", {"ALLFILES.TXT", "FILEA.BBS"}, "GENERATING FILE AREA A IN ALLFILES.TXT\n"},
       {"AOUT\\LIST.TXT", {"out/LIST.TXT"}, "GENERATING FILE AREA A IN OUT\\LIST.TXT\n"},
       {"NEW", {"ALLFILES.TXT", "NEWFILES.TXT"}, "GENERATING FILE AREA A IN NEWFILES.TXT\n"},
+      {"HE NO", {"HEALTH.TXT"}, "READING SORT.DTA FILE\n                        WRITING HEALTH.TXT\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tail);
@@ -82,7 +83,7 @@ TEST(ListingsEndToEnd, ListingNamesThatFail) {
     int status;
     std::string error;
   } cases[] = {
-      {"A", 52, "Bad file name or number"},
+      {"A", 52, "Bad file name or number: the listing name given with A is empty"},
       {"ASORT.DTA", 55, "File already open: SORT.DTA"},
       {"A.\\SORT.DTA", 55, "File already open: .\\SORT.DTA"},
       {"AFILEINFO.DAT", 55, "File already open: FILEINFO.DAT"},
@@ -138,6 +139,19 @@ TEST(ListingsEndToEnd, NewFilesThatWouldReplaceAnotherFileFail) {
       EXPECT_NE(std::string::npos, readFile(dir + "/" + c.target).find("PAINT.EXE"));
     }
   }
+}
+
+// HEALTH.TXT is kept from replacing an input as every output is: through a
+// link it would write SORT.DTA, so the run fails before anything is written.
+TEST(ListingsEndToEnd, HealthReportThatWouldReplaceAnInputFails) {
+  std::string dir = exampleBoard();
+  fs::create_symlink("SORT.DTA", dir + "/HEALTH.TXT");
+  fs::last_write_time(dir + "/SORT.DTA", fs::file_time_type::clock::now() - std::chrono::hours(24 * 400));
+  auto before = snapshot(dir);
+  ProcessResult result = runVelmorix(dir, {"HE"});
+  EXPECT_EQ(55, result.status);
+  EXPECT_EQ("velmorix: error 55: File already open: HEALTH.TXT\n", result.err);
+  EXPECT_EQ(before, snapshot(dir));
 }
 
 }  // namespace

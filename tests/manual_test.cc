@@ -73,7 +73,7 @@ TEST(ManualPage, SaysWhatTheUsageTextSays) {
   MemoryRun run;
   ASSERT_EQ(0, run.run("/?"));
   Items usage = usageItems(run.out.str());
-  EXPECT_EQ(13u, usage.size());  // eleven switch lines and two variables
+  EXPECT_EQ(14u, usage.size());  // twelve switch lines and two variables
   EXPECT_EQ(usage, manualItems(readFile(kManualPage)));
 }
 

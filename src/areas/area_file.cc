@@ -29,55 +29,76 @@ bool atEndOfText(TextReader& reader) {
   return next < 0 || next == kCtrlZ;
 }
 
-std::string readTextLine(TextReader& reader) {
+LineBytes::LineBytes(TextReader& reader) : reader_(reader) {
   if (atEndOfText(reader)) fail(kInputPastEnd, reader.name());
-  std::string line;
-  // A CR right after a bare LF belongs to the line, and the line goes on.
-  // Dropped NUL bytes do not stand between the two.
-  bool afterLineFeed = false;
-  for (;;) {
-    // Bytes that end, cut or join no line go into it as they stand, as
-    // many at once as are read ahead.
-    std::string_view ahead = reader.ahead();
+}
+
+std::string_view LineBytes::next() {
+  while (!ended_) {
+    // Bytes that end, cut or join no line go out as they stand, as many at
+    // once as are read ahead.
+    std::string_view ahead = reader_.ahead();
     size_t plain = 0;
     while (plain < ahead.size() && !isLineControl(ahead[plain])) ++plain;
     if (plain > 0) {
-      line.append(ahead.data(), plain);
-      reader.skip(plain);
-      afterLineFeed = false;
-      continue;
+      reader_.skip(plain);
+      afterLineFeed_ = false;
+      return ahead.substr(0, plain);
     }
-    if (atEndOfText(reader)) break;
-    int c = reader.take();
+    if (atEndOfText(reader_)) break;
+    int c = reader_.take();
+    // Dropped NUL bytes do not stand between a bare LF and a CR after it.
     if (c == 0) continue;
-    if (c == kCarriageReturn && !afterLineFeed) {
-      if (reader.peek() == kLineFeed) reader.take();
-      return line;
+    if (c == kCarriageReturn && !afterLineFeed_) {
+      if (reader_.peek() == kLineFeed) reader_.take();
+      break;
     }
-    line += static_cast<char>(c);
-    afterLineFeed = c == kLineFeed;
+    single_ = static_cast<char>(c);
+    afterLineFeed_ = c == kLineFeed;
+    return {&single_, 1};
+  }
+  ended_ = true;
+  return {};
+}
+
+TextLine readTextLine(TextReader& reader) {
+  LineBytes bytes(reader);
+  TextLine line;
+  for (std::string_view run = bytes.next(); !run.empty(); run = bytes.next()) {
+    if (line.text.size() < kKeptBytes) line.text.append(run.substr(0, kKeptBytes - line.text.size()));
+    line.length += run.size();
   }
   return line;
 }
 
-std::array<std::string, 3> splitAreaLine(std::string_view line) {
-  std::array<std::string, 3> words;
-  int word = 0;
-  bool inWord = false;
-  for (char c : line) {
-    if (word == 3) {
-      words[2] += dosUpper(c);
-    } else if (isBlank(c)) {
-      inWord = false;
-    } else {
-      if (!inWord) {
-        ++word;
-        inWord = true;
+void AreaLineWords::take(std::string_view bytes) {
+  for (char c : bytes) {
+    if (word_ != 3) {
+      if (isBlank(c)) {
+        inWord_ = false;
+        continue;
       }
-      words[word - 1] += dosUpper(c);
+      if (!inWord_) {
+        ++word_;
+        inWord_ = true;
+        if (word_ == 1) writtenLetter_ = c;
+      }
     }
+    // From the third word on every byte belongs to it, blanks included.
+    std::string& word = words_[word_ - 1];
+    if (word.size() < kKeptBytes) word += dosUpper(c);
+    ++lengths_[word_ - 1];
   }
-  return words;
+}
+
+std::array<std::string, 3> splitAreaLine(std::string_view line) {
+  AreaLineWords words;
+  words.take(line);
+  return {words.word(1), words.word(2), words.word(3)};
+}
+
+std::string areaRowName(char letter, int row) {
+  return "area " + std::string(1, letter) + " (SORT.DTA line " + std::to_string(lineOfRow(row)) + ")";
 }
 
 bool isValidAreaLetter(char letter) { return letter >= 'A' && letter <= 'Z'; }
@@ -90,20 +111,32 @@ void loadAreaTable(Run& run) {
   run.input = TextReader(run.files.open("SORT.DTA", OpenMode::kRead), "SORT.DTA");
 
   run.location.detail = kReadingTitle;
-  run.listingTitle = readTextLine(run.input);
+  TextLine title = readTextLine(run.input);
+  run.listingTitle = std::move(title.text);
+  run.listingTitleLength = title.length;
 
   run.location.detail = kReadingAreas;
   AreaTable& areas = run.areas;
   areas.areaCount = 0;
+  run.areaNotes = AreaFileNotes();
   while (!atEndOfText(run.input)) {
-    std::array<std::string, 3> words = splitAreaLine(readTextLine(run.input));
-    if (areas.areaCount == kAreaCapacity) fail(kSubscriptOutOfRange, "SORT.DTA");
+    // The words are split as the line is read, so a long line is never
+    // held whole.
+    AreaLineWords words;
+    LineBytes line(run.input);
+    for (std::string_view bytes = line.next(); !bytes.empty(); bytes = line.next()) words.take(bytes);
+    if (areas.areaCount == kAreaCapacity)
+      fail(kSubscriptOutOfRange, "SORT.DTA line " + std::to_string(lineOfRow(kAreaCapacity + 1)) + ": over " +
+                                     std::to_string(kAreaCapacity) + " area lines");
     AreaEntry& row = areas.row(areas.areaCount + 1);
     // A line without a word has the blank for its letter, which no listing
     // takes as an area.
-    row.letter = words[0].empty() ? ' ' : words[0][0];
-    row.path = std::move(words[1]);
-    row.description = std::move(words[2]);
+    row.letter = words.word(1).empty() ? ' ' : words.word(1)[0];
+    run.areaNotes.writtenLetters[areas.areaCount] = words.writtenLetter();
+    row.path = words.word(2);
+    row.pathLength = words.length(2);
+    row.description = words.word(3);
+    row.descriptionLength = words.length(3);
     ++areas.areaCount;
   }
   run.input.close();

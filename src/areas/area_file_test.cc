@@ -33,13 +33,18 @@ TEST(IsValidAreaLetter, OnlyAToZ) {
     EXPECT_EQ(c >= 'A' && c <= 'Z', isValidAreaLetter(static_cast<char>(c))) << c;
 }
 
-// The lines a whole file reads as: readTextLine until atEndOfText.
+// The lines a whole file reads as: readTextLine until atEndOfText. Each is
+// what is kept of it, then its length when more was read than kept.
 std::vector<std::string> linesOf(const std::string& content) {
   MemoryDisk disk;
   disk.writeFile("T", content);
   TextReader reader(disk.open("T", OpenMode::kRead), "T");
   std::vector<std::string> lines;
-  while (!atEndOfText(reader)) lines.push_back(readTextLine(reader));
+  while (!atEndOfText(reader)) {
+    TextLine line = readTextLine(reader);
+    lines.push_back(line.text);
+    if (line.length != line.text.size()) lines.back() += "... " + std::to_string(line.length);
+  }
   return lines;
 }
 
@@ -82,15 +87,20 @@ TEST(ReadTextLine, NoByteLeftIsInputPastEnd) {
   }
 }
 
-// Lines longer than any buffer, and a CR LF split across two buffer fills.
+// Lines longer than any buffer keep their first bytes and their length; a
+// CR LF split across two buffer fills still ends one line.
 TEST(ReadTextLine, LongLinesAcrossBuffers) {
   std::string huge(300000, 'x');
   for (size_t i = 0; i < huge.size(); i += 997) huge[i] = static_cast<char>('a' + i % 26);
-  EXPECT_EQ(std::vector<std::string>{huge}, linesOf(huge));
-  EXPECT_EQ((std::vector<std::string>{huge, "tail"}), linesOf(huge + "\r\ntail"));
+  const std::string kept = huge.substr(0, kKeptBytes) + "... 300000";
+  EXPECT_EQ(std::vector<std::string>{kept}, linesOf(huge));
+  EXPECT_EQ((std::vector<std::string>{kept, "tail"}), linesOf(huge + "\r\ntail"));
+  EXPECT_EQ(std::vector<std::string>{std::string(kKeptBytes, 'z')}, linesOf(std::string(kKeptBytes, 'z')));
   for (size_t split : {65535u, 65536u, 131071u}) {
     std::string first(split, 'y');
-    EXPECT_EQ((std::vector<std::string>{first, "next"}), linesOf(first + "\r\nnext")) << split;
+    EXPECT_EQ((std::vector<std::string>{first.substr(0, kKeptBytes) + "... " + std::to_string(split), "next"}),
+              linesOf(first + "\r\nnext"))
+        << split;
   }
 }
 
@@ -117,19 +127,46 @@ TEST_F(LoadAreaTable, TitleAndRowsInFileOrder) {
        "g e:\\more  More games\t\r\n");
   EXPECT_EQ("  The Night Owl\tBoard  ", phase.run.listingTitle);
   ASSERT_EQ(6, count());
+  // The notes keep each letter as the line writes it, before upper-casing.
   struct Row {
     char letter;
     std::string path, description;
-  } rows[] = {{'G', "D:\\BBS\\GAMES", "GAMES AND FUN"}, {' ', "", ""}, {'A', "C:\\UTIL", ""},
-              {' ', "", ""}, {'1', "C:\\NUM", "NUMBERS"}, {'G', "E:\\MORE", "MORE GAMES\t"}};
+    char written;
+  } rows[] = {{'G', "D:\\BBS\\GAMES", "GAMES AND FUN", 'g'}, {' ', "", "", ' '}, {'A', "C:\\UTIL", "", 'a'},
+              {' ', "", "", ' '}, {'1', "C:\\NUM", "NUMBERS", '1'}, {'G', "E:\\MORE", "MORE GAMES\t", 'g'}};
   for (int i = 1; i <= 6; ++i) {
     EXPECT_EQ(rows[i - 1].letter, row(i).letter) << i;
     EXPECT_EQ(rows[i - 1].path, row(i).path) << i;
     EXPECT_EQ(rows[i - 1].description, row(i).description) << i;
+    EXPECT_EQ(rows[i - 1].written, phase.run.areaNotes.writtenLetter(i)) << i;
   }
   EXPECT_EQ(std::string(24, ' ') + "READING SORT.DTA FILE" + std::string(35, ' '), phase.row(18));
   EXPECT_EQ(19, phase.console.screen.cursorRow());
   EXPECT_FALSE(phase.run.input.isOpen());
+}
+
+// A line of any length costs what is kept of it: the words are found
+// wherever they stand in it, a short word is kept whole, a long one in part
+// with its true length.
+TEST_F(LoadAreaTable, LongLinesKeepTheirWordsAndLengths) {
+  const std::string far(200000, ' ');
+  const std::string longWord(300000, 'p');
+  load(std::string(500000, 't') + "\r\n" + far + "g" + far + "d:\\x" + far + "desc" + far + "\r\n" + "a " + longWord +
+       " x\r\nb c:\\b " + longWord + "\r\n");
+  EXPECT_EQ(std::string(kKeptBytes, 't'), phase.run.listingTitle);
+  EXPECT_EQ(500000u, phase.run.listingTitleLength);
+  ASSERT_EQ(3, count());
+  EXPECT_EQ('G', row(1).letter);
+  EXPECT_EQ("D:\\X", row(1).path);
+  EXPECT_EQ(4u, row(1).pathLength);
+  EXPECT_EQ("DESC" + std::string(kKeptBytes - 4, ' '), row(1).description);
+  EXPECT_EQ(4 + far.size(), row(1).descriptionLength);
+  EXPECT_EQ(std::string(kKeptBytes, 'P'), row(2).path);
+  EXPECT_EQ(longWord.size(), row(2).pathLength);
+  EXPECT_EQ("X", row(2).description);
+  EXPECT_EQ("C:\\B", row(3).path);
+  EXPECT_EQ(std::string(kKeptBytes, 'P'), row(3).description);
+  EXPECT_EQ(longWord.size(), row(3).descriptionLength);
 }
 
 TEST_F(LoadAreaTable, TitleOnly) {

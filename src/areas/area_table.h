@@ -2,17 +2,26 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 namespace velmorix {
 
 inline constexpr int kAreaCapacity = 26;
 
-// One area row: the letter, its directory and its description.
+// The longest area path the directory check takes: its command line, "DIR ",
+// the path and "> TEMP2.$$$", holds at most 124 characters.
+inline constexpr int kLongestAreaPath = 109;
+
+// One area row: the letter, its directory and its description. A path or
+// description longer than its rules allow is kept only in part; its length
+// says how long it was.
 struct AreaEntry {
   char letter = ' ';
   std::string path;
   std::string description;
+  uint64_t pathLength = 0;
+  uint64_t descriptionLength = 0;
 };
 
 // The rows of SORT.DTA after its title, numbered from 1.

@@ -19,18 +19,19 @@ constexpr std::string_view kCatalogueName = "FILEINFO.DAT";
 
 }  // namespace
 
-FileName cleanFileName(const char* field) {
+CleanedName cleanNameField(const char* field) {
+  CleanedName cleaned;
   const char* s = field;
   size_t length = kFileNameWidth;
   // A first byte that cannot start a name is the count of the counted form.
   unsigned char first = static_cast<unsigned char>(s[0]);
   if (first < 32 || first > 148) {
+    cleaned.counted = true;
     ++s;
     --length;
   }
+  const size_t whole = length;
 
-  FileName name;
-  name.fill(' ');
   // Whatever stands after a NUL is stale and never part of the name.
   const void* nul = std::memchr(s, 0, length);
   if (nul != nullptr) length = static_cast<const char*>(nul) - s;
@@ -41,12 +42,17 @@ FileName cleanFileName(const char* field) {
     size_t end = static_cast<const char*>(dot) - s + 4;
     if (end < length) length = end;
   }
-  std::memcpy(name.data(), s, length);
-  return name;
+  cleaned.name.fill(' ');
+  std::memcpy(cleaned.name.data(), s, length);
+  for (size_t i = length; i < whole; ++i)
+    if (s[i] != '\0' && s[i] != ' ') ++cleaned.droppedBytes;
+  return cleaned;
 }
 
 void loadCatalogue(Run& run) {
   Catalogue& catalogue = run.catalogue;
+  CatalogueFileNotes& notes = run.catalogueNotes;
+  notes = CatalogueFileNotes();
   clearScreen(run.console);
 
   run.location.detail = kOpening;
@@ -83,9 +89,13 @@ void loadCatalogue(Run& run) {
       readFileInfoRecords(file, numbers, batchCount, batch.get());
     }
     const FileInfoRecord& record = batch[n - batchFirst];
-    FileName name = cleanFileName(record.fileName());
-    if (n > kCatalogueCapacity) fail(kSubscriptOutOfRange, "FILEINFO.DAT");
-    catalogue.set(n, name.data(), name.size(), record.areaLetter(), n);
+    CleanedName cleaned = cleanNameField(record.fileName());
+    if (n > kCatalogueCapacity)
+      fail(kSubscriptOutOfRange, "FILEINFO.DAT record " + std::to_string(n) + ": over " +
+                                     std::to_string(kCatalogueCapacity) + " records");
+    catalogue.set(n, cleaned.name.data(), cleaned.name.size(), record.areaLetter(), n);
+    notes.countedForm[n - 1] = cleaned.counted;
+    notes.droppedNameBytes[n - 1] = static_cast<uint8_t>(cleaned.droppedBytes);
 
     // Each count is at least as long as the one before, so it covers it.
     moveCursor(run.console, 16, 25);
@@ -94,6 +104,10 @@ void loadCatalogue(Run& run) {
     ++n;
   }
   catalogue.catalogueCount = n - 1;
+  if (n > 1) {
+    uint64_t last = recordOffset(n - 1);
+    if (size - last < kRecordSize) notes.partialRecordBytes = static_cast<int>(size - last);
+  }
 }
 
 }  // namespace velmorix

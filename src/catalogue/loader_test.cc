@@ -16,35 +16,45 @@ std::string nameOf(const FileName& name) { return std::string(name.data(), name.
 
 std::string padded(const std::string& text) { return text + std::string(13 - text.size(), ' '); }
 
+// Each case: the field, the name, whether the field is counted and the
+// bytes other than NUL and blank that the name lost.
 TEST(CleanFileName, BothFormsCutAndPadded) {
   struct Case {
     std::string field;  // 13 bytes
     std::string name;
+    bool counted;
+    int dropped;
   } cases[] = {
-      {"\x0C" "FILENAME.EXT", padded("FILENAME.EXT")},
-      {std::string("\x05" "A.ZIP\0\0\0\0\0\0\0", 13), padded("A.ZIP")},
-      {"\x05" "A.ZIPXYZ1234", padded("A.ZIP")},
-      {"\x03" "ABCDEFGHIJKL", padded("ABCDEFGHIJKL")},  // no NUL, no dot: the stale bytes stay
-      {std::string("README.TXT\0\0\0", 13), padded("README.TXT")},
-      {"ABCDEFGHIJKLM", "ABCDEFGHIJKLM"},
-      {std::string("MY.FILE.NAME\0", 13), padded("MY.FIL")},
-      {std::string(13, '\0'), padded("")},
+      {"\x0C" "FILENAME.EXT", padded("FILENAME.EXT"), true, 0},
+      {std::string("\x05" "A.ZIP\0\0\0\0\0\0\0", 13), padded("A.ZIP"), true, 0},
+      {"\x05" "A.ZIPXYZ1234", padded("A.ZIP"), true, 7},
+      {"\x03" "ABCDEFGHIJKL", padded("ABCDEFGHIJKL"), true, 0},  // no NUL, no dot: the stale bytes stay
+      {std::string("README.TXT\0\0\0", 13), padded("README.TXT"), false, 0},
+      {"ABCDEFGHIJKLM", "ABCDEFGHIJKLM", false, 0},
+      {std::string("MY.FILE.NAME\0", 13), padded("MY.FIL"), false, 6},
+      {std::string(13, '\0'), padded(""), true, 0},
       // Blanks from the NUL cut may stand among the three after the dot.
-      {std::string("\x04" "AB.C\0ZZZZZZZ", 13), padded("AB.C")},
-      {std::string("X.\0" "ABCDEFGHIJ", 13), padded("X.")},
+      {std::string("\x04" "AB.C\0ZZZZZZZ", 13), padded("AB.C"), true, 7},
+      {std::string("X.\0" "ABCDEFGHIJ", 13), padded("X."), false, 10},
+      // Blanks behind the name lose nothing: the name is padded with them.
+      {std::string("A.ZIP   X\0\0\0\0", 13), padded("A.ZIP"), false, 1},
       // 149 to 255 is a count even where it could be a character; 148 and
       // the blank are characters.
-      {"\x95" "ABCDEFGHIJKL", padded("ABCDEFGHIJKL")},
-      {"\xFF" "ABCDEFGHIJKL", padded("ABCDEFGHIJKL")},
-      {"\x94" "ABCDEFGHIJKL", "\x94" "ABCDEFGHIJKL"},
-      {" ABCDEFGHIJKL", " ABCDEFGHIJKL"},
-      {"\x1F" "ABCDEFGHIJKL", padded("ABCDEFGHIJKL")},
-      {"\x20" "A.B", padded(" A.B")},
+      {"\x95" "ABCDEFGHIJKL", padded("ABCDEFGHIJKL"), true, 0},
+      {"\xFF" "ABCDEFGHIJKL", padded("ABCDEFGHIJKL"), true, 0},
+      {"\x94" "ABCDEFGHIJKL", "\x94" "ABCDEFGHIJKL", false, 0},
+      {" ABCDEFGHIJKL", " ABCDEFGHIJKL", false, 0},
+      {"\x1F" "ABCDEFGHIJKL", padded("ABCDEFGHIJKL"), true, 0},
+      {"\x20" "A.B", padded(" A.B"), false, 0},
   };
   for (const Case& c : cases) {
     std::string field = c.field;
     field.resize(13, '\0');
-    EXPECT_EQ(c.name, nameOf(cleanFileName(field.data()))) << testing::PrintToString(c.field);
+    CleanedName cleaned = cleanNameField(field.data());
+    EXPECT_EQ(c.name, nameOf(cleaned.name)) << testing::PrintToString(c.field);
+    EXPECT_EQ(c.counted, cleaned.counted) << testing::PrintToString(c.field);
+    EXPECT_EQ(c.dropped, cleaned.droppedBytes) << testing::PrintToString(c.field);
+    EXPECT_EQ(c.name, nameOf(cleanFileName(field.data())));
   }
 }
 
@@ -79,6 +89,9 @@ TEST_F(LoadCatalogue, CountsRecordsOfAnyFileLength) {
     fresh.disk.writeFile("FILEINFO.DAT", whole.substr(0, c.length));
     loadCatalogue(fresh.run);
     EXPECT_EQ(c.count, fresh.run.catalogue.catalogueCount) << c.length;
+    // A last record the file ends inside is noted with the bytes it has.
+    int partial = c.length > 163 ? static_cast<int>((c.length - 163) % 162) : 0;
+    EXPECT_EQ(partial, fresh.run.catalogueNotes.partialRecordBytes) << c.length;
     EXPECT_EQ(std::string(19, ' ') + "Reading Wildcat Fileinfo.dat file .....", fresh.row(12).substr(0, 58));
     std::string expected = c.count == 0 ? std::string(80, ' ')
                                         : std::string(24, ' ') + " " + std::to_string(c.count) + "  Records Read....";
@@ -110,6 +123,7 @@ TEST_F(LoadCatalogue, PartialLastRecordReadsAsNul) {
     EXPECT_EQ(c.name, std::string(fresh.run.catalogue.name(2), 13)) << c.bytes;
     EXPECT_EQ(c.letter, fresh.run.catalogue.areaLetter(2)) << c.bytes;
     EXPECT_EQ(2, fresh.run.catalogue.recordNumber(2));
+    EXPECT_EQ(static_cast<int>(c.bytes), fresh.run.catalogueNotes.partialRecordBytes);
   }
 }
 

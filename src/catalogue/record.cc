@@ -36,6 +36,16 @@ float decodeFileSize(const char* bytes) {
   return static_cast<float>(size);
 }
 
+double decodeStoredFileSize(const char* bytes) {
+  int exponent = static_cast<unsigned char>(bytes[0]);
+  // The fraction from its most significant byte down, with the implicit
+  // leading 1 in place of the sign, as decodeFileSize takes it.
+  uint64_t fraction = static_cast<unsigned char>(bytes[5]) | 0x80u;
+  for (int i = 4; i >= 1; --i) fraction = fraction << 8 | static_cast<unsigned char>(bytes[i]);
+  // 40 bits are exact in double precision.
+  return std::ldexp(static_cast<double>(fraction), exponent - 128 - 40);
+}
+
 std::string FileInfoRecord::descriptionLine1() const {
   return decodeTextField(bytes.data() + kDescriptionLine1Offset, kDescriptionWidth);
 }

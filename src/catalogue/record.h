@@ -77,6 +77,10 @@ int16_t decodeDownloadCount(const char* bytes);
 // magnitude cut toward zero to its 16 most significant bits.
 float decodeFileSize(const char* bytes);
 
+// The file size the six bytes store, with all 39 bits of its fraction: the
+// value decodeFileSize cuts down, for telling how far a listed size is off.
+double decodeStoredFileSize(const char* bytes);
+
 // The 162 bytes of one record, with its fields decoded on request.
 struct FileInfoRecord {
   std::array<char, kRecordSize> bytes{};
@@ -97,6 +101,8 @@ struct FileInfoRecord {
   int16_t downloadCount() const { return decodeDownloadCount(bytes.data() + kDownloadCountOffset); }
   // The decoded file size.
   float fileSize() const { return decodeFileSize(bytes.data() + kFileSizeOffset); }
+  // The file size as stored, not cut down.
+  double storedFileSize() const { return decodeStoredFileSize(bytes.data() + kFileSizeOffset); }
 };
 
 // The file offset of record n, 162 * n + 1, in 32-bit arithmetic: it wraps

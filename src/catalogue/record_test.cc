@@ -71,6 +71,15 @@ TEST(DecodeFileSize, KeepsSixteenSignificantBits) {
   }
 }
 
+// The stored size in full: what the cut-down decode leaves out is there.
+TEST(DecodeStoredFileSize, KeepsEveryFractionBit) {
+  EXPECT_EQ(1234567.0, decodeStoredFileSize(bytes({0x95, 0x00, 0x00, 0x38, 0xB4, 0x16}).data()));
+  EXPECT_EQ(1234567.0, decodeStoredFileSize(bytes({0x95, 0x00, 0x00, 0x38, 0xB4, 0x96}).data()));
+  EXPECT_EQ(123457.0, decodeStoredFileSize(bytes({0x91, 0x00, 0x00, 0x80, 0x20, 0x71}).data()));
+  for (double v : {1.0, 65535.0, 65537.0, 2419811.0, 16777215.0, 99999999.0, 549755813887.0})
+    EXPECT_EQ(v, decodeStoredFileSize(sixByteReal(v).data())) << v;
+}
+
 TEST(DecodeDownloadCount, TwosComplementLittleEndian) {
   struct Case {
     int b0, b1, count;

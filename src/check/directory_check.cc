@@ -4,6 +4,7 @@
 #include <string>
 
 #include "areas/area_file.h"
+#include "areas/area_table.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/sort.h"
 #include "check/directory_listing.h"
@@ -24,11 +25,18 @@ constexpr char kCancelledName[kNameLength] = {'\0', ' ', ' ', ' ', ' ', ' ', ' '
 enum CheckStep { kCatalogueNames = 1, kListing = 2, kReadingHead = 3, kReadingEntries = 4, kReporting = 5 };
 
 // The area row in the high byte of the location's detail, the part of its
-// check in the low byte: 0203 is the listing head of row 2.
-void at(Run& run, int row, CheckStep step) { run.location.detail = row << 8 | step; }
+// check in the low byte: 0203 is the listing head of row 2. Each part
+// begins at a safe point, where a stop asked for by a signal ends the run.
+void at(Run& run, int row, CheckStep step) {
+  failIfStopped(run.host.stop);
+  run.location.detail = row << 8 | step;
+}
 
-void addEntry(CheckTable& table, int& count, const char* name, size_t length, char letter, int16_t mark) {
-  if (count == CheckTable::kCapacity) fail(kSubscriptOutOfRange, std::string("file area ") + letter);
+void addEntry(CheckTable& table, int& count, const char* name, size_t length, char letter, int16_t mark,
+              int row) {
+  if (count == CheckTable::kCapacity)
+    fail(kSubscriptOutOfRange, "the check of " + areaRowName(letter, row) + ": over " +
+                                   std::to_string(CheckTable::kCapacity) + " names, catalogue and directory together");
   ++count;
   table.set(count, name, length, static_cast<unsigned char>(letter), mark);
 }
@@ -44,27 +52,22 @@ void writeReportLines(Run& run, int count, bool extra) {
   }
 }
 
-// Which area a message is about: its letter and its line of SORT.DTA.
-std::string areaOfRow(const AreaEntry& area, int row) {
-  return "area " + std::string(1, area.letter) + " (SORT.DTA line " + std::to_string(row + 1) + ")";
-}
-
 }  // namespace
 
 void checkAreaDirectory(Run& run, int row) {
   const AreaEntry& area = run.areas.row(row);
   // A drive the host does not provide would report the whole area gone.
   std::string problem = run.files.driveProblem(area.path);
-  if (!problem.empty()) fail(kPathNotFound, area.path + " of " + areaOfRow(area, row) + ": " + problem);
+  if (!problem.empty()) fail(kPathNotFound, area.path + " of " + areaRowName(area.letter, row) + ": " + problem);
   std::optional<std::string> directory = run.files.findDirectory(area.path);
   if (!directory) {
-    run.host.warnings.warn("the path of " + areaOfRow(area, row) +
+    run.host.warnings.warn("the path of " + areaRowName(area.letter, row) +
                                " names no directory; CHCKFILE.TXT reports each of its files NOT FOUND",
                            area.path);
     return;
   }
   if (int error = run.files.disk().directoryError(*directory))
-    fail(error, area.path + " of " + areaOfRow(area, row) + ": the directory cannot be read");
+    fail(error, area.path + " of " + areaRowName(area.letter, row) + ": the directory cannot be read");
 }
 
 void startCheckReport(Run& run) {
@@ -84,11 +87,11 @@ int captureArea(Run& run, int row) {
   int count = 0;
   const Catalogue& catalogue = run.catalogue;
   for (int entry : entriesOfArea(catalogue, area.letter))
-    addEntry(run.check, count, catalogue.name(entry), kNameLength, area.letter, kFromCatalogue);
+    addEntry(run.check, count, catalogue.name(entry), kNameLength, area.letter, kFromCatalogue, row);
 
   at(run, row, kListing);
-  if (area.path.size() > kLongestAreaPath)
-    fail(kIllegalFunctionCall, "the path of " + areaOfRow(area, row) + " is " + std::to_string(area.path.size()) +
+  if (area.pathLength > kLongestAreaPath)
+    fail(kIllegalFunctionCall, "the path of " + areaRowName(area.letter, row) + " is " + std::to_string(area.pathLength) +
                                    " characters, over " + std::to_string(kLongestAreaPath) + ": " + area.path);
   checkAreaDirectory(run, row);
   writeDirectoryListing(run.files, area.path, kListingName, run.output);
@@ -98,9 +101,10 @@ int captureArea(Run& run, int row) {
   for (int head = 0; head < kListingHeadLines; ++head) readTextLine(run.input);
   at(run, row, kReadingEntries);
   while (!atEndOfText(run.input)) {
-    std::string line = readTextLine(run.input);
-    if (std::optional<std::string> name = listingLineName(line))
-      addEntry(run.check, count, name->data(), name->size(), area.letter, kFromDirectory);
+    // The program's own lines, far shorter than what is kept of a line.
+    TextLine line = readTextLine(run.input);
+    if (std::optional<std::string> name = listingLineName(line.text))
+      addEntry(run.check, count, name->data(), name->size(), area.letter, kFromDirectory, row);
   }
   run.input.close();
   run.files.erase(kListingName);

@@ -7,9 +7,6 @@ namespace velmorix {
 struct Run;
 struct CheckTable;
 
-// The longest area path the check takes.
-inline constexpr int kLongestAreaPath = 109;
-
 // The whole check: the report started, then every area from row 1 up to the
 // first row whose letter is not A to Z.
 void runDirectoryCheck(Run& run);

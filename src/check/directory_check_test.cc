@@ -156,7 +156,8 @@ TEST(DirectoryCheck, FailureNamesTheAreaRowAndThePartOfItsCheck) {
     bool listed;  // TEMP2.$$$ was written
   } cases[] = {
       {"3001 catalogue names", {names3001, "A AREA\r\n", {}}, 9, "000A:0101",
-       "velmorix: error 9: Subscript out of range: file area A", {}, false},
+       "velmorix: error 9: Subscript out of range: the check of area A (SORT.DTA line 2): over 3000 names, "
+       "catalogue and directory together", {}, false},
       {"a path of 110 characters", {{{"X.ZIP", 'A'}}, "A AREA\r\nB " + path110 + "\r\n", {"AREA/"}}, 5,
        "000A:0202",
        "velmorix: error 5: Illegal function call: the path of area B (SORT.DTA line 3) is 110 characters, over "
@@ -175,7 +176,8 @@ TEST(DirectoryCheck, FailureNamesTheAreaRowAndThePartOfItsCheck) {
        "velmorix: error 70: Permission denied: LOCKED of area B (SORT.DTA line 3): the directory cannot be read",
        {missing("X.ZIP", 'A')}, false},
       {"the 3001st name from the listing", listing3001, 9, "000A:0204",
-       "velmorix: error 9: Subscript out of range: file area B", {missing("X.ZIP", 'A')}, true},
+       "velmorix: error 9: Subscript out of range: the check of area B (SORT.DTA line 3): over 3000 names, "
+       "catalogue and directory together", {missing("X.ZIP", 'A')}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

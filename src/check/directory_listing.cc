@@ -5,73 +5,67 @@
 #include <vector>
 
 #include "catalogue/name_table.h"
-#include "host/clock.h"
+#include "host/code_page.h"
 #include "run/failure.h"
 
 namespace velmorix {
 
 namespace {
 
-// One line of the listing: the name as shown, and what lies under it.
+// One line of the listing: the name as shown, and whether it is a directory.
 struct ListedEntry {
   std::string name;  // upper-cased, BASE.EXT or BASE
-  FileStatus status;
+  bool directory = false;
 };
-
-// A character the base or extension of a DOS file name can hold: none that
-// DOS names forbid, no separator, and no blank; the full stop is the
-// separator of base and extension and is tested apart.
-bool isDosNameCharacter(unsigned char c) {
-  return c != ' ' && c != '.' && c != '/' && c != '\\' && !isForbiddenInDosName(c);
-}
-
-bool allDosNameCharacters(std::string_view part) {
-  return std::all_of(part.begin(), part.end(),
-                     [](char c) { return isDosNameCharacter(static_cast<unsigned char>(c)); });
-}
-
-// A base of 1 to 8 characters, then optionally a full stop and an extension
-// of 1 to 3. Board programs reach no other name, so no other is listed.
-bool isDosFileName(std::string_view name) {
-  size_t dot = name.find('.');
-  std::string_view base = name.substr(0, dot);
-  if (base.empty() || base.size() > 8 || !allDosNameCharacters(base)) return false;
-  if (dot == std::string_view::npos) return true;
-  std::string_view extension = name.substr(dot + 1);
-  return !extension.empty() && extension.size() <= 3 && allDosNameCharacters(extension);
-}
 
 std::string inDirectory(const std::string& directory, const std::string& name) {
   return directory == "/" ? "/" + name : directory + "/" + name;
 }
 
+// The listing file as the directory check sees it: its status, and its name
+// on the host without the directory.
+struct ListingFile {
+  FileStatus status;
+  std::string hostName;
+};
+
 // The subdirectories and files a DOS program sees in a directory, in byte
 // order of their names, "." and ".." first; none when it cannot be read. Of
 // host names that upper-case alike the first in byte order stands for them
 // all, as the board's file services pick it; the listing file itself is
-// left out.
-std::vector<ListedEntry> entriesOf(Disk& disk, const std::string& directory, const FileStatus& listing) {
-  std::optional<std::vector<std::string>> names = disk.names(directory);
-  if (!names) return {};
-  std::sort(names->begin(), names->end());
+// left out. A name's status is taken only where the directory does not say
+// what it is (a link, or a file system that gives no kinds), or where it may
+// be the listing file: the same inode, or the same name.
+std::vector<ListedEntry> entriesOf(Disk& disk, const std::string& directory, const ListingFile& listing) {
+  std::optional<std::vector<DirectoryEntry>> found = disk.entries(directory);
+  if (!found) return {};
 
   std::vector<ListedEntry> entries;
-  entries.push_back({".", disk.status(directory)});
-  entries.push_back({"..", disk.status(inDirectory(directory, ".."))});
-  // Each DOS name beside the host name it came from; sorting by the DOS
-  // name alone keeps byte order within names that upper-case alike, so the
+  entries.push_back({".", true});
+  entries.push_back({"..", true});
+  // Each DOS name beside the entry it came from, in order of the DOS name
+  // and, within names that upper-case alike, of the host name, so that the
   // first of each run is the one that stands for it.
-  std::vector<std::pair<std::string, const std::string*>> candidates;
-  for (const std::string& name : *names)
-    if (isDosFileName(name)) candidates.emplace_back(dosUpper(name), &name);
-  std::stable_sort(candidates.begin(), candidates.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::pair<std::string, const DirectoryEntry*>> candidates;
+  for (const DirectoryEntry& entry : *found)
+    if (isDosFileName(entry.name)) candidates.emplace_back(dosUpper(entry.name), &entry);
+  std::sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : a.second->name < b.second->name;
+  });
   for (size_t i = 0; i < candidates.size(); ++i) {
     if (i > 0 && candidates[i].first == candidates[i - 1].first) continue;
-    FileStatus status = disk.status(inDirectory(directory, *candidates[i].second));
-    if (sameFile(status, listing)) continue;
-    if (status.kind == FileStatus::kFile || status.kind == FileStatus::kDirectory)
-      entries.push_back({candidates[i].first, status});
+    const DirectoryEntry& entry = *candidates[i].second;
+    DirectoryEntry::Kind kind = entry.kind;
+    bool mayBeListing = entry.inode == listing.status.inode || entry.name == listing.hostName;
+    if (kind == DirectoryEntry::kUnknown || mayBeListing) {
+      FileStatus status = disk.status(inDirectory(directory, entry.name));
+      if (sameFile(status, listing.status)) continue;
+      kind = status.kind == FileStatus::kFile        ? DirectoryEntry::kFile
+             : status.kind == FileStatus::kDirectory ? DirectoryEntry::kDirectory
+                                                     : DirectoryEntry::kOther;
+    }
+    if (kind == DirectoryEntry::kFile || kind == DirectoryEntry::kDirectory)
+      entries.push_back({candidates[i].first, kind == DirectoryEntry::kDirectory});
   }
   return entries;
 }
@@ -81,35 +75,9 @@ std::string rightAligned(std::string text, size_t width) {
   return text;
 }
 
-// Two columns of a number from 0 to 99: a blank or a zero first below 10.
-void putTwoColumns(std::string& text, int value, char pad) {
-  text += value < 10 ? pad : static_cast<char>('0' + value / 10);
-  text += static_cast<char>('0' + value % 10);
-}
-
-// The date and time a DOS listing shows: " 5-12-87   9:15p" (UTC).
-std::string stamp(int64_t modified) {
-  Date date = dateOfEpoch(modified);
-  int64_t seconds = ((modified % 86400) + 86400) % 86400;
-  int hour = static_cast<int>(seconds / 3600);
-  int minute = static_cast<int>(seconds / 60 % 60);
-  std::string text;
-  putTwoColumns(text, date.month, ' ');
-  text += '-';
-  putTwoColumns(text, date.day, '0');
-  text += '-';
-  putTwoColumns(text, (date.year % 100 + 100) % 100, '0');
-  text += "  ";
-  putTwoColumns(text, hour % 12 == 0 ? 12 : hour % 12, ' ');
-  text += ':';
-  putTwoColumns(text, minute, '0');
-  text += hour < 12 ? 'a' : 'p';
-  return text;
-}
-
-// Columns 1 to 8 the base, 9 a blank, 10 to 12 the extension; then the size
-// right-aligned in columns 13 to 22, or <DIR> in columns 14 to 18; then the
-// date from column 24 and the time.
+// Columns 1 to 8 the base, 9 a blank, 10 to 12 the extension; for a
+// directory then <DIR> in columns 14 to 18. Only the names are read back,
+// so sizes and dates are left out.
 std::string entryLine(const ListedEntry& entry) {
   std::string line;
   if (entry.name == "." || entry.name == "..") {
@@ -120,12 +88,7 @@ std::string entryLine(const ListedEntry& entry) {
     std::string extension = dot == std::string::npos ? "" : entry.name.substr(dot + 1);
     line = base + std::string(9 - base.size(), ' ') + extension + std::string(3 - extension.size(), ' ');
   }
-  if (entry.status.kind == FileStatus::kDirectory)
-    line += " <DIR>    ";
-  else
-    line += rightAligned(std::to_string(entry.status.size), 10);
-  line += ' ';
-  line += stamp(entry.status.modified);
+  if (entry.directory) line += " <DIR>";
   return line;
 }
 
@@ -133,10 +96,7 @@ std::string entryLine(const ListedEntry& entry) {
 // a line as it is read back, so it is shown as "?".
 std::string shownPath(std::string_view areaPath) {
   if (areaPath.empty()) return ".";
-  std::string shown(areaPath);
-  for (char& c : shown)
-    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
-  return shown;
+  return controlsAsQuestionMarks(areaPath);
 }
 
 // The head line that names the path's drive.
@@ -151,8 +111,9 @@ std::string volumeLine(std::string_view areaPath) {
 
 void writeDirectoryListing(Files& files, std::string_view areaPath, std::string_view listingName,
                            OutputTextFile& channel) {
-  channel = createTextFile(files, listingName);
-  FileStatus listing = files.disk().status(files.resolve(listingName));
+  channel = createScratchFile(files, listingName);
+  std::string listingPath = files.resolve(listingName);
+  ListingFile listing{files.disk().status(listingPath), listingPath.substr(listingPath.rfind('/') + 1)};
   // A path that cannot name a directory lists nothing, as DOS lists nothing
   // for it; the check then finds none of the area's files there.
   std::vector<ListedEntry> entries;
@@ -163,17 +124,9 @@ void writeDirectoryListing(Files& files, std::string_view areaPath, std::string_
   writeText(channel, volumeLine(areaPath), true);
   writeText(channel, " Directory of  " + shownPath(areaPath), true);
   writeText(channel, "", true);
-
-  uint64_t bytes = 0;
-  for (const ListedEntry& entry : entries) {
-    writeText(channel, entryLine(entry), true);
-    if (entry.status.kind == FileStatus::kFile) bytes += entry.status.size;
-  }
+  for (const ListedEntry& entry : entries) writeText(channel, entryLine(entry), true);
   // The summary begins with a blank whatever the count, so it names no file.
-  writeText(channel,
-            " " + rightAligned(std::to_string(entries.size()), 8) + " File(s)" +
-                rightAligned(std::to_string(bytes), 11) + " bytes",
-            true);
+  writeText(channel, " " + rightAligned(std::to_string(entries.size()), 8) + " File(s)", true);
   closeTextFile(channel);
 }
 

@@ -19,8 +19,10 @@ inline constexpr int kListingHeadLines = 4;
 
 // Creates the listing file on the channel and writes into it the listing of
 // the directory a DOS path names: four head lines, a line for ".", ".." and
-// each subdirectory and file with a DOS 8.3 name, and a summary line; then
-// closes it. A path that names no readable directory lists no entries.
+// each subdirectory and file with a DOS 8.3 name, and a summary line that
+// counts them; then closes it. The lines keep the columns of a DOS listing
+// but leave sizes and dates out, as only the names are read back. A path
+// that names no readable directory lists no entries.
 void writeDirectoryListing(Files& files, std::string_view areaPath, std::string_view listingName,
                            OutputTextFile& channel);
 

@@ -111,20 +111,20 @@ TEST(DirectoryListingTest, LayoutOfHeadEntriesAndSummary) {
   fixture.disk.writeFile("bbs/uploads/README", std::string(1024, 'x'));
   fixture.disk.makeDirectory("bbs/uploads/Games");
 
-  // MemoryDisk files carry no time: the epoch, 1-01-70 at midnight.
-  //                          1         2         3
-  //                 123456789012345678901234567890123456789
+  // Only the names are read back: no size, no date.
+  //                          1
+  //                 123456789012345678
   EXPECT_EQ((std::vector<std::string>{
                 "",
                 " Volume in drive D has no label",
                 " Directory of  D:\\UPLOADS",
                 "",
-                ".            <DIR>      1-01-70  12:00a",
-                "..           <DIR>      1-01-70  12:00a",
-                "CHESS    ZIP     41210  1-01-70  12:00a",
-                "GAMES        <DIR>      1-01-70  12:00a",
-                "README            1024  1-01-70  12:00a",
-                "        5 File(s)      42234 bytes",
+                ".            <DIR>",
+                "..           <DIR>",
+                "CHESS    ZIP",
+                "GAMES        <DIR>",
+                "README      ",
+                "        5 File(s)",
             }),
             fixture.list("D:\\UPLOADS"));
 }
@@ -151,7 +151,7 @@ TEST(DirectoryListingTest, ShowsOnlyDosNamesUpperCasedOnceInOrder) {
     if (line.size() >= 18 && line.substr(13, 5) == "<DIR>") directories.push_back(line.substr(0, 12));
   EXPECT_EQ((std::vector<std::string>{".           ", "..          ", "GAMES       ", "SUB      DIR"}),
             directories);
-  EXPECT_EQ("       12 File(s)         28 bytes", lines.back());
+  EXPECT_EQ("       12 File(s)", lines.back());
 }
 
 TEST(DirectoryListingTest, EveryDosNameCharacterRoundTrips) {
@@ -215,7 +215,7 @@ TEST(DirectoryListingTest, PathsAsSortDtaGivesThem) {
     EXPECT_EQ(c.names, namesReadBack(lines)) << c.path;
     if (c.names.empty()) {
       EXPECT_EQ(5u, lines.size()) << c.path;
-      EXPECT_EQ("        0 File(s)          0 bytes", lines.back()) << c.path;
+      EXPECT_EQ("        0 File(s)", lines.back()) << c.path;
     }
   }
 }
@@ -246,6 +246,10 @@ TEST(DirectoryListingTest, RealDirectoryWithLinksAndSubdirectories) {
   writeFile(area + "/Chess.zip", "12345");
   writeFile(board + "/target.dat", "1234567");
   writeFile(area + "/Long File Name.txt", "");
+  // A second name of what an earlier run left as the listing file is a file
+  // of its own once the listing is made anew.
+  writeFile(board + "/TEMP2.$$$", "left by an earlier run");
+  ASSERT_EQ(0, link((board + "/TEMP2.$$$").c_str(), (area + "/same.zip").c_str()));
   ASSERT_EQ(0, symlink("../target.dat", (area + "/link.dat").c_str()));
   ASSERT_EQ(0, symlink("../nowhere", (area + "/dangling").c_str()));
   ASSERT_EQ(0, mkdir((area + "/games").c_str(), 0777));
@@ -263,13 +267,64 @@ TEST(DirectoryListingTest, RealDirectoryWithLinksAndSubdirectories) {
   writeDirectoryListing(files, "C:\\FILES\\", "C:\\TEMP2.$$$", channel);
 
   std::vector<std::string> lines = crlfLines(readFile(board + "/TEMP2.$$$"));
-  EXPECT_EQ((std::vector<std::string>{"CHESS.ZIP", "LINK.DAT"}), namesReadBack(lines));
-  EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "CHESS    ZIP         5  5-12-87   9:15p"));
+  EXPECT_EQ((std::vector<std::string>{"CHESS.ZIP", "LINK.DAT", "SAME.ZIP"}), namesReadBack(lines));
+  EXPECT_EQ("left by an earlier run", readFile(area + "/same.zip"));
+  EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "CHESS    ZIP"));
   std::vector<std::string> directories;
   for (const std::string& line : lines)
     if (line.size() >= 18 && line.substr(13, 5) == "<DIR>") directories.push_back(trimmed(line.substr(0, 12)));
   EXPECT_EQ((std::vector<std::string>{".", "..", "DOCS", "GAMES"}), directories);
-  EXPECT_EQ("        6 File(s)         12 bytes", lines.back());
+  EXPECT_EQ("        7 File(s)", lines.back());
+}
+
+// The disk of a listing, counting the statuses taken.
+class CountingDisk : public Disk {
+ public:
+  explicit CountingDisk(Disk& disk) : disk_(disk) {}
+  FileStatus status(const std::string& path) override {
+    ++statuses;
+    return disk_.status(path);
+  }
+  std::optional<std::vector<DirectoryEntry>> entries(const std::string& directory) override {
+    return disk_.entries(directory);
+  }
+  std::unique_ptr<HostFile> open(const std::string& path, OpenMode mode) override { return disk_.open(path, mode); }
+  void remove(const std::string& path) override { disk_.remove(path); }
+  int directoryError(const std::string& directory) override { return disk_.directoryError(directory); }
+
+  int statuses = 0;
+
+ private:
+  Disk& disk_;
+};
+
+TEST(DirectoryListingTest, StatusOnlyWhereTheDirectoryDoesNotSayWhatANameIs) {
+  std::vector<std::vector<std::string>> listings;
+  std::vector<int> statuses;
+  for (bool kinds : {true, false}) {
+    MemoryDisk memory;
+    if (!kinds) memory.setNoKindsInDirectories();
+    for (int i = 0; i < 50; ++i) memory.writeFile("area/FILE" + std::to_string(i) + ".ZIP", "data");
+    memory.makeDirectory("area/games");
+    memory.writeFile("area/TEMP2.$$$", "");  // named as the listing file, in another directory
+    memory.makeDirectory("empty");
+    CountingDisk disk(memory);
+    Files files(disk, Drives());
+    OutputTextFile channel;
+    // What finding the directories and making the listing file take.
+    writeDirectoryListing(files, "EMPTY", kListingName, channel);
+    int base = disk.statuses;
+    disk.statuses = 0;
+    writeDirectoryListing(files, "AREA", kListingName, channel);
+    statuses.push_back(disk.statuses - base);
+    listings.push_back(crlfLines(memory.content("TEMP2.$$$")));
+  }
+  // Where the directory gives kinds, only the name the listing file has
+  // is looked at; else each of the 52 names is.
+  EXPECT_EQ(1, statuses[0]);
+  EXPECT_EQ(52, statuses[1]);
+  EXPECT_EQ(listings[0], listings[1]);
+  EXPECT_EQ(59u, listings[0].size());  // head, ".", "..", 50 files, TEMP2.$$$, GAMES, summary
 }
 
 }  // namespace

@@ -72,6 +72,13 @@ std::string shownSafely(std::string_view text, bool utf8) {
   return safe;
 }
 
+std::string controlsAsQuestionMarks(std::string_view text) {
+  std::string shown(text);
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+  return shown;
+}
+
 bool localeIsUtf8() {
   for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
     const char* value = std::getenv(name);

@@ -26,6 +26,11 @@ inline constexpr std::size_t kShownLimit = 200;
 // with its full length says so.
 std::string shownSafely(std::string_view text, bool utf8);
 
+// Board text as it stands in an output file, but for its control bytes
+// (below 32, and 127), each a "?", so that the text can end, cut or join no
+// line and act on no terminal the file is shown on.
+std::string controlsAsQuestionMarks(std::string_view text);
+
 // True when the locale's character set is UTF-8: the first of LC_ALL,
 // LC_CTYPE and LANG that is set names UTF-8 (or utf8) as its character set.
 bool localeIsUtf8();

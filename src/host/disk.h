@@ -23,6 +23,17 @@ struct FileStatus {
 // True when both statuses name one and the same existing file.
 bool sameFile(const FileStatus& a, const FileStatus& b);
 
+// A name in a directory and what the directory itself says it is, so that a
+// listing needs no status of its own for most names.
+struct DirectoryEntry {
+  // kUnknown: a link, whose target only a status tells, or a file system
+  // that gives no kind in its directories.
+  enum Kind { kFile, kDirectory, kOther, kUnknown };
+  std::string name;
+  Kind kind = kUnknown;
+  uint64_t inode = 0;  // as the directory gives it; for a link, the link's own
+};
+
 // One open host file, read and written by byte position.
 class HostFile {
  public:
@@ -33,14 +44,23 @@ class HostFile {
   virtual size_t readAt(uint64_t offset, char* buffer, size_t n) = 0;
   // Writes all n bytes at offset, or fails with error 61 after a partial write.
   virtual void writeAt(uint64_t offset, const char* data, size_t n) = 0;
+  // What the open file is, whatever name it was opened by.
+  virtual FileStatus status() = 0;
+  // Empties a file open for writing.
+  virtual void truncate() = 0;
 };
 
-// How a file is opened.
+// How a file is opened. Only a regular file is ever opened: a named pipe, a
+// device or a directory fails with 75, and opening never waits on one.
 enum class OpenMode {
   kRead,        // existing file, read only
   kReadCreate,  // read only; a missing file is created empty first
-  kCreate,      // written anew: an existing file loses its content
+  kCreate,      // to be written anew: opened with its content, so that what
+                // was opened can be checked before truncate() empties it
   kAppend,      // written after its content; a missing file is created
+  kScratch,     // the program's own scratch file: whatever has the name is
+                // removed, and the file is created exclusively, never
+                // through a link
 };
 
 // The host file system. Failures are thrown as error numbers.
@@ -49,9 +69,11 @@ class Disk {
   virtual ~Disk() = default;
   // The status of a path; kMissing when nothing is there.
   virtual FileStatus status(const std::string& path) = 0;
-  // The names in a directory, without "." and "..", in no particular order;
-  // nothing when there is no directory there or it cannot be read.
-  virtual std::optional<std::vector<std::string>> names(const std::string& directory) = 0;
+  // The entries of a directory, without "." and "..", in no particular
+  // order; nothing when there is no directory there or it cannot be read.
+  virtual std::optional<std::vector<DirectoryEntry>> entries(const std::string& directory) = 0;
+  // The names of the same entries.
+  std::optional<std::vector<std::string>> names(const std::string& directory);
   // Opens a file in the given mode.
   virtual std::unique_ptr<HostFile> open(const std::string& path, OpenMode mode) = 0;
   // Removes a file; a missing file is no failure.

@@ -186,5 +186,82 @@ TEST(FilesTest, ProtectionFollowsLinksOnTheRealDisk) {
   EXPECT_EQ("Title\r\n", readFile(dir + "/SORT.DTA"));
 }
 
+// A disk on which another process swaps a name for a second name of the
+// catalogue at the last moment: as the program opens it.
+class SwappingDisk : public MemoryDisk {
+ public:
+  explicit SwappingDisk(std::string name) : name_(std::move(name)) {}
+  std::unique_ptr<HostFile> open(const std::string& path, OpenMode mode) override {
+    if (path == name_) {
+      remove(path);
+      link("FILEINFO.DAT", path);
+    }
+    return MemoryDisk::open(path, mode);
+  }
+
+ private:
+  std::string name_;
+};
+
+TEST(FilesTest, OutputSwappedForAnInputAtTheOpenLeavesTheInputWhole) {
+  for (OpenMode mode : {OpenMode::kCreate, OpenMode::kAppend}) {
+    SwappingDisk disk("FILEA.BBS");
+    disk.writeFile("FILEINFO.DAT", "catalogue");
+    disk.writeFile("FILEA.BBS", "old listing");
+    Files files(disk, Drives{});
+    files.protect("FILEINFO.DAT");
+    EXPECT_EQ(kFileAlreadyOpen, errorOf([&] { files.open("FILEA.BBS", mode); }));
+    EXPECT_EQ("catalogue", disk.content("FILEINFO.DAT"));
+  }
+}
+
+// Opening never waits on a named pipe, and only a regular file is opened.
+TEST(DiskTest, RealDiskOpensOnlyRegularFilesAndNeverWaits) {
+  std::string dir = makeScratchDirectory();
+  ASSERT_EQ(0, mkfifo((dir + "/PIPE").c_str(), 0644));
+  std::unique_ptr<Disk> real = makeRealDisk();
+  for (OpenMode mode : {OpenMode::kRead, OpenMode::kReadCreate, OpenMode::kCreate, OpenMode::kAppend})
+    EXPECT_EQ(75, openError(*real, dir + "/PIPE", mode));
+  EXPECT_EQ(75, openError(*real, "/dev/null", OpenMode::kAppend));
+  // Opened to be written anew, a file keeps its content until emptied.
+  writeFile(dir + "/OUT.TXT", "before");
+  std::unique_ptr<HostFile> file = real->open(dir + "/OUT.TXT", OpenMode::kCreate);
+  EXPECT_EQ("before", readFile(dir + "/OUT.TXT"));
+  file->truncate();
+  EXPECT_EQ("", readFile(dir + "/OUT.TXT"));
+}
+
+// The scratch file is made anew whatever has its name: a link goes and
+// what it pointed to stays as it was.
+TEST(DiskTest, ScratchFileIsMadeAnewNeverThroughALink) {
+  std::string dir = makeScratchDirectory();
+  writeFile(dir + "/KEEP.TXT", "precious");
+  ASSERT_EQ(0, symlink("KEEP.TXT", (dir + "/SOFT.$$$").c_str()));
+  ASSERT_EQ(0, link((dir + "/KEEP.TXT").c_str(), (dir + "/HARD.$$$").c_str()));
+  std::unique_ptr<Disk> real = makeRealDisk();
+  MemoryDisk memory;
+  memory.writeFile("KEEP.TXT", "precious");
+  memory.link("KEEP.TXT", "HARD.$$$");
+  memory.makeDirectory("DIR.$$$");
+  struct Case {
+    Disk& disk;
+    std::string prefix;
+    const char* name;
+  };
+  for (const Case& c : {Case{*real, dir + "/", "SOFT.$$$"}, Case{*real, dir + "/", "HARD.$$$"},
+                        Case{memory, "", "HARD.$$$"}}) {
+    std::unique_ptr<HostFile> file = c.disk.open(c.prefix + c.name, OpenMode::kScratch);
+    file->writeAt(0, "listing", 7);
+    EXPECT_FALSE(sameFile(file->status(), c.disk.status(c.prefix + "KEEP.TXT"))) << c.name;
+  }
+  EXPECT_EQ("precious", readFile(dir + "/KEEP.TXT"));
+  EXPECT_EQ("listing", readFile(dir + "/SOFT.$$$"));
+  EXPECT_EQ("precious", memory.content("KEEP.TXT"));
+  EXPECT_EQ("listing", memory.content("HARD.$$$"));
+  ASSERT_EQ(0, mkdir((dir + "/DIR.$$$").c_str(), 0755));
+  EXPECT_EQ(75, openError(*real, dir + "/DIR.$$$", OpenMode::kScratch));
+  EXPECT_EQ(75, openError(memory, "DIR.$$$", OpenMode::kScratch));
+}
+
 }  // namespace
 }  // namespace velmorix

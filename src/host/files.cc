@@ -16,15 +16,27 @@ std::optional<std::string> Files::findDirectory(std::string_view dosPath) {
   return findDosDirectory(disk_, drives_, dosPath);
 }
 
+bool Files::isProtected(const FileStatus& status) const {
+  for (const FileStatus& input : protected_)
+    if (sameFile(status, input)) return true;
+  return false;
+}
+
 std::unique_ptr<HostFile> Files::open(std::string_view dosName, OpenMode mode) {
   std::string path = resolve(dosName);
-  if (mode == OpenMode::kCreate || mode == OpenMode::kAppend) {
-    // Checked before the open, since creating would already empty the file.
-    FileStatus target = disk_.status(path);
-    for (const FileStatus& input : protected_)
-      if (sameFile(target, input)) fail(kFileAlreadyOpen, std::string(dosName));
+  bool writing = mode == OpenMode::kCreate || mode == OpenMode::kAppend;
+  std::unique_ptr<HostFile> file;
+  try {
+    file = disk_.open(path, mode);
+  } catch (const Failure&) {
+    // An input that refuses to be opened for writing is still named as one.
+    if (writing && isProtected(disk_.status(path))) fail(kFileAlreadyOpen, std::string(dosName));
+    throw;
   }
-  return disk_.open(path, mode);
+  // The file opened is checked, not its name, and only then emptied.
+  if (writing && isProtected(file->status())) fail(kFileAlreadyOpen, std::string(dosName));
+  if (mode == OpenMode::kCreate) file->truncate();
+  return file;
 }
 
 bool Files::isSameFile(std::string_view dosName, std::string_view otherName) {

@@ -26,7 +26,8 @@ class Files {
   // The host directory a DOS path names, or nothing (see findDosDirectory).
   std::optional<std::string> findDirectory(std::string_view dosPath);
   // Opens a file by its DOS name in the given mode. A file to be written
-  // that is one of the protected inputs, under any name, fails with 55.
+  // that is one of the protected inputs, under any name or link, fails
+  // with 55 before anything of it changes.
   std::unique_ptr<HostFile> open(std::string_view dosName, OpenMode mode);
   // True when two DOS names stand for one file: the same host name, or two
   // names of one existing file.
@@ -39,6 +40,8 @@ class Files {
   std::vector<std::string> protect(std::string_view dosName);
 
  private:
+  bool isProtected(const FileStatus& status) const;
+
   Disk& disk_;
   Drives drives_;
   std::vector<FileStatus> protected_;

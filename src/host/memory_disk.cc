@@ -9,10 +9,24 @@ namespace velmorix {
 
 class MemoryFile : public HostFile {
  public:
-  MemoryFile(MemoryDisk& disk, std::shared_ptr<std::string> data, bool writable, std::string path)
-      : disk_(disk), data_(std::move(data)), writable_(writable), path_(std::move(path)) {}
+  MemoryFile(MemoryDisk& disk, std::shared_ptr<std::string> data, uint64_t inode, bool writable, std::string path)
+      : disk_(disk), data_(std::move(data)), inode_(inode), writable_(writable), path_(std::move(path)) {}
 
   uint64_t size() override { return data_->size(); }
+
+  FileStatus status() override {
+    FileStatus status;
+    status.kind = FileStatus::kFile;
+    status.size = data_->size();
+    status.device = 1;
+    status.inode = inode_;
+    return status;
+  }
+
+  void truncate() override {
+    if (!writable_) fail(kPathFileAccessError, path_);
+    data_->clear();
+  }
 
   size_t readAt(uint64_t offset, char* buffer, size_t n) override {
     if (offset >= data_->size()) return 0;
@@ -36,6 +50,7 @@ class MemoryFile : public HostFile {
  private:
   MemoryDisk& disk_;
   std::shared_ptr<std::string> data_;
+  uint64_t inode_;
   bool writable_;
   std::string path_;
 };
@@ -89,14 +104,16 @@ FileStatus MemoryDisk::status(const std::string& path) {
   return status;
 }
 
-std::optional<std::vector<std::string>> MemoryDisk::names(const std::string& directory) {
+std::optional<std::vector<DirectoryEntry>> MemoryDisk::entries(const std::string& directory) {
   std::string dir = normalize(directory);
   auto it = nodes_.find(dir);
   if (it == nodes_.end() || !it->second.directory || it->second.unreadable) return std::nullopt;
-  std::vector<std::string> result;
+  std::vector<DirectoryEntry> result;
   for (const auto& [path, node] : nodes_) {
     if (path.empty() || parentOf(path) != dir) continue;
-    result.push_back(dir.empty() ? path : path.substr(dir.size() + 1));
+    DirectoryEntry::Kind kind = node.directory ? DirectoryEntry::kDirectory : DirectoryEntry::kFile;
+    result.push_back({dir.empty() ? path : path.substr(dir.size() + 1), noKinds_ ? DirectoryEntry::kUnknown : kind,
+                      node.inode});
   }
   return result;
 }
@@ -110,13 +127,16 @@ int MemoryDisk::directoryError(const std::string& directory) {
 std::unique_ptr<HostFile> MemoryDisk::open(const std::string& path, OpenMode mode) {
   std::string key = normalize(path);
   auto it = nodes_.find(key);
+  if (it != nodes_.end() && mode == OpenMode::kScratch && !it->second.directory) {
+    nodes_.erase(it);
+    it = nodes_.end();
+  }
   if (it != nodes_.end()) {
     Node& node = it->second;
-    if (node.directory) fail(kPathFileAccessError, path);
+    if (node.directory || mode == OpenMode::kScratch) fail(kPathFileAccessError, path);
     bool writing = mode == OpenMode::kCreate || mode == OpenMode::kAppend;
     if (writing && node.readOnly) fail(kPathFileAccessError, path);
-    if (mode == OpenMode::kCreate) node.data->clear();
-    return std::make_unique<MemoryFile>(*this, node.data, writing, path);
+    return std::make_unique<MemoryFile>(*this, node.data, node.inode, writing, path);
   }
   auto parent = nodes_.find(parentOf(key));
   if (parent == nodes_.end() || !parent->second.directory) fail(kPathNotFound, path);
@@ -125,7 +145,7 @@ std::unique_ptr<HostFile> MemoryDisk::open(const std::string& path, OpenMode mod
   node.inode = nextInode_++;
   node.data = std::make_shared<std::string>();
   nodes_[key] = node;
-  return std::make_unique<MemoryFile>(*this, node.data, mode != OpenMode::kReadCreate, path);
+  return std::make_unique<MemoryFile>(*this, node.data, node.inode, mode != OpenMode::kReadCreate, path);
 }
 
 void MemoryDisk::remove(const std::string& path) {
@@ -160,6 +180,12 @@ std::string MemoryDisk::content(const std::string& path) const {
 }
 
 bool MemoryDisk::exists(const std::string& path) const { return nodes_.count(normalize(path)) > 0; }
+
+void MemoryDisk::link(const std::string& existing, const std::string& path) {
+  Node node = nodes_.at(normalize(existing));
+  node.readOnly = false;
+  nodes_[normalize(path)] = node;
+}
 
 void MemoryDisk::setReadOnly(const std::string& path) { nodes_[normalize(path)].readOnly = true; }
 

@@ -17,7 +17,7 @@ class MemoryDisk : public Disk {
   MemoryDisk();
 
   FileStatus status(const std::string& path) override;
-  std::optional<std::vector<std::string>> names(const std::string& directory) override;
+  std::optional<std::vector<DirectoryEntry>> entries(const std::string& directory) override;
   std::unique_ptr<HostFile> open(const std::string& path, OpenMode mode) override;
   void remove(const std::string& path) override;
   int directoryError(const std::string& directory) override;
@@ -30,12 +30,16 @@ class MemoryDisk : public Disk {
   std::string content(const std::string& path) const;
   // True when a file or directory exists at the path.
   bool exists(const std::string& path) const;
+  // Gives an existing file a second name, as a hard link does.
+  void link(const std::string& existing, const std::string& path);
   // Marks a file as refusing to be written.
   void setReadOnly(const std::string& path);
   // Marks a directory as refusing to be listed.
   void setUnreadable(const std::string& path);
   // Limits the bytes all files together may hold; writes beyond fail with 61.
   void setCapacity(uint64_t bytes);
+  // Makes directories give no kind for their entries, as some file systems do.
+  void setNoKindsInDirectories() { noKinds_ = true; }
 
  private:
   struct Node {
@@ -54,6 +58,7 @@ class MemoryDisk : public Disk {
   std::map<std::string, Node> nodes_;
   uint64_t nextInode_ = 1;
   uint64_t capacity_ = UINT64_MAX;
+  bool noKinds_ = false;
 };
 
 }  // namespace velmorix

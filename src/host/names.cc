@@ -134,6 +134,31 @@ bool isForbiddenInDosName(unsigned char c) {
   return false;
 }
 
+namespace {
+
+// A character the base or extension of a DOS file name can hold: none that
+// DOS names forbid, no separator, and no blank; the full stop is the
+// separator of base and extension and is tested apart.
+bool isDosNameCharacter(unsigned char c) {
+  return c != ' ' && c != '.' && c != '/' && c != '\\' && !isForbiddenInDosName(c);
+}
+
+bool allDosNameCharacters(std::string_view part) {
+  return std::all_of(part.begin(), part.end(),
+                     [](char c) { return isDosNameCharacter(static_cast<unsigned char>(c)); });
+}
+
+}  // namespace
+
+bool isDosFileName(std::string_view name) {
+  size_t dot = name.find('.');
+  std::string_view base = name.substr(0, dot);
+  if (base.empty() || base.size() > 8 || !allDosNameCharacters(base)) return false;
+  if (dot == std::string_view::npos) return true;
+  std::string_view extension = name.substr(dot + 1);
+  return !extension.empty() && extension.size() <= 3 && allDosNameCharacters(extension);
+}
+
 std::string dosUpper(std::string_view name) {
   std::string upper(name);
   for (char& c : upper) c = dosUpper(c);

@@ -27,6 +27,11 @@ std::string dosUpper(std::string_view name);
 // full stop and the blank are left to the rules of each use.
 bool isForbiddenInDosName(unsigned char c);
 
+// True for a DOS 8.3 file name: a base of 1 to 8 characters, then
+// optionally a full stop and an extension of 1 to 3, none of them forbidden,
+// a separator or a blank. Board programs reach no other name.
+bool isDosFileName(std::string_view name);
+
 // True when two names are one name to DOS: equal but for the case of a to z.
 bool sameDosName(std::string_view a, std::string_view b);
 

@@ -15,6 +15,15 @@ bool sameFile(const FileStatus& a, const FileStatus& b) {
          a.device == b.device && a.inode == b.inode;
 }
 
+std::optional<std::vector<std::string>> Disk::names(const std::string& directory) {
+  std::optional<std::vector<DirectoryEntry>> listed = entries(directory);
+  if (!listed) return std::nullopt;
+  std::vector<std::string> result;
+  result.reserve(listed->size());
+  for (DirectoryEntry& entry : *listed) result.push_back(std::move(entry.name));
+  return result;
+}
+
 int errorForOpen(int osError, OpenMode mode) {
   switch (osError) {
     case ENOENT:
@@ -83,6 +92,18 @@ FileStatus fromStat(const struct stat& st) {
   return status;
 }
 
+// What a directory entry's type says; a link, or a file system that leaves
+// the type out, must be asked with a status.
+DirectoryEntry::Kind kindOf(unsigned char type) {
+  switch (type) {
+    case DT_REG: return DirectoryEntry::kFile;
+    case DT_DIR: return DirectoryEntry::kDirectory;
+    case DT_LNK:
+    case DT_UNKNOWN: return DirectoryEntry::kUnknown;
+  }
+  return DirectoryEntry::kOther;
+}
+
 class RealFile : public HostFile {
  public:
   RealFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
@@ -104,6 +125,16 @@ class RealFile : public HostFile {
       done += static_cast<size_t>(got);
     }
     return done;
+  }
+
+  FileStatus status() override {
+    struct stat st;
+    if (fstat(fd_, &st) != 0) fail(kPathFileAccessError, path_);
+    return fromStat(st);
+  }
+
+  void truncate() override {
+    if (ftruncate(fd_, 0) != 0) fail(errno == ENOMEM ? kOutOfMemory : kPathFileAccessError, path_);
   }
 
   void writeAt(uint64_t offset, const char* data, size_t n) override {
@@ -129,35 +160,42 @@ class RealDisk : public Disk {
     return fromStat(st);
   }
 
-  std::optional<std::vector<std::string>> names(const std::string& directory) override {
-    std::vector<std::string> result;
+  std::optional<std::vector<DirectoryEntry>> entries(const std::string& directory) override {
+    std::vector<DirectoryEntry> result;
     DIR* dir = opendir(directory.c_str());
     if (dir == nullptr && errno == ENOMEM) fail(kOutOfMemory, directory);
     if (dir == nullptr) return std::nullopt;
     while (struct dirent* entry = readdir(dir)) {
       std::string name = entry->d_name;
-      if (name != "." && name != "..") result.push_back(std::move(name));
+      if (name == "." || name == "..") continue;
+      result.push_back({std::move(name), kindOf(entry->d_type), static_cast<uint64_t>(entry->d_ino)});
     }
     closedir(dir);
     return result;
   }
 
   std::unique_ptr<HostFile> open(const std::string& path, OpenMode mode) override {
-    int flags = O_CLOEXEC;
+    // Never waiting on a named pipe, never taking a terminal; what was
+    // opened is then checked on the open file itself, so no name can be
+    // swapped between a check and the open.
+    int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     switch (mode) {
       case OpenMode::kRead: flags |= O_RDONLY; break;
       case OpenMode::kReadCreate: flags |= O_RDONLY | O_CREAT; break;
-      case OpenMode::kCreate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+      case OpenMode::kCreate:
       case OpenMode::kAppend: flags |= O_RDWR | O_CREAT; break;
+      case OpenMode::kScratch:
+        // A link planted under the name goes, not what it points to; a
+        // directory of that name stays and the exclusive create fails.
+        ::unlink(path.c_str());
+        flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW;
+        break;
     }
-    // A named pipe or device would block or misbehave as a board file; only
-    // regular files (or a new one) are accepted.
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-      fail(kPathFileAccessError, path);
     int fd = ::open(path.c_str(), flags, 0666);
     if (fd < 0) fail(errorForOpen(errno, mode), path);
-    return std::make_unique<RealFile>(fd, path);
+    std::unique_ptr<RealFile> file = std::make_unique<RealFile>(fd, path);
+    if (file->status().kind != FileStatus::kFile) fail(kPathFileAccessError, path);
+    return file;
   }
 
   void remove(const std::string& path) override { ::unlink(path.c_str()); }

@@ -1,5 +1,7 @@
 #include "host/terminal.h"
 
+#include <poll.h>
+#include <signal.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -23,15 +25,8 @@ void appendCell(std::string& bytes, char c, bool utf8) {
     bytes += u < 32 || u >= 127 ? '?' : c;
 }
 
-void writeAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return;  // a closed screen is no reason to stop the run
-    done += static_cast<size_t>(put);
-  }
-}
+// How long a write waits for a reader once a stop was asked for.
+constexpr int kStoppingWriteWaitMs = 1000;
 
 long long nowMs() {
   struct timespec ts;
@@ -45,6 +40,21 @@ constexpr long long kFrameIntervalMs = 50;
 
 }  // namespace
 
+void ScreenWriter::write(const std::string& bytes) {
+  size_t done = 0;
+  while (!gone_ && done < bytes.size()) {
+    if (stop_.signal() != 0) {
+      struct pollfd out = {fd_, POLLOUT, 0};
+      if (poll(&out, 1, kStoppingWriteWaitMs) <= 0) return;
+    }
+    ssize_t put = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    // A closed screen is no reason to stop the run.
+    if (put <= 0) gone_ = true;
+    if (put > 0) done += static_cast<size_t>(put);
+  }
+}
+
 std::string PlainDisplay::rows(const Screen& screen, bool utf8) {
   std::string text;
   for (int r = 1; r <= Screen::kRows; ++r) {
@@ -57,10 +67,12 @@ std::string PlainDisplay::rows(const Screen& screen, bool utf8) {
   return text;
 }
 
-void PlainDisplay::writeRows(const Screen& screen) { writeAll(fd_, rows(screen, utf8_)); }
+void PlainDisplay::writeRows(const Screen& screen) { writer_.write(rows(screen, utf8_)); }
 
-TerminalDisplay::TerminalDisplay(int inFd, int outFd, bool utf8)
-    : inFd_(inFd), outFd_(outFd), keyboard_(isatty(inFd) && isatty(outFd)), utf8_(utf8) {}
+TerminalDisplay::TerminalDisplay(int inFd, int outFd, bool utf8, const StopRequest& stop)
+    : inFd_(inFd), writer_(outFd, stop), stop_(stop), keyboard_(isatty(inFd) && isatty(outFd)), utf8_(utf8) {}
+
+bool TerminalDisplay::canAskForKey() { return keyboard_ && tcgetpgrp(inFd_) == getpgrp(); }
 
 std::string TerminalDisplay::frame(const Screen& from, const Screen& to, bool firstFrame, bool utf8) {
   std::string bytes;
@@ -85,7 +97,7 @@ std::string TerminalDisplay::frame(const Screen& from, const Screen& to, bool fi
 
 void TerminalDisplay::draw(const Screen& screen) {
   if (screen.version() == drawnVersion_ && !firstFrame_) return;
-  writeAll(outFd_, frame(shown_, screen, firstFrame_, utf8_));
+  writer_.write(frame(shown_, screen, firstFrame_, utf8_));
   shown_ = screen;
   firstFrame_ = false;
   drawnVersion_ = screen.version();
@@ -101,6 +113,13 @@ void TerminalDisplay::finish(const Screen& screen) { draw(screen); }
 void TerminalDisplay::waitForKey() {
   struct termios saved;
   if (tcgetattr(inFd_, &saved) != 0) return;
+  // The stop signals wait outside until the wait for the key lets them in,
+  // so that one arriving at any moment ends the wait and none is missed.
+  sigset_t stops;
+  sigset_t open;
+  sigemptyset(&stops);
+  for (int signal : kStopSignals) sigaddset(&stops, signal);
+  sigprocmask(SIG_BLOCK, &stops, &open);
   struct termios raw = saved;
   // No echo, no line editing, and Ctrl-C is a key like any other, so the
   // terminal is always given back as it was found.
@@ -109,15 +128,20 @@ void TerminalDisplay::waitForKey() {
   raw.c_cc[VTIME] = 0;
   tcsetattr(inFd_, TCSANOW, &raw);
   tcflush(inFd_, TCIFLUSH);
-  char key;
-  while (::read(inFd_, &key, 1) < 0 && errno == EINTR) {
+  while (stop_.signal() == 0) {
+    struct pollfd key = {inFd_, POLLIN, 0};
+    int ready = ppoll(&key, 1, nullptr, &open);
+    if (ready < 0 && errno == EINTR) continue;
+    char pressed;
+    if (ready < 0 || ::read(inFd_, &pressed, 1) >= 0 || errno != EINTR) break;
   }
   tcsetattr(inFd_, TCSANOW, &saved);
+  sigprocmask(SIG_SETMASK, &open, nullptr);
 }
 
-std::unique_ptr<Display> makeStandardDisplay(bool utf8) {
-  if (isatty(STDOUT_FILENO)) return std::make_unique<TerminalDisplay>(STDIN_FILENO, STDOUT_FILENO, utf8);
-  return std::make_unique<PlainDisplay>(STDOUT_FILENO, utf8);
+std::unique_ptr<Display> makeStandardDisplay(bool utf8, const StopRequest& stop) {
+  if (isatty(STDOUT_FILENO)) return std::make_unique<TerminalDisplay>(STDIN_FILENO, STDOUT_FILENO, utf8, stop);
+  return std::make_unique<PlainDisplay>(STDOUT_FILENO, utf8, stop);
 }
 
 }  // namespace velmorix

@@ -6,8 +6,24 @@
 #include <string>
 
 #include "host/display.h"
+#include "host/signals.h"
 
 namespace velmorix {
+
+// The bytes of the screen written to a file descriptor. What cannot be shown
+// is dropped: once the reader has gone (a closed pipe, a hung-up terminal)
+// nothing more is tried, and once a stop was asked for no write waits more
+// than a moment for a reader that does not read.
+class ScreenWriter {
+ public:
+  ScreenWriter(int fd, const StopRequest& stop) : fd_(fd), stop_(stop) {}
+  void write(const std::string& bytes);
+
+ private:
+  int fd_;
+  const StopRequest& stop_;
+  bool gone_ = false;
+};
 
 // Writes each screen as plain lines to a file descriptor: the used rows,
 // trailing blanks trimmed, each time the screen is cleared and at the end.
@@ -15,7 +31,7 @@ namespace velmorix {
 // drives a terminal the log is shown on.
 class PlainDisplay : public Display {
  public:
-  PlainDisplay(int fd, bool utf8) : fd_(fd), utf8_(utf8) {}
+  PlainDisplay(int fd, bool utf8, const StopRequest& stop) : writer_(fd, stop), utf8_(utf8) {}
   void clearing(const Screen& screen) override { writeRows(screen); }
   void finish(const Screen& screen) override { writeRows(screen); }
 
@@ -25,7 +41,7 @@ class PlainDisplay : public Display {
 
  private:
   void writeRows(const Screen& screen);
-  int fd_;
+  ScreenWriter writer_;
   bool utf8_;
 };
 
@@ -37,11 +53,15 @@ class PlainDisplay : public Display {
 // printable ASCII. Either way no cell can drive the terminal.
 class TerminalDisplay : public Display {
  public:
-  TerminalDisplay(int inFd, int outFd, bool utf8);
+  TerminalDisplay(int inFd, int outFd, bool utf8, const StopRequest& stop);
   void changed(const Screen& screen) override;
   void show(const Screen& screen) override { draw(screen); }
   void finish(const Screen& screen) override;
-  bool canAskForKey() override { return keyboard_; }
+  // Only a program in the terminal's foreground may change its modes; one
+  // in the background would be stopped by the terminal (SIGTTOU) instead.
+  bool canAskForKey() override;
+  // Ends early when a stop is asked for; the terminal's modes are given
+  // back as they were found in either case.
   void waitForKey() override;
 
   // The bytes that bring a terminal showing `from` to show `to`.
@@ -51,7 +71,8 @@ class TerminalDisplay : public Display {
   void draw(const Screen& screen);
 
   int inFd_;
-  int outFd_;
+  ScreenWriter writer_;
+  const StopRequest& stop_;
   bool keyboard_;
   bool utf8_;
   Screen shown_;
@@ -62,6 +83,6 @@ class TerminalDisplay : public Display {
 
 // The display for standard output: a terminal when it is one, else plain;
 // utf8 when the locale's character set is UTF-8.
-std::unique_ptr<Display> makeStandardDisplay(bool utf8);
+std::unique_ptr<Display> makeStandardDisplay(bool utf8, const StopRequest& stop);
 
 }  // namespace velmorix

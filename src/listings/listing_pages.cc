@@ -29,21 +29,28 @@ struct Listing {
   const PageOptions& options;
   const PageHeading& heading;
   const Catalogue& catalogue;
-  const std::string& title;
+  ListingTitle title;
   OutputTextFile& file;
   RecordFetcher& records;
   int pageLineCount = 0;
   UsingTemplate entryTemplate2;
   std::string_view headingLine2;
+  int areaRow = 0;  // the row of SORT.DTA being listed by area
 };
 
-// The blanks that centre a header line: half of what is left of 80 columns,
-// rounded down. A line too long to centre has no such number of blanks.
-std::string centringBlanks(long long length) {
-  long long room = 80 - length;
-  if (room < 0) fail(kIllegalFunctionCall);
+// The blanks that centre a header line of a text and `around` characters
+// more: half of what is left of the header's width, rounded down. A line too long
+// to centre has no such number of blanks; the failure says what was too
+// long, and how long it may be.
+std::string centringBlanks(long long textLength, long long around, const std::string& what) {
+  long long room = kHeaderWidth - textLength - around;
+  if (room < 0)
+    fail(kIllegalFunctionCall, what + " is " + std::to_string(textLength) + " characters, over " +
+                                   std::to_string(kHeaderWidth - around));
   return std::string(static_cast<size_t>(room / 2), ' ');
 }
+
+const std::string kTitleName = "the title (SORT.DTA line 1)";
 
 // The date of a page header: the first day of a selection, or today's.
 std::string pageDate(const Listing& listing) {
@@ -52,10 +59,11 @@ std::string pageDate(const Listing& listing) {
 }
 
 // The title line: the indent, then the words. Every form first makes room
-// for the title as if 19 characters followed it, which fails for a title
-// too long for the header.
+// for the title as if the same characters followed it, which fails for a
+// title too long for the header.
 std::string titleLine(const Listing& listing, const std::string& words) {
-  std::string indent = centringBlanks(static_cast<long long>(listing.title.size()) + 19);
+  std::string indent =
+      centringBlanks(static_cast<long long>(listing.title.length), kTitleFollowerWidth, kTitleName);
   if (!listing.heading.sinceDay) return indent + words;
   size_t width = kRuleLine.size();
   return std::string(words.size() < width ? (width - words.size()) / 2 : 0, ' ') + words;
@@ -69,15 +77,17 @@ int writeHeader(Listing& listing, const AreaEntry* area) {
   int count = 5;
   writeText(file, kRuleLine, true);
   if (area == nullptr) {
-    std::string words = std::string(heading.allFilesBefore) + listing.title;
+    std::string words = std::string(heading.allFilesBefore) + listing.title.text;
     words += heading.allFilesAfter;
     writeText(file, titleLine(listing, words + pageDate(listing)), true);
   } else {
     if (listing.options.areaDescriptions) {
-      writeText(file, centringBlanks(static_cast<long long>(area->description.size())) + area->description, true);
+      std::string what = "the description of " + areaRowName(area->letter, listing.areaRow);
+      writeText(file, centringBlanks(static_cast<long long>(area->descriptionLength), 0, what) + area->description,
+                true);
       count = 6;
     }
-    std::string words = listing.title + " AREA " + area->letter;
+    std::string words = listing.title.text + " AREA " + area->letter;
     words += heading.areaAfter;
     writeText(file, titleLine(listing, words + pageDate(listing)), true);
   }
@@ -130,6 +140,7 @@ void writeListingEntry(Listing& listing, int entry, const FileInfoRecord& record
 void listByArea(Listing& listing, const AreaTable& areas) {
   for (int row = 1; row <= areas.areaCount; ++row) {
     listing.location.detail = row;
+    listing.areaRow = row;
     const AreaEntry& area = areas.row(row);
     if (!isValidAreaLetter(area.letter)) continue;
     showProgressLine(listing.console, 20,
@@ -167,7 +178,7 @@ std::string headerDate(int month, int day, int year) {
 
 void writeListingPages(Console& console, Location& location, Clock& clock, const PageOptions& options,
                        const PageHeading& heading, const Catalogue& catalogue, HostFile& records,
-                       const std::string& title, const AreaTable& areas, OutputTextFile& file) {
+                       ListingTitle title, const AreaTable& areas, OutputTextFile& file) {
   bool uploader = options.showUploader;
   RecordFetcher fetcher(records, catalogue, options.noAreas ? nullptr : &areas);
   Listing listing{console, location, clock, options, heading, catalogue, title, file, fetcher, 0,

@@ -5,6 +5,7 @@
 // uploaded since a day, under headers that say so.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,15 @@ namespace velmorix {
 
 // The page length: a form feed follows once a page has counted this many lines.
 inline constexpr int kPageLength = 62;
+
+// The width a page header centres its lines in, and the characters its
+// title line is centred as if they followed the title, whatever does.
+inline constexpr int kHeaderWidth = 80;
+inline constexpr int kTitleFollowerWidth = 19;
+// The longest title and area description a page header takes: a longer one
+// leaves no number of blanks to centre it, error 5 as the header is written.
+inline constexpr int kLongestTitle = kHeaderWidth - kTitleFollowerWidth;
+inline constexpr int kLongestDescription = kHeaderWidth;
 
 // The switches that shape the pages, and the file's name as the screen shows it.
 struct PageOptions {
@@ -39,8 +49,15 @@ struct PageHeading {
   // Only the files uploaded on this day or later, and the headers show this
   // day, centring the title line over the rules; without it, every file
   // under today's date, read afresh for each header, the title placed as if
-  // 19 characters followed it on an 80-column line.
+  // kTitleFollowerWidth characters followed it.
   std::optional<long> sinceDay;
+};
+
+// The listing title as SORT.DTA gives it: its text, and its length, which
+// a text cut for memory's sake keeps.
+struct ListingTitle {
+  const std::string& text;
+  uint64_t length;
 };
 
 // Writes the pages into a file its caller has created: the entries of the
@@ -49,7 +66,7 @@ struct PageHeading {
 // listed; the screen shows one progress line for each area.
 void writeListingPages(Console& console, Location& location, Clock& clock, const PageOptions& options,
                        const PageHeading& heading, const Catalogue& catalogue, HostFile& records,
-                       const std::string& title, const AreaTable& areas, OutputTextFile& file);
+                       ListingTitle title, const AreaTable& areas, OutputTextFile& file);
 
 // The date as page headers show it: month, day and year, 06-02-1990.
 std::string headerDate(int month, int day, int year);

@@ -219,7 +219,9 @@ TEST(MasterListing, HeaderLinesAreCentredOrFail) {
       EXPECT_EQ(c.start, listing.substr(0, c.start.size()));
     } else {
       EXPECT_EQ(c.start, listing);
-      EXPECT_EQ("velmorix: error 5: Illegal function call\n", run.errors.str());
+      std::string what = c.what.find("title") == 0 ? "the title (SORT.DTA line 1) is 62 characters, over 61"
+                                                   : "the description of area C (SORT.DTA line 3) is 81 characters, over 80";
+      EXPECT_EQ("velmorix: error 5: Illegal function call: " + what + "\n", run.errors.str());
     }
   }
 }

@@ -7,7 +7,7 @@ namespace velmorix {
 long firstNewDay(const Date& today, int days) { return dayNumber(today) - days; }
 
 void writeNewFiles(Files& files, Console& console, Location& location, Clock& clock, const NewFilesOptions& options,
-                   const Catalogue& catalogue, HostFile& records, const std::string& title, const AreaTable& areas,
+                   const Catalogue& catalogue, HostFile& records, ListingTitle title, const AreaTable& areas,
                    OutputTextFile& channel) {
   location.detail = 0;
   if (options.masterListing && files.isSameFile(*options.masterListing, kNewFilesName))

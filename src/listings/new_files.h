@@ -41,7 +41,7 @@ long firstNewDay(const Date& today, int days);
 // created and closed. A NEWFILES.TXT that is the master listing fails with
 // 55 before it is created.
 void writeNewFiles(Files& files, Console& console, Location& location, Clock& clock, const NewFilesOptions& options,
-                   const Catalogue& catalogue, HostFile& records, const std::string& title, const AreaTable& areas,
+                   const Catalogue& catalogue, HostFile& records, ListingTitle title, const AreaTable& areas,
                    OutputTextFile& channel);
 
 }  // namespace velmorix

@@ -188,12 +188,15 @@ TEST(NewFiles, FailuresKeepWhatWasWritten) {
     std::string error;
     std::string newFiles;  // what NEWFILES.TXT holds after the failure
   } cases[] = {
-      {"title 62", t62 + "\r\nA C:\\A Utilities\r\n", "NO NEW", 0, 5, "velmorix: error 5: Illegal function call\n",
+      {"title 62", t62 + "\r\nA C:\\A Utilities\r\n", "NO NEW", 0, 5,
+       "velmorix: error 5: Illegal function call: the title (SORT.DTA line 1) is 62 characters, over 61\n",
        kRule + "\r\n"},
       {"title 62, no headers", t62 + "\r\nA C:\\A Utilities\r\n", "NO NEW NH", 0, 0, "",
        entries({{"COMING.ZIP", "07-04-90"}, {"RECENT.ZIP", "06-01-90"}})},
       {"description 81", "Title\r\nA C:\\A " + std::string(81, 'D') + "\r\n", "NO NEW DES", 0, 5,
-       "velmorix: error 5: Illegal function call\n", kRule + "\r\n"},
+       "velmorix: error 5: Illegal function call: the description of area A (SORT.DTA line 2) is 81 characters, "
+       "over 80\n",
+       kRule + "\r\n"},
       {"full disk", kSortDta, "NO NEW", 50, 61, "velmorix: error 61: Disk full: NEWFILES.TXT\n",
        header("          Sample Board File Library AREA A new since 05-26-1990").substr(0, 50)},
       {"the master listing's name", kSortDta, "ANEWFILES.TXT NEW", 0, 55,

@@ -23,6 +23,8 @@ class CountingFile : public HostFile {
     return file_.readAt(offset, buffer, n);
   }
   void writeAt(uint64_t offset, const char* data, size_t n) override { file_.writeAt(offset, data, n); }
+  FileStatus status() override { return file_.status(); }
+  void truncate() override { file_.truncate(); }
   int reads = 0;
 
  private:

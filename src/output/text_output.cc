@@ -81,6 +81,10 @@ OutputTextFile createTextFile(Files& files, std::string_view name) {
   return OutputTextFile(files.open(name, OpenMode::kCreate), 0);
 }
 
+OutputTextFile createScratchFile(Files& files, std::string_view name) {
+  return OutputTextFile(files.open(name, OpenMode::kScratch), 0);
+}
+
 OutputTextFile appendTextFile(Files& files, std::string_view name) {
   std::unique_ptr<HostFile> file = files.open(name, OpenMode::kAppend);
   uint64_t end = file->size();

@@ -65,6 +65,9 @@ std::string plainNumber(long long value);
 
 // Creates a file anew; an existing one loses its content.
 OutputTextFile createTextFile(Files& files, std::string_view name);
+// Makes the program's own scratch file anew: whatever has the name is
+// removed first and the file is created exclusively, never through a link.
+OutputTextFile createScratchFile(Files& files, std::string_view name);
 // Opens a file to write after its content; writing starts on a Ctrl-Z that
 // ends the file. A missing file is created.
 OutputTextFile appendTextFile(Files& files, std::string_view name);

@@ -1,5 +1,7 @@
 #include "run/failure.h"
 
+#include <csignal>
+
 namespace velmorix {
 
 const char* Failure::what() const noexcept { return standardText(number_); }
@@ -23,6 +25,10 @@ const char* standardText(int number) {
     case kPermissionDenied: return "Permission denied";
     case kPathFileAccessError: return "Path/File access error";
     case kPathNotFound: return "Path not found";
+    // A run stopped by a signal ends with 128 + the signal's number.
+    case 128 + SIGHUP: return "Stopped by SIGHUP";
+    case 128 + SIGINT: return "Stopped by SIGINT";
+    case 128 + SIGTERM: return "Stopped by SIGTERM";
   }
   // Numbers outside the table still end the run with a readable line.
   return "Unprintable error";

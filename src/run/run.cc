@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <new>
@@ -14,6 +15,7 @@
 #include "host/code_page.h"
 #include "host/terminal.h"
 #include "listings/area_listing.h"
+#include "listings/health_report.h"
 #include "listings/master_listing.h"
 #include "listings/new_files.h"
 #include "run/failure.h"
@@ -38,6 +40,7 @@ constexpr std::string_view kUsage =
     "  DES        put the area's description in each page header\n"
     "  NO         write no master listing\n"
     "  NEWn       also write NEWFILES.TXT: the files of the last n days (NEW: 7)\n"
+    "  HE         write HEALTH.TXT, the faults of FILEINFO.DAT and SORT.DTA\n"
     "  /?         show this text (also -?, -H, --HELP) and do nothing else\n"
     "  --VERSION  show the version and do nothing else\n"
     "\n"
@@ -45,11 +48,16 @@ constexpr std::string_view kUsage =
     "  VELMORIX_DRIVE_X   the host directory that stands for drive X:\n"
     "  SOURCE_DATE_EPOCH  the date of the page headers, in seconds since 1970\n"
     "\n"
-    "Exit status: 0 after a normal end, else the error number. Warnings, lines\n"
-    "\"velmorix: warning: ...\" on standard error, leave it unchanged.\n"
+    "Exit status: 0 after a normal end, else the error number; 128 + the\n"
+    "signal's number when SIGINT, SIGTERM or SIGHUP stopped the run.\n"
+    "Warnings, lines \"velmorix: warning: ...\" on standard error, leave it\n"
+    "unchanged.\n"
     "See velmorix(1) for the error numbers and what to do about each.\n";
 
+// Each step begins at a safe point, where a stop asked for by a signal ends
+// the run through the trap like any failure.
 void at(Run& run, int step) {
+  failIfStopped(run.host.stop);
   run.location.step = step;
   run.location.detail = 0;
 }
@@ -66,7 +74,7 @@ void writeNewFiles(Run& run) {
   NewFilesOptions options{o.showUploader, o.noAreas, o.noHeaders, o.areaDescriptions, *o.newFilesDays,
                           o.noListing ? std::nullopt : std::optional<std::string>(o.listingName)};
   writeNewFiles(run.files, run.console, run.location, run.host.clock, options, run.catalogue, *run.catalogueFile,
-                run.listingTitle, run.areas, run.output);
+                {run.listingTitle, run.listingTitleLength}, run.areas, run.output);
 }
 
 void runSequence(Run& run, std::string_view commandTail) {
@@ -88,6 +96,13 @@ void runSequence(Run& run, std::string_view commandTail) {
   at(run, 6);
   loadAreaTable(run);
 
+  // Numbered after the steps that were there before it, so that their
+  // addresses stay as they were.
+  at(run, 13);
+  if (run.options.healthReport)
+    writeHealthReport({run.files, run.console, run.location, run.output, *run.catalogueFile},
+                      {run.catalogue, run.catalogueNotes, run.listingTitleLength, run.areas, run.areaNotes});
+
   at(run, 7);
   if (!run.options.noListing) writeMasterListing(run);
 
@@ -106,6 +121,20 @@ void runSequence(Run& run, std::string_view commandTail) {
 
   at(run, 12);
   closingScreen(run.console);
+}
+
+// The failure's subject on row 25, below the rows that scroll, so that the
+// trap's own lines keep their places; cut to the row's 80 columns. The
+// display makes every cell safe to show.
+void showSubjectBelow(Console& console, const std::string& subject) {
+  if (subject.empty()) return;
+  const size_t columns = Screen::kColumns;
+  std::string shown = subject.size() > columns ? subject.substr(0, columns - 3) + "..." : subject;
+  int row = console.screen.cursorRow();
+  int column = std::min(console.screen.cursorColumn(), Screen::kColumns);
+  moveCursor(console, Screen::kRows, 1);
+  writeText(console, shown, false);
+  moveCursor(console, row, column);
 }
 
 // Ends the run after a failure: the trap's lines at the cursor, every file
@@ -133,7 +162,9 @@ int errorTrap(Console& console, Run* run, const Location& location, int number,
     run->catalogueFile.reset();
   }
 
-  if (console.display.canAskForKey()) {
+  // A run asked to stop does not wait for a key.
+  if (host.stop.signal() == 0 && console.display.canAskForKey()) {
+    showSubjectBelow(console, subject);
     writeText(console, "", true);
     writeText(console, "Hit any key to return to system", false);
     console.display.show(console.screen);
@@ -143,10 +174,19 @@ int errorTrap(Console& console, Run* run, const Location& location, int number,
   }
   console.display.finish(console.screen);
 
-  host.errors << "velmorix: error " << number << ": " << standardText(number);
+  // A stop that came during the trap (at its wait for a key) ends the run
+  // with its own status; the line keeps the error found before it.
+  int status = number;
+  if (int signal = host.stop.signal(); signal != 0 && !isStopNumber(number)) {
+    status = stopNumber(signal);
+    host.errors << "velmorix: error " << status << ": " << standardText(status) << " after error " << number
+                << ": " << standardText(number);
+  } else {
+    host.errors << "velmorix: error " << number << ": " << standardText(number);
+  }
   if (!subject.empty()) host.errors << ": " << host.warnings.shown(subject);
   host.errors << std::endl;
-  return number;
+  return status;
 }
 
 }  // namespace
@@ -192,11 +232,13 @@ int runProgram(std::string_view commandTail, Host& host) {
 }
 
 int runOnRealHost(std::string_view commandTail) {
+  prepareProcess();
+  StopRequest& stop = processStopRequest();
   std::unique_ptr<Disk> disk = makeRealDisk();
   std::unique_ptr<Clock> clock = makeRealClock();
   bool utf8 = localeIsUtf8();
-  std::unique_ptr<Display> display = makeStandardDisplay(utf8);
-  Host host{*disk, drivesFromEnvironment(), *display, *clock, std::cout, std::cerr, utf8};
+  std::unique_ptr<Display> display = makeStandardDisplay(utf8, stop);
+  Host host{*disk, drivesFromEnvironment(), *display, *clock, std::cout, std::cerr, stop, utf8};
   return runProgram(commandTail, host);
 }
 

@@ -7,15 +7,18 @@
 #include <string>
 #include <string_view>
 
+#include "areas/area_file.h"
 #include "areas/area_table.h"
 #include "areas/text_reader.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/loader.h"
 #include "check/check_table.h"
 #include "host/clock.h"
 #include "host/disk.h"
 #include "host/display.h"
 #include "host/files.h"
 #include "host/names.h"
+#include "host/signals.h"
 #include "host/warnings.h"
 #include "output/text_output.h"
 #include "run/options.h"
@@ -30,6 +33,7 @@ struct Host {
   Clock& clock;
   std::ostream& out;     // usage and version texts
   std::ostream& errors;  // warnings and the one line that names a failure
+  StopRequest& stop = processStopRequest();  // noted by SIGINT, SIGTERM, SIGHUP
   bool utf8 = false;     // the locale's character set is UTF-8
   Warnings warnings{errors, utf8};
 };
@@ -54,9 +58,12 @@ struct Run {
   RunOptions options;
 
   Catalogue catalogue;
+  CatalogueFileNotes catalogueNotes;
   std::unique_ptr<HostFile> catalogueFile;  // channel 1: FILEINFO.DAT
-  std::string listingTitle;
+  std::string listingTitle;  // kept in part when longer than the headers allow
+  uint64_t listingTitleLength = 0;
   AreaTable areas;
+  AreaFileNotes areaNotes;
   CheckTable check;
 
   OutputTextFile output;  // channel 2 while a file is written

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "host/memory_disk.h"
+#include "support/fixture.h"
 #include "support/harness.h"
 
 namespace velmorix {
@@ -18,6 +22,54 @@ TEST(RunTest, UsageAndVersionTouchNoFile) {
   EXPECT_EQ(0, run.out.str().rfind("velmorix ", 0));
   EXPECT_FALSE(run.disk.exists("FILEINFO.DAT"));
   EXPECT_EQ("", run.display.log());
+}
+
+// A terminal with a person at it: the screen as it stood when the run
+// waited for the key.
+class KeyDisplay : public Display {
+ public:
+  void show(const Screen& screen) override { shown = screen; }
+  bool canAskForKey() override { return true; }
+  Screen shown;
+};
+
+// Before the trap waits for the key its screen names what failed, on row 25
+// below the rows that scroll, so the trap's own lines stay where they were.
+TEST(RunTest, TrapShowsTheSubjectBelowItsLinesBeforeTheKey) {
+  auto padded = [](const std::string& text) { return text + std::string(Screen::kColumns - text.size(), ' '); };
+  const std::string path110 = "AREA\\" + std::string(105, 'X');
+  struct Case {
+    std::string sortDta;
+    std::string tail;
+    std::string row25;
+    std::string error;
+  } cases[] = {
+      {"", "", "SORT.DTA", "File not found"},
+      {std::string(100, 'T') + "\r\nA\r\n", "", "the title (SORT.DTA line 1) is 100 characters, over 61",
+       "Illegal function call"},
+      {"Title\r\nA " + path110 + "\r\n", "NO FC",
+       "the path of area A (SORT.DTA line 2) is 110 characters, over 109: AREA\\XXXXXX...", "Illegal function call"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row25);
+    MemoryDisk disk;
+    if (!c.sortDta.empty()) disk.writeFile("SORT.DTA", c.sortDta);
+    disk.writeFile("FILEINFO.DAT", namedFileInfo({{"X.ZIP", 'A'}}));
+    KeyDisplay display;
+    FixedClock clock{Date{6, 2, 1990}};
+    std::ostringstream out, errors;
+    Host host{disk, Drives{}, display, clock, out, errors};
+    EXPECT_NE(0, runProgram(c.tail, host));
+    const Screen& screen = display.shown;
+    EXPECT_EQ(padded(c.row25), screen.rowText(25));
+    int first = 1;
+    while (first <= 24 && screen.rowText(first).find("Unrecoverable error") == std::string::npos) ++first;
+    ASSERT_LE(first + 4, 24);
+    EXPECT_EQ("", screen.rowText(first + 1).substr(0, screen.rowText(first + 1).find_last_not_of(' ') + 1));
+    EXPECT_EQ(0u, screen.rowText(first + 2).find(c.error + " in module"));
+    EXPECT_EQ(padded("Hit any key to return to system"), screen.rowText(first + 4));
+    EXPECT_EQ(first + 4, screen.cursorRow());
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,7 +35,7 @@ void MemoryRun::putBoard(const std::string& fileInfo, const std::string& sortDta
 }
 
 int MemoryRun::run(const std::string& commandTail) {
-  Host host{disk, drives, display, clock, out, errors};
+  Host host{disk, drives, display, clock, out, errors, stop};
   status = runProgram(commandTail, host);
   return status;
 }
@@ -82,27 +83,39 @@ void writeFile(const std::string& path, const std::string& content) {
 
 bool fileExists(const std::string& path) { return std::filesystem::exists(path); }
 
-ProcessResult runVelmorix(const std::string& directory, const std::vector<std::string>& args,
-                          const std::map<std::string, std::string>& environment,
-                          const std::vector<std::string>& runner) {
-  std::string outPath = directory + "/../" + std::filesystem::path(directory).filename().string() + ".out";
-  std::string errPath = directory + "/../" + std::filesystem::path(directory).filename().string() + ".err";
+namespace {
 
+std::string capturePath(const std::string& directory, const char* extension) {
+  return directory + "/../" + std::filesystem::path(directory).filename().string() + extension;
+}
+
+void handOver(posix_spawn_file_actions_t& actions, int fd, int given, const std::string& capture) {
+  if (given == ProcessSetup::kClosed)
+    posix_spawn_file_actions_addclose(&actions, fd);
+  else if (given >= 0)
+    posix_spawn_file_actions_adddup2(&actions, given, fd);
+  else
+    posix_spawn_file_actions_addopen(&actions, fd, capture.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+}
+
+}  // namespace
+
+int startVelmorix(const std::string& directory, const ProcessSetup& setup) {
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
     std::string entry = *e;
     std::string key = entry.substr(0, entry.find('='));
-    if (environment.count(key) == 0 && key.rfind("VELMORIX_DRIVE_", 0) != 0 && key != "SOURCE_DATE_EPOCH")
+    if (setup.environment.count(key) == 0 && key.rfind("VELMORIX_DRIVE_", 0) != 0 && key != "SOURCE_DATE_EPOCH")
       env.push_back(entry);
   }
-  for (const auto& [key, value] : environment) env.push_back(key + "=" + value);
+  for (const auto& [key, value] : setup.environment) env.push_back(key + "=" + value);
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
 
-  std::vector<std::string> argStrings = runner;
+  std::vector<std::string> argStrings = setup.runner;
   argStrings.push_back(VELMORIX_BINARY);
-  argStrings.insert(argStrings.end(), args.begin(), args.end());
+  argStrings.insert(argStrings.end(), setup.args.begin(), setup.args.end());
   std::vector<char*> argv;
   for (std::string& a : argStrings) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -110,24 +123,38 @@ ProcessResult runVelmorix(const std::string& directory, const std::vector<std::s
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  handOver(actions, 1, setup.out, capturePath(directory, ".out"));
+  handOver(actions, 2, setup.err, capturePath(directory, ".err"));
   posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
 
   pid_t pid = 0;
   int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) throw std::runtime_error("cannot start " + argStrings[0]);
+  return pid;
+}
+
+ProcessResult finishVelmorix(const std::string& directory, int pid) {
   int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
+  struct rusage usage {};
+  wait4(pid, &wstatus, 0, &usage);
 
   ProcessResult result;
+  result.exited = WIFEXITED(wstatus);
+  result.peakKilobytes = usage.ru_maxrss;
   result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-  result.out = readFile(outPath);
-  result.err = readFile(errPath);
-  std::filesystem::remove(outPath);
-  std::filesystem::remove(errPath);
+  for (auto [text, extension] : {std::pair{&result.out, ".out"}, std::pair{&result.err, ".err"}}) {
+    std::string path = capturePath(directory, extension);
+    *text = readFile(path);
+    std::filesystem::remove(path);
+  }
   return result;
+}
+
+ProcessResult runVelmorix(const std::string& directory, const std::vector<std::string>& args,
+                          const std::map<std::string, std::string>& environment,
+                          const std::vector<std::string>& runner) {
+  return finishVelmorix(directory, startVelmorix(directory, ProcessSetup{args, environment, runner}));
 }
 
 }  // namespace velmorix

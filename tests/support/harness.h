@@ -11,6 +11,7 @@
 #include "host/display.h"
 #include "host/memory_disk.h"
 #include "host/names.h"
+#include "host/signals.h"
 
 namespace velmorix {
 
@@ -40,6 +41,7 @@ struct MemoryRun {
   LogDisplay display;
   std::ostringstream out;
   std::ostringstream errors;
+  StopRequest stop;
   int status = -1;
 
   // Puts a board's two input files on the disk.
@@ -50,10 +52,29 @@ struct MemoryRun {
 
 // What a finished process left behind.
 struct ProcessResult {
-  int status = -1;  // exit status, or 128 + signal
+  int status = -1;         // exit status, or 128 + signal
+  bool exited = false;     // false when a signal ended the process
+  long peakKilobytes = 0;  // the most memory the process held at once
   std::string out;
   std::string err;
 };
+
+// How a process of the program is started: standard output and error are
+// captured to files unless a descriptor to hand over is given, or kClosed.
+struct ProcessSetup {
+  static constexpr int kCaptured = -1;
+  static constexpr int kClosed = -2;
+  std::vector<std::string> args;
+  std::map<std::string, std::string> environment;
+  std::vector<std::string> runner;
+  int out = kCaptured;
+  int err = kCaptured;
+};
+
+// Starts build/velmorix in a directory, standard input empty, and returns
+// its process id; finishVelmorix waits for it and collects what it left.
+int startVelmorix(const std::string& directory, const ProcessSetup& setup);
+ProcessResult finishVelmorix(const std::string& directory, int pid);
 
 // Runs build/velmorix in a directory with the given arguments and extra
 // environment, standard input empty, output captured. A runner, such as a

@@ -1,8 +1,10 @@
 // make-board <directory>: writes the sample board's FILEINFO.DAT into the
 // directory, and its area directories below areas/ with most of their
 // catalogue's files, a few missing and a few extra, so that the directory
-// check has something to say. Its SORT.DTA is a text file kept beside the
-// sample board.
+// check has something to say. The health report finds a file of an area
+// SORT.DTA no longer names, a name in two areas and sizes the listings show
+// only approximately. Its SORT.DTA is a text file kept beside the sample
+// board.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -35,8 +37,6 @@ std::vector<FileInfoValues> sampleFiles() {
       {"QMAIL30.ZIP", true, 'B', "05-21-90", "Offline mail reader for QWK packets", "", "RUTH KESSLER", 158,
        122880},
       {"BBSLIST.TXT", false, 'B', "06-02-90", "Local boards, area code 412, June 1990", "", "SYSOP", 77, 12804},
-      {"ZMODEM3.ZIP", true, 'B', "05-28-90", "ZMODEM protocol driver, crash recovery", "For any terminal program",
-       "ALAN PERCY", 12, 40960},
       {"FOSSIL5.ZIP", true, 'B', "02-10-90", "FOSSIL driver for the serial ports", "Needed by most door programs",
        "DAVE MORROW", 289, 19512},
       {"README.TXT", true, 'B', "01-15-90", "About the files in this area", "", "SYSOP", 64, 1450},
@@ -54,9 +54,12 @@ std::vector<FileInfoValues> sampleFiles() {
        "Includes clip art and 40 fonts", "ANN LEE", 90, 2419811},
       {"FRACTALS.ZIP", true, 'G', "05-30-90", "Fractal landscapes, 30 VGA pictures", "", "GREG HOLLIS", 23,
        3301377},
-      {"VGADEMO.ZIP", true, 'G', "06-02-90", "VGA demo: 256 colours in motion", "Uploaded today", "MIKE OWENS", 3,
-       288114},
       {"OLDNEWS.TXT", true, 'Q', "12-24-89", "Board news from last year", "Area closed", "SYSOP", 5, 742},
+      // The latest uploads, the board's last records.
+      {"ZMODEM3.ZIP", true, 'B', "05-28-90", "ZMODEM protocol driver, crash recovery", "For any terminal program",
+       "ALAN PERCY", 12, 40960},
+      {"VGADEMO.ZIP", true, 'G', "06-02-90", "VGA demo: 256 colours in motion", "Uploaded today", "MIKE OWENS", 3,
+       286720},
   };
 }
 

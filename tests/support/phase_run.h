@@ -15,7 +15,8 @@ struct PhaseRun {
   FixedClock clock{Date{6, 2, 1990}};
   std::ostringstream out;
   std::ostringstream errors;
-  Host host{disk, Drives{}, display, clock, out, errors};
+  StopRequest stop;
+  Host host{disk, Drives{}, display, clock, out, errors, stop};
   Console console{display};
   Location location;
   Run run{host, console, location};

@@ -1,0 +1,353 @@
+#include "listings/health_report.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "catalogue/record.h"
+#include "catalogue/upload_date.h"
+#include "host/code_page.h"
+#include "host/names.h"
+#include "listings/master_listing.h"
+#include "listings/record_fetcher.h"
+#include "run/run.h"
+
+namespace velmorix {
+
+namespace {
+
+// The kinds of finding, in the order the report gives them: the records
+// first, then the lines of SORT.DTA.
+enum Kind {
+  kNoArea,
+  kTwiceInArea,
+  kInTwoAreas,
+  kNoDosName,
+  kCleanedName,
+  kNoDate,
+  kWrappedDownloads,
+  kZeroSize,
+  kApproximateSize,
+  kPartialRecord,
+  kLetterTwice,
+  kBadLetter,
+  kNoDirectory,
+  kSharedDirectory,
+  kLongTitle,
+  kLongDescription,
+  kLongPath,
+  kKindCount
+};
+
+// The heading of a kind, in the summary and above its section.
+std::string heading(Kind kind) {
+  switch (kind) {
+    case kNoArea:
+      return "Records in no area listing";
+    case kTwiceInArea:
+      return "Names held twice in one area";
+    case kInTwoAreas:
+      return "Names held in more than one area";
+    case kNoDosName:
+      return "Names no DOS directory can hold";
+    case kCleanedName:
+      return "Names the loader had to clean";
+    case kNoDate:
+      return "Upload dates that are no date";
+    case kWrappedDownloads:
+      return "Download counts below 0";
+    case kZeroSize:
+      return "Sizes of 0";
+    case kApproximateSize:
+      return "Sizes listed only approximately";
+    case kPartialRecord:
+      return "Partial last record";
+    case kLetterTwice:
+      return "SORT.DTA letters used twice";
+    case kBadLetter:
+      return "SORT.DTA letters lower case, blank or no letter";
+    case kNoDirectory:
+      return "SORT.DTA areas without a directory";
+    case kSharedDirectory:
+      return "SORT.DTA areas on one directory";
+    case kLongTitle:
+      return "SORT.DTA title longer than " + std::to_string(kLongestTitle);
+    case kLongDescription:
+      return "SORT.DTA descriptions longer than " + std::to_string(kLongestDescription);
+    case kLongPath:
+      return "SORT.DTA directories longer than " + std::to_string(kLongestAreaPath);
+    case kKindCount:
+      break;
+  }
+  return {};
+}
+
+// One finding: the record number or area row it is about, which orders the
+// section, and its line.
+struct Finding {
+  int32_t about;
+  std::string line;
+};
+using Findings = std::array<std::vector<Finding>, kKindCount>;
+
+// One byte of board text named in a finding: itself where it can stand in
+// a line, else its code.
+std::string byteText(char c) {
+  unsigned char code = static_cast<unsigned char>(c);
+  if (code < 32 || code == 127) return "code " + std::to_string(code);
+  return std::string(1, c);
+}
+
+std::string letterText(char letter) { return letter == ' ' ? "blank" : byteText(letter); }
+
+// A size as a whole number; one too large to be a file's in exponent form,
+// so that the line keeps its width.
+std::string wholeText(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, value < 1e12 ? "%.0f" : "%.4g", value);
+  return text;
+}
+
+std::string plural(int count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+std::string recordLine(int32_t record, const char* name, const std::string& detail) {
+  char number[16];
+  std::snprintf(number, sizeof number, "%4d", record);
+  return "  record " + std::string(number) + "  " + controlsAsQuestionMarks({name, kNameLength}) + "  " + detail;
+}
+
+std::string areaLine(int row, const std::string& detail) {
+  char number[16];
+  std::snprintf(number, sizeof number, "%2d", lineOfRow(row));
+  return "  line " + std::string(number) + "  " + detail;
+}
+
+// Why no area listing shows a record of this letter, or nothing when one
+// does: only a letter A to Z that a line of SORT.DTA gives is listed.
+std::optional<std::string> unlisted(char letter, const std::array<bool, 256>& listed) {
+  if (letter >= 'a' && letter <= 'z') return "area letter " + byteText(letter) + " in lower case";
+  if (letter == ' ') return "area letter blank";
+  if (!isValidAreaLetter(letter)) return "area letter " + byteText(letter) + " is no letter";
+  if (!listed[static_cast<unsigned char>(letter)])
+    return "area " + byteText(letter) + ", which no line of SORT.DTA names";
+  return std::nullopt;
+}
+
+// Why a catalogue name cannot be a file of a DOS directory, or nothing when
+// it can.
+std::optional<std::string> noDosName(std::string_view cell) {
+  std::string_view name = cell.substr(0, cell.find_last_not_of(' ') + 1);
+  if (name.empty()) return "no name at all";
+  for (char c : name)
+    if (isForbiddenInDosName(static_cast<unsigned char>(c)) || c == '/' || c == '\\')
+      return "holds " + byteText(c) + ", which DOS names forbid";
+  if (isDosFileName(name)) return std::nullopt;
+  size_t dot = name.find('.');
+  if (name.find(' ') != std::string_view::npos) return "not 8.3: holds a blank";
+  if (dot == std::string_view::npos)
+    return "not 8.3: " + plural(static_cast<int>(name.size()), "character", "characters") + " and no dot";
+  if (name.find('.', dot + 1) != std::string_view::npos) return "not 8.3: two dots";
+  if (dot == 0) return "not 8.3: nothing before the dot";
+  if (dot == name.size() - 1) return "not 8.3: nothing after the dot";
+  return "not 8.3: " + plural(static_cast<int>(dot), "character", "characters") + " before the dot";
+}
+
+// The faults each record shows by itself, one record at a time in
+// catalogue order, each record read again as the listings read it.
+void findRecordFaults(const HealthReportServices& services, const HealthReportInputs& board, Findings& findings) {
+  const Catalogue& catalogue = board.catalogue;
+  const CatalogueFileNotes& notes = board.catalogueNotes;
+  std::array<bool, 256> listed{};
+  for (int row = 1; row <= board.areas.areaCount; ++row) {
+    char letter = board.areas.row(row).letter;
+    if (isValidAreaLetter(letter)) listed[static_cast<unsigned char>(letter)] = true;
+  }
+
+  RecordFetcher records(services.catalogueFile, catalogue, nullptr);
+  for (int entry = 1; entry <= catalogue.catalogueCount; ++entry) {
+    services.location.detail = entry;
+    const FileInfoRecord& record = records.fetch(entry);
+    int32_t number = catalogue.recordNumber(entry);
+    auto add = [&](Kind kind, const std::string& detail) {
+      findings[kind].push_back({number, recordLine(number, catalogue.name(entry), detail)});
+    };
+
+    if (std::optional<std::string> why = unlisted(static_cast<char>(catalogue.areaLetter(entry)), listed))
+      add(kNoArea, *why);
+    if (std::optional<std::string> why = noDosName({catalogue.name(entry), kNameLength})) add(kNoDosName, *why);
+    if (int dropped = notes.dropped(number))
+      add(kCleanedName, std::string(notes.counted(number) ? "counted" : "plain") + " form, " +
+                            plural(dropped, "byte", "bytes") + " after the name dropped");
+    if (!readUploadDate(record.uploadDate()))
+      add(kNoDate, "upload date \"" + controlsAsQuestionMarks(record.uploadDate()) + "\" is no date");
+    if (record.downloadCount() < 0)
+      add(kWrappedDownloads, "download count " + std::to_string(record.downloadCount()) + ": the counter wrapped");
+    // The sizes as the listings print them: rounded to whole numbers.
+    double listedSize = std::round(record.fileSize());
+    double storedSize = std::round(record.storedFileSize());
+    if (listedSize == 0) add(kZeroSize, "size 0");
+    if (listedSize != storedSize)
+      add(kApproximateSize, "listed as " + wholeText(listedSize) + ", stored as " + wholeText(storedSize));
+    if (notes.partialRecordBytes > 0 && number == catalogue.catalogueCount)
+      add(kPartialRecord, "cut short: the file holds " + std::to_string(notes.partialRecordBytes) + " of its " +
+                              std::to_string(kRecordSize) + " bytes");
+  }
+  services.location.detail = 0;
+}
+
+// The names more than one record holds, as DOS takes names, without regard
+// to case: each record after the first of its name is a finding, in one
+// area when an earlier record of its area holds the name, else across areas.
+void findSharedNames(const Catalogue& catalogue, Findings& findings) {
+  struct Held {
+    std::string name;  // upper-cased
+    int32_t record;
+    char letter;
+    int entry;
+  };
+  std::vector<Held> held;
+  for (int entry = 1; entry <= catalogue.catalogueCount; ++entry) {
+    std::string name = dosUpper({catalogue.name(entry), kNameLength});
+    if (name.find_first_not_of(' ') == std::string::npos) continue;  // no name, reported as such
+    held.push_back(
+        {std::move(name), catalogue.recordNumber(entry), static_cast<char>(catalogue.areaLetter(entry)), entry});
+  }
+  std::sort(held.begin(), held.end(),
+            [](const Held& a, const Held& b) { return a.name != b.name ? a.name < b.name : a.record < b.record; });
+
+  for (size_t first = 0, end; first < held.size(); first = end) {
+    for (end = first + 1; end < held.size() && held[end].name == held[first].name; ++end) {
+      const Held& later = held[end];
+      const Held* sameArea = nullptr;
+      for (size_t before = first; before < end && sameArea == nullptr; ++before)
+        if (held[before].letter == later.letter) sameArea = &held[before];
+      std::string area = "area " + letterText(later.letter);
+      std::string line = sameArea != nullptr ? recordLine(later.record, catalogue.name(later.entry),
+                                                          area + ", as record " + std::to_string(sameArea->record))
+                                             : recordLine(later.record, catalogue.name(later.entry),
+                                                          area + ", as record " + std::to_string(held[first].record) +
+                                                              " in area " + letterText(held[first].letter));
+      findings[sameArea != nullptr ? kTwiceInArea : kInTwoAreas].push_back({later.record, std::move(line)});
+    }
+  }
+}
+
+// A directory as DOS names it: either separator, with or without one at the
+// end.
+std::string directoryKey(std::string path) {
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  bool root = path.size() == 1 || (path.size() == 3 && path[1] == ':');
+  if (!root && path.size() > 1 && path.back() == '\\') path.pop_back();
+  return path;
+}
+
+// The faults of SORT.DTA, line by line: what a listing or the check would
+// do with each line that the sysop may not expect.
+void findAreaFaults(const HealthReportInputs& board, Findings& findings) {
+  const AreaTable& areas = board.areas;
+  auto add = [&](Kind kind, int row, const std::string& detail) {
+    findings[kind].push_back({row, areaLine(row, detail)});
+  };
+  if (board.listingTitleLength > static_cast<uint64_t>(kLongestTitle))
+    add(kLongTitle, 0,
+        "title of " + std::to_string(board.listingTitleLength) + " characters: headers take " +
+            std::to_string(kLongestTitle) + " (error 5 unless NH)");
+
+  bool checkStopped = false;
+  for (int row = 1; row <= areas.areaCount; ++row) {
+    const AreaEntry& area = areas.row(row);
+    if (!isValidAreaLetter(area.letter)) {
+      std::string detail = area.letter == ' ' ? "no letter: the line is blank"
+                                              : "letter " + byteText(area.letter) + " is no letter A to Z";
+      // The check ends at the first such line; the later ones change nothing more.
+      if (!checkStopped) detail += "; FC checks no area from here";
+      checkStopped = true;
+      add(kBadLetter, row, detail);
+      continue;
+    }
+    std::string letter(1, area.letter);
+    char written = board.areaNotes.writtenLetter(row);
+    if (written >= 'a' && written <= 'z')
+      add(kBadLetter, row, "letter " + std::string(1, written) + " in lower case, read as " + letter);
+    for (int before = 1; before < row; ++before) {
+      if (areas.row(before).letter != area.letter) continue;
+      add(kLetterTwice, row, "letter " + letter + ", as on line " + std::to_string(lineOfRow(before)));
+      break;
+    }
+    // A path kept only in part is far too long for the check anyway, and
+    // may not be told from another by what is kept of it.
+    auto comparable = [](const AreaEntry& entry) {
+      return isValidAreaLetter(entry.letter) && !entry.path.empty() && entry.pathLength == entry.path.size();
+    };
+    if (area.path.empty()) {
+      add(kNoDirectory, row, "area " + letter + " has no directory (FC lists the current one)");
+    } else if (comparable(area)) {
+      for (int before = 1; before < row; ++before) {
+        const AreaEntry& earlier = areas.row(before);
+        if (!comparable(earlier) || directoryKey(earlier.path) != directoryKey(area.path)) continue;
+        add(kSharedDirectory, row,
+            "area " + letter + ", on the directory of line " + std::to_string(lineOfRow(before)) + " (area " +
+                earlier.letter + ")");
+        break;
+      }
+    }
+    if (area.descriptionLength > static_cast<uint64_t>(kLongestDescription))
+      add(kLongDescription, row,
+          "area " + letter + ": description of " + std::to_string(area.descriptionLength) + " characters; DES takes " +
+              std::to_string(kLongestDescription) + " (error 5)");
+    if (area.pathLength > static_cast<uint64_t>(kLongestAreaPath))
+      add(kLongPath, row,
+          "area " + letter + ": directory of " + std::to_string(area.pathLength) + " characters; FC takes " +
+              std::to_string(kLongestAreaPath) + " (error 5)");
+  }
+}
+
+void writeReport(OutputTextFile& file, const HealthReportInputs& board, Findings& findings) {
+  writeText(file, "Board health of FILEINFO.DAT and SORT.DTA", true);
+  writeText(file, "", true);
+  writeText(file, "Records: " + std::to_string(board.catalogue.catalogueCount), true);
+  writeText(file, "Areas: " + std::to_string(board.areas.areaCount), true);
+  size_t total = 0;
+  for (const std::vector<Finding>& kind : findings) total += kind.size();
+  if (total == 0) {
+    writeText(file, "no findings", true);
+    return;
+  }
+  writeText(file, "Findings: " + std::to_string(total), true);
+  for (int kind = 0; kind < kKindCount; ++kind)
+    if (!findings[kind].empty())
+      writeText(file, "  " + heading(static_cast<Kind>(kind)) + ": " + std::to_string(findings[kind].size()), true);
+
+  for (int kind = 0; kind < kKindCount; ++kind) {
+    std::vector<Finding>& lines = findings[kind];
+    if (lines.empty()) continue;
+    std::stable_sort(lines.begin(), lines.end(), [](const Finding& a, const Finding& b) { return a.about < b.about; });
+    writeText(file, "", true);
+    writeText(file, heading(static_cast<Kind>(kind)) + " (" + std::to_string(lines.size()) + ")", true);
+    for (const Finding& finding : lines) writeText(file, finding.line, true);
+  }
+}
+
+}  // namespace
+
+void writeHealthReport(const HealthReportServices& services, const HealthReportInputs& board) {
+  moveCursor(services.console, 20, 25);
+  writeText(services.console, "WRITING HEALTH.TXT", true);
+
+  services.channel = createTextFile(services.files, kHealthReportName);
+  Findings findings;
+  findRecordFaults(services, board, findings);
+  findSharedNames(board.catalogue, findings);
+  findAreaFaults(board, findings);
+  writeReport(services.channel, board, findings);
+  closeTextFile(services.channel);
+}
+
+}  // namespace velmorix

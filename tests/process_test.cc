@@ -1,0 +1,283 @@
+// The program as a process among others: a reader that goes away, a limit
+// on file sizes, signals that ask it to stop, a terminal it may or may not
+// own.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "support/fixture.h"
+#include "support/harness.h"
+#include "support/terminal_run.h"
+
+namespace velmorix {
+namespace {
+
+constexpr const char* kBoardSortDta = "Test Board\r\nA AREAA First area\r\nB AREAB Second area\r\n";
+
+// A board of a few hundred files in two areas, with their directories.
+std::string makeBoard() {
+  std::string dir = makeScratchDirectory();
+  std::vector<FileInfoValues> files;
+  for (int i = 1; i <= 300; ++i) files.push_back(fileIn(i % 2 ? 'A' : 'B', "FILE" + std::to_string(i) + ".ZIP"));
+  writeFile(dir + "/FILEINFO.DAT", fileInfoOf(files));
+  writeFile(dir + "/SORT.DTA", kBoardSortDta);
+  writeFile(dir + "/AREAA/FILE1.ZIP", "x");
+  writeFile(dir + "/AREAB/EXTRA.ZIP", "x");
+  return dir;
+}
+
+// The headers' date, so that runs on either side of midnight agree.
+const std::map<std::string, std::string> kFixedDate = {{"SOURCE_DATE_EPOCH", "644284800"}};
+
+// A board without SORT.DTA, whose run fails with 53.
+std::string makeFailingBoard() {
+  std::string dir = makeScratchDirectory();
+  writeFile(dir + "/FILEINFO.DAT", "");
+  return dir;
+}
+
+const std::vector<std::string> kOutputs = {"ALLFILES.TXT", "FILEA.BBS", "FILEB.BBS", "CHCKFILE.TXT"};
+
+// The outputs of a run of the board undisturbed.
+std::map<std::string, std::string> undisturbedOutputs() {
+  std::string dir = makeBoard();
+  EXPECT_EQ(0, runVelmorix(dir, {"BU", "FC"}, kFixedDate).status);
+  std::map<std::string, std::string> outputs;
+  for (const std::string& name : kOutputs) outputs[name] = readFile(dir + "/" + name);
+  return outputs;
+}
+
+// A pipe whose reading end is already closed.
+int pipeWithoutReader() {
+  int ends[2];
+  if (pipe(ends) != 0) return -1;
+  ::close(ends[0]);
+  return ends[1];
+}
+
+TEST(ProcessEnd, GoneOutputOrErrorDropsWhatCannotBeShown) {
+  std::map<std::string, std::string> expected = undisturbedOutputs();
+  struct Case {
+    const char* what;
+    bool output;  // standard output, else standard error
+    bool closed;  // closed outright, else a pipe without a reader
+  };
+  for (Case c : {Case{"output to a pipe without reader", true, false}, Case{"closed output", true, true},
+                 Case{"error to a pipe without reader", false, false}, Case{"closed error", false, true}}) {
+    SCOPED_TRACE(c.what);
+    std::string dir = makeBoard();
+    std::string catalogue = readFile(dir + "/FILEINFO.DAT");
+    int fd = c.closed ? ProcessSetup::kClosed : pipeWithoutReader();
+    ProcessSetup setup;
+    setup.args = {"BU", "FC"};
+    setup.environment = kFixedDate;
+    (c.output ? setup.out : setup.err) = fd;
+    ProcessResult result = finishVelmorix(dir, startVelmorix(dir, setup));
+    if (fd >= 0) ::close(fd);
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(0, result.status);
+    for (const std::string& name : kOutputs) EXPECT_TRUE(expected[name] == readFile(dir + "/" + name)) << name;
+    EXPECT_EQ(catalogue, readFile(dir + "/FILEINFO.DAT"));
+  }
+  // A failing run keeps its status when nobody reads its error line.
+  std::string dir = makeFailingBoard();
+  ProcessSetup setup;
+  setup.err = pipeWithoutReader();
+  ProcessResult result = finishVelmorix(dir, startVelmorix(dir, setup));
+  ::close(setup.err);
+  EXPECT_TRUE(result.exited);
+  EXPECT_EQ(53, result.status);
+}
+
+TEST(ProcessEnd, FileSizeLimitIsAFullDiskWithWhatFitKept) {
+  std::string full = undisturbedOutputs()["ALLFILES.TXT"];
+  std::string dir = makeBoard();
+  // 4 blocks of 512 bytes, far less than the listing.
+  ProcessResult result = runVelmorix(dir, {"BU"}, kFixedDate, {"sh", "-c", "ulimit -f 4 && exec \"$@\"", "sh"});
+  EXPECT_TRUE(result.exited);
+  EXPECT_EQ(61, result.status);
+  EXPECT_EQ(0u, result.err.rfind("velmorix: error 61: Disk full: ALLFILES.TXT", 0)) << result.err;
+  std::string kept = readFile(dir + "/ALLFILES.TXT");
+  EXPECT_EQ(2048u, kept.size());
+  EXPECT_TRUE(full.substr(0, kept.size()) == kept);
+}
+
+// True once the process waits in a write to a pipe.
+bool waitsOnPipe(int pid) {
+  return readFile("/proc/" + std::to_string(pid) + "/wchan").find("pipe_write") != std::string::npos;
+}
+
+TEST(ProcessEnd, StopSignalEndsTheRunThroughTheTrap) {
+  // The run's log goes to a pipe that is full until the signal has been
+  // sent, which holds the run at a known point: its first screen. Then the
+  // pipe is read, or left full: the run ends either way.
+  for (bool read : {true, false}) {
+    SCOPED_TRACE(read ? "log read after the signal" : "log never read");
+    std::string dir = makeBoard();
+    std::string catalogue = readFile(dir + "/FILEINFO.DAT");
+    int ends[2];
+    ASSERT_EQ(0, pipe2(ends, O_NONBLOCK));
+    size_t filler = 0;
+    for (ssize_t put; (put = ::write(ends[1], std::string(4096, '.').data(), 4096)) > 0;) filler += put;
+    fcntl(ends[1], F_SETFL, 0);
+    ProcessSetup setup;
+    setup.args = {"BU", "FC"};
+    setup.environment = kFixedDate;
+    setup.out = ends[1];
+    int pid = startVelmorix(dir, setup);
+    ::close(ends[1]);
+    for (int i = 0; i < 1000 && !waitsOnPipe(pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(waitsOnPipe(pid));
+    kill(pid, SIGTERM);
+    std::string log;
+    if (read) {
+      fcntl(ends[0], F_SETFL, 0);
+      char buffer[4096];
+      for (ssize_t got; (got = ::read(ends[0], buffer, sizeof buffer)) > 0;) log.append(buffer, got);
+      log.erase(0, filler);
+    }
+    ProcessResult result = finishVelmorix(dir, pid);
+    ::close(ends[0]);
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(143, result.status);
+    EXPECT_EQ("velmorix: error 143: Stopped by SIGTERM\n", result.err);
+    if (read) {
+      EXPECT_NE(std::string::npos, log.find("Unrecoverable error --  143\nStopped by SIGTERM in module")) << log;
+    }
+    EXPECT_EQ(catalogue, readFile(dir + "/FILEINFO.DAT"));
+    EXPECT_FALSE(fileExists(dir + "/ALLFILES.TXT"));
+  }
+}
+
+constexpr tcflag_t kPersonModes = ECHO | ICANON | ISIG;
+
+TEST(ProcessEnd, StopAtTheKeyPromptGivesTheTerminalBack) {
+  for (auto [signal, name] : {std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGINT, "SIGINT"}, std::pair{SIGHUP, "SIGHUP"}}) {
+    SCOPED_TRACE(name);
+    std::string dir = makeFailingBoard();
+    TerminalRun run(dir, {}, false);
+    ASSERT_EQ(kPersonModes, run.localModes() & kPersonModes);
+    ASSERT_TRUE(run.waitForText("Hit any key to return to system", 20)) << run.drawn();
+    ASSERT_TRUE(run.waitForModesOff(kPersonModes, 20));
+    run.signal(signal);
+    std::optional<ProcessResult> result = run.finish(20);
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->exited);
+    EXPECT_EQ(128 + signal, result->status);
+    EXPECT_EQ(std::string("velmorix: error ") + std::to_string(128 + signal) + ": Stopped by " + name +
+                  " after error 53: File not found: SORT.DTA\n",
+              result->err);
+    EXPECT_EQ(kPersonModes, run.localModes() & kPersonModes);
+  }
+}
+
+TEST(ProcessEnd, KeyPromptEndsTheFailingRun) {
+  std::string dir = makeFailingBoard();
+  TerminalRun run(dir, {}, false);
+  ASSERT_TRUE(run.waitForText("Hit any key to return to system", 20));
+  ASSERT_TRUE(run.waitForModesOff(kPersonModes, 20));
+  ASSERT_EQ(1, ::write(run.masterForTyping(), "x", 1));
+  std::optional<ProcessResult> result = run.finish(20);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(53, result->status);
+  EXPECT_EQ("velmorix: error 53: File not found: SORT.DTA\n", result->err);
+  EXPECT_EQ(kPersonModes, run.localModes() & kPersonModes);
+}
+
+TEST(ProcessEnd, FailureInTheTerminalsBackgroundAsksForNoKey) {
+  std::string dir = makeFailingBoard();
+  TerminalRun run(dir, {}, true);
+  std::optional<ProcessResult> result = run.finish(20);
+  ASSERT_TRUE(result) << "stopped by the terminal or no end: " << run.drawn();
+  EXPECT_EQ(53, result->status);
+  EXPECT_EQ(std::string::npos, result->out.find("Hit any key")) << result->out;
+  EXPECT_EQ("velmorix: error 53: File not found: SORT.DTA\n", result->err);
+  EXPECT_EQ(kPersonModes, run.localModes() & kPersonModes);
+}
+
+}  // namespace
+}  // namespace velmorix
+
+#include "run/run.h"
+
+namespace velmorix {
+namespace {
+
+// Notes a stop, as the signal handler does, when the screen is cleared for
+// the given time.
+class StoppingDisplay : public LogDisplay {
+ public:
+  StoppingDisplay(StopRequest& stop, int clearing) : stop_(stop), clearing_(clearing) {}
+  void clearing(const Screen& screen) override {
+    LogDisplay::clearing(screen);
+    if (++cleared_ == clearing_) stop_.note(SIGTERM);
+  }
+  int clearings() const { return cleared_; }
+
+ private:
+  StopRequest& stop_;
+  int clearing_;
+  int cleared_ = 0;
+};
+
+struct StoppedRun {
+  int status;
+  std::map<std::string, std::string> files;
+  std::string errors;
+  std::string lastScreen;
+  int clearings;
+};
+
+StoppedRun runStoppedAt(int clearing) {
+  MemoryDisk disk;
+  disk.writeFile("FILEINFO.DAT", namedFileInfo({{"ONE.ZIP", 'A'}, {"TWO.ZIP", 'B'}, {"THREE.ZIP", 'B'}}));
+  disk.writeFile("SORT.DTA", kBoardSortDta);
+  disk.writeFile("AREAA/ONE.ZIP", "1");
+  disk.writeFile("AREAB/EXTRA.ZIP", "2");
+  StopRequest stop;
+  StoppingDisplay display(stop, clearing);
+  FixedClock clock{Date{6, 2, 1990}};
+  std::ostringstream out;
+  std::ostringstream errors;
+  Host host{disk, Drives{}, display, clock, out, errors, stop};
+  StoppedRun run;
+  run.status = runProgram("BU FC", host);
+  std::vector<std::string> names = disk.names("").value_or(std::vector<std::string>());
+  for (const std::string& name : names)
+    if (disk.status(name).kind == FileStatus::kFile) run.files[name] = disk.content(name);
+  run.errors = errors.str();
+  for (int row = 1; row <= Screen::kRows; ++row) run.lastScreen += display.last().rowText(row) + "\n";
+  run.clearings = display.clearings();
+  return run;
+}
+
+TEST(StopRequest, EndsTheRunAtTheNextStepWithWhatWasWrittenKept) {
+  StoppedRun whole = runStoppedAt(0);
+  ASSERT_EQ(0, whole.status);
+  for (int clearing = 1; clearing < whole.clearings; ++clearing) {
+    SCOPED_TRACE("stop at clearing " + std::to_string(clearing));
+    StoppedRun stopped = runStoppedAt(clearing);
+    EXPECT_EQ(143, stopped.status);
+    EXPECT_EQ("velmorix: error 143: Stopped by SIGTERM\n", stopped.errors);
+    EXPECT_NE(std::string::npos, stopped.lastScreen.find("Stopped by SIGTERM in module ZOTRAVE1 at address"));
+    EXPECT_EQ(std::string::npos, stopped.lastScreen.find("THANK YOU"));
+    // Each file is the whole run's or the start of it: written out as far
+    // as the run got, and nothing after the stop.
+    for (const auto& [name, content] : stopped.files) {
+      if (name == "TEMP2.$$$") continue;
+      ASSERT_TRUE(whole.files.count(name)) << name;
+      EXPECT_EQ(0u, whole.files[name].rfind(content, 0)) << name;
+    }
+  }
+  // A stop after the last step leaves a finished run finished.
+  EXPECT_EQ(0, runStoppedAt(whole.clearings).status);
+}
+
+}  // namespace
+}  // namespace velmorix

@@ -1,0 +1,148 @@
+#include "support/terminal_run.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <thread>
+
+namespace velmorix {
+
+namespace {
+
+// The exit status the go-between reports for a program that the terminal
+// stopped, which no run ends with.
+constexpr int kStoppedByTerminal = 200;
+
+std::string errPath(const std::string& directory) {
+  return directory + "/../" + std::filesystem::path(directory).filename().string() + ".terminal-err";
+}
+
+}  // namespace
+
+TerminalRun::TerminalRun(const std::string& directory, const std::vector<std::string>& args, bool background)
+    : directory_(directory) {
+  master_ = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) throw std::runtime_error("no pseudo-terminal");
+  std::string slaveName = ptsname(master_);
+  struct winsize size = {25, 80, 0, 0};
+  ioctl(master_, TIOCSWINSZ, &size);
+  // Kept open here too, so that the terminal and its modes outlive the run.
+  slave_ = ::open(slaveName.c_str(), O_RDWR | O_NOCTTY);
+
+  std::vector<std::string> argStrings = {VELMORIX_BINARY};
+  argStrings.insert(argStrings.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : argStrings) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::string err = errPath(directory);
+
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ != 0) return;
+  // A session of its own, whose controlling terminal is the new one; its
+  // process group is the terminal's foreground.
+  setsid();
+  int tty = ::open(slaveName.c_str(), O_RDWR);
+  int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (tty < 0 || errFd < 0 || chdir(directory.c_str()) != 0) _exit(127);
+  dup2(tty, 0);
+  dup2(tty, 1);
+  dup2(errFd, 2);
+  if (!background) {
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  // In the background: the program in a process group of its own, while
+  // this go-between stays in the foreground, as a shell with job control.
+  pid_t program = fork();
+  if (program == 0) {
+    setpgid(0, 0);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  setpgid(program, program);
+  int status = 0;
+  while (waitpid(program, &status, WUNTRACED) < 0) {
+  }
+  if (WIFSTOPPED(status)) {
+    kill(program, SIGKILL);
+    _exit(kStoppedByTerminal);
+  }
+  _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+}
+
+TerminalRun::~TerminalRun() {
+  if (pid_ > 0 && !ended_) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  if (master_ >= 0) ::close(master_);
+  if (slave_ >= 0) ::close(slave_);
+  std::error_code ignored;
+  std::filesystem::remove(errPath(directory_), ignored);
+}
+
+void TerminalRun::readAvailable(int waitMs) {
+  struct pollfd in = {master_, POLLIN, 0};
+  while (poll(&in, 1, waitMs) > 0 && (in.revents & POLLIN)) {
+    char buffer[4096];
+    ssize_t got = ::read(master_, buffer, sizeof buffer);
+    if (got <= 0) break;
+    drawn_.append(buffer, static_cast<size_t>(got));
+    waitMs = 0;
+  }
+}
+
+bool TerminalRun::waitForText(const std::string& text, int seconds) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (drawn_.find(text) == std::string::npos) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    readAvailable(20);
+  }
+  return true;
+}
+
+bool TerminalRun::waitForModesOff(tcflag_t modes, int seconds) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while ((localModes() & modes) != 0) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    readAvailable(10);
+  }
+  return true;
+}
+
+tcflag_t TerminalRun::localModes() const {
+  struct termios modes {};
+  tcgetattr(slave_, &modes);
+  return modes.c_lflag;
+}
+
+void TerminalRun::signal(int number) const { kill(pid_, number); }
+
+std::optional<ProcessResult> TerminalRun::finish(int seconds) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  int status = 0;
+  while (waitpid(pid_, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
+    readAvailable(10);
+  }
+  ended_ = true;
+  readAvailable(0);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == kStoppedByTerminal) return std::nullopt;
+  ProcessResult result;
+  result.exited = WIFEXITED(status);
+  result.status = result.exited ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.out = drawn_;
+  result.err = readFile(errPath(directory_));
+  return result;
+}
+
+}  // namespace velmorix
