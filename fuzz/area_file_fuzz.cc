@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   try {
-    loadAreaTable(phase.run);
+    loadAreaTable(phase.services, phase.input, phase.title, phase.areas, phase.areaNotes);
   } catch (const Failure& failure) {
     if (failure.number() == kInputPastEnd)
       FUZZ_CHECK(lines.empty());
@@ -53,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   FUZZ_CHECK(!lines.empty() && lines.size() <= 1 + kAreaCapacity);
-  FUZZ_CHECK(phase.run.listingTitle == lines[0]);
-  const AreaTable& areas = phase.run.areas;
+  FUZZ_CHECK(phase.title.text == lines[0]);
+  const AreaTable& areas = phase.areas;
   FUZZ_CHECK(areas.areaCount == static_cast<int>(lines.size()) - 1);
   for (int row = 1; row <= areas.areaCount; ++row) {
     const AreaEntry& area = areas.row(row);

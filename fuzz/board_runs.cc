@@ -10,6 +10,15 @@
 // A board that breaks a rule is copied to KEEP-DIRECTORY (default
 // board-runs-findings) with the command line and environment of its run;
 // the seed, printed at the end, makes the same boards again.
+//
+// usage: board-runs --compare OLD NEW [BOARDS [KEEP-DIRECTORY [SEED]]]
+// Runs two builds of the program on the same random boards, each board
+// under its own command line and under every set of the switches BU, FC,
+// UN, NA, NH, DES and NO, each run on a fresh copy of the board, and
+// compares what they leave: every file of the board, the plain log,
+// standard error and the exit status. A board on which they differ is
+// kept with the first difference. A change that must keep every output
+// byte is proved by comparing the binary before it with the one after.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -256,16 +265,18 @@ struct Outcome {
   int status = 0;
   bool timedOut = false;
   std::string err;
+  std::string out;  // the plain log, when asked for
 };
 
-Outcome runProgram(const std::string& program, const Board& board) {
+Outcome runProgram(const std::string& program, const Board& board, bool keepLog = false) {
   fs::path errPath = board.dir.string() + ".err";
+  fs::path outPath = board.dir.string() + ".out";
   pid_t pid = fork();
   if (pid == 0) {
     setpgid(0, 0);
     if (chdir(board.dir.c_str()) != 0) _exit(126);
     int in = open("/dev/null", O_RDONLY);
-    int out = open("/dev/null", O_WRONLY);
+    int out = keepLog ? open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644) : open("/dev/null", O_WRONLY);
     int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(in, 0);
     dup2(out, 1);
@@ -299,6 +310,10 @@ Outcome runProgram(const std::string& program, const Board& board) {
   outcome.status = outcome.exited ? WEXITSTATUS(wstatus) : -1;
   outcome.err = velmorix::readFile(errPath.string());
   fs::remove(errPath);
+  if (keepLog) {
+    outcome.out = velmorix::readFile(outPath.string());
+    fs::remove(outPath);
+  }
   return outcome;
 }
 
@@ -429,9 +444,132 @@ std::vector<std::string> differences(const MemoryOutcome& memory, const Outcome&
   return found;
 }
 
+// Everything a run leaves in a board directory: each entry by its path,
+// with its kind and, for a plain file its bytes, for a link its target.
+std::map<std::string, std::string> boardState(const fs::path& dir) {
+  std::map<std::string, std::string> state;
+  std::error_code error;
+  for (fs::recursive_directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+    fs::file_status status = it->symlink_status(error);
+    std::string path = it->path().lexically_relative(dir).string();
+    if (fs::is_symlink(status))
+      state[path] = "link to " + fs::read_symlink(it->path(), error).string();
+    else if (fs::is_directory(status))
+      state[path] = "directory";
+    else if (fs::is_regular_file(status))
+      state[path] = "file, " + std::to_string(fs::hard_link_count(it->path())) + " names: " +
+                    velmorix::readFile(it->path().string());
+    else
+      state[path] = "other";
+  }
+  if (error) state["?"] = "cannot be read: " + error.message();
+  return state;
+}
+
+struct Ending {
+  Outcome outcome;
+  std::map<std::string, std::string> files;
+};
+
+// Runs a program on a fresh copy of the board, kept in `original`.
+Ending runOnCopy(const std::string& program, const Board& board, const fs::path& original) {
+  fs::remove_all(board.dir);
+  // cp keeps links, named pipes and second names as they are.
+  std::string command = "cp -a '" + original.string() + "' '" + board.dir.string() + "'";
+  if (std::system(command.c_str()) != 0) std::cerr << "cannot copy " << original << "\n";
+  Ending ending;
+  ending.outcome = runProgram(program, board, true);
+  ending.files = boardState(board.dir);
+  return ending;
+}
+
+// The first difference between two endings, or nothing when they agree.
+std::optional<std::string> firstDifference(const Ending& old, const Ending& now) {
+  if (old.outcome.exited != now.outcome.exited || old.outcome.status != now.outcome.status)
+    return "exit status " + std::to_string(old.outcome.status) + " before, " + std::to_string(now.outcome.status) +
+           " now";
+  if (old.outcome.timedOut || now.outcome.timedOut) return std::string("a run did not end");
+  if (old.outcome.err != now.outcome.err) return "standard error: before [" + old.outcome.err + "] now [" + now.outcome.err + "]";
+  if (old.outcome.out != now.outcome.out) return std::string("the plain log differs");
+  for (const auto& [path, state] : old.files) {
+    auto it = now.files.find(path);
+    if (it == now.files.end()) return "only before: " + path;
+    if (it->second != state) return "differs: " + path;
+  }
+  for (const auto& [path, state] : now.files)
+    if (!old.files.count(path)) return "only now: " + path;
+  return std::nullopt;
+}
+
+// The command lines a board is compared under: its own, then every set of
+// the switches, with the board's listing name, if it has one, in each.
+std::vector<std::vector<std::string>> switchSets(const Board& board) {
+  static const char* const kSwitches[] = {"BU", "FC", "UN", "NA", "NH", "DES", "NO"};
+  constexpr int kCount = sizeof kSwitches / sizeof kSwitches[0];
+  std::vector<std::vector<std::string>> sets = {board.args};
+  std::optional<std::string> listingName;
+  for (const std::string& arg : board.args)
+    if (!listingName && !arg.empty() && (arg[0] == 'A' || arg[0] == 'a')) listingName = arg;
+  for (int bits = 0; bits < 1 << kCount; ++bits) {
+    std::vector<std::string> args;
+    for (int i = 0; i < kCount; ++i)
+      if (bits & 1 << i) args.push_back(kSwitches[i]);
+    if (listingName) args.push_back(*listingName);
+    sets.push_back(args);
+  }
+  return sets;
+}
+
+int compareBuilds(int argc, char** argv) {
+  if (argc < 4) {
+    std::cerr << "usage: board-runs --compare OLD NEW [BOARDS [KEEP-DIRECTORY [SEED]]]\n";
+    return 2;
+  }
+  std::string old = fs::absolute(argv[2]).string();
+  std::string now = fs::absolute(argv[3]).string();
+  int boards = argc > 4 ? std::atoi(argv[4]) : 20;
+  fs::path keepDirectory = fs::absolute(argc > 5 ? argv[5] : "board-compare-findings");
+  uint64_t seed = argc > 6 ? std::strtoull(argv[6], nullptr, 10) : std::random_device()();
+  generator.seed(seed);
+
+  fs::path root = velmorix::makeScratchDirectory();
+  long runs = 0;
+  int differing = 0;
+  for (int number = 1; number <= boards; ++number) {
+    Board board = makeBoard(root / ("board" + std::to_string(number)));
+    fs::path original = board.dir.string() + ".original";
+    std::string command = "cp -a '" + board.dir.string() + "' '" + original.string() + "'";
+    if (std::system(command.c_str()) != 0) std::cerr << "cannot copy " << board.dir << "\n";
+    const std::vector<std::string> ownArgs = board.args;
+    for (const std::vector<std::string>& args : switchSets(board)) {
+      board.args = args;
+      Ending before = runOnCopy(old, board, original);
+      Ending after = runOnCopy(now, board, original);
+      ++runs;
+      if (std::optional<std::string> difference = firstDifference(before, after)) {
+        ++differing;
+        std::cerr << "board " << number << ": " << difference->substr(0, 300) << " (kept in "
+                  << keepDirectory.string() << ")\n";
+        runOnCopy(old, board, original);
+        keep(board, keepDirectory, number, {*difference}, before.outcome);
+        break;
+      }
+    }
+    board.args = ownArgs;
+    fs::remove_all(board.dir);
+    fs::remove_all(original);
+    if (number % 25 == 0)
+      std::cout << "board-runs --compare: " << number << " boards so far, " << differing << " differ" << std::endl;
+  }
+  std::cout << "board-runs --compare: seed " << seed << ", " << boards << " boards, " << runs
+            << " command lines each run by both, " << differing << " boards differ\n";
+  return differing == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--compare") return compareBuilds(argc, argv);
   if (argc < 2) {
     std::cerr << "usage: board-runs PROGRAM [SECONDS [KEEP-DIRECTORY [SEED]]]\n";
     return 2;

@@ -21,13 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A file of L bytes holds (L - 2) / 162 records once L reaches 164.
   long records = size >= 164 ? static_cast<long>((size - 2) / 162) : 0;
   try {
-    loadCatalogue(phase.run);
+    loadCatalogue(phase.services, phase.catalogueFile, phase.catalogue, phase.catalogueNotes);
   } catch (const Failure& failure) {
     expectFailure(failure, {kSubscriptOutOfRange});
     FUZZ_CHECK(records > kCatalogueCapacity);
     return 0;
   }
-  Catalogue& catalogue = phase.run.catalogue;
+  Catalogue& catalogue = phase.catalogue;
   int count = catalogue.catalogueCount;
   FUZZ_CHECK(count == records, "%d entries for %ld records", count, records);
 
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     seen[n] = true;
 
     // The entry still matches the record it came from, read again.
-    FileInfoRecord record = readFileInfoRecord(*phase.run.catalogueFile, n);
+    FileInfoRecord record = readFileInfoRecord(*phase.catalogueFile, n);
     FileName name = cleanFileName(record.fileName());
     FUZZ_CHECK(std::memcmp(name.data(), catalogue.name(i), kNameLength) == 0);
     FUZZ_CHECK(std::memchr(name.data(), 0, name.size()) == nullptr);

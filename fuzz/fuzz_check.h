@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "run/failure.h"
+#include "base/failure.h"
 
 namespace velmorix {
 

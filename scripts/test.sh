@@ -1,5 +1,6 @@
 #!/bin/sh
-# Builds the program and runs every test: once in a normal build and once
+# Checks that every include points down the stack of folders, then builds
+# the program and runs every test: once in a normal build and once
 # under AddressSanitizer and UndefinedBehaviorSanitizer; then random boards
 # through the sanitized binary and, where clang with libFuzzer is there, a
 # few seconds of each fuzz target. The last line counts every check that
@@ -34,6 +35,8 @@ run_tests() {
   count=$(sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' "$logs/ctest" | tail -n 1)
   passed=$((passed + ${count:-0}))
 }
+
+scripts/check-layers.sh
 
 configure -S . -B build $(generator build) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORIX_TESTS=ON
 cmake --build build -j "$jobs"

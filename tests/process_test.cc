@@ -214,7 +214,7 @@ namespace {
 class StoppingDisplay : public LogDisplay {
  public:
   StoppingDisplay(StopRequest& stop, int clearing) : stop_(stop), clearing_(clearing) {}
-  void clearing(const Screen& screen) override {
+  void clearing(const ScreenImage& screen) override {
     LogDisplay::clearing(screen);
     if (++cleared_ == clearing_) stop_.note(SIGTERM);
   }
@@ -252,7 +252,7 @@ StoppedRun runStoppedAt(int clearing) {
   for (const std::string& name : names)
     if (disk.status(name).kind == FileStatus::kFile) run.files[name] = disk.content(name);
   run.errors = errors.str();
-  for (int row = 1; row <= Screen::kRows; ++row) run.lastScreen += display.last().rowText(row) + "\n";
+  for (int row = 1; row <= ScreenImage::kRows; ++row) run.lastScreen += display.last().rowText(row) + "\n";
   run.clearings = display.clearings();
   return run;
 }

@@ -1,17 +1,16 @@
-// SORT.DTA: the listing title and the table of file areas; and the rule by
-// which the program reads a text file line by line.
+// SORT.DTA: the listing title and the table of file areas.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "areas/area_table.h"
-#include "areas/text_reader.h"
+#include "output/services.h"
+#include "output/text_reader.h"
 
 namespace velmorix {
-
-struct Run;
 
 // What reading SORT.DTA sees that the area table does not keep, for the
 // report on SORT.DTA itself: each row's letter as the line writes it,
@@ -26,16 +25,12 @@ struct AreaFileNotes {
 // line after it fills the next row, blank ones included.
 inline int lineOfRow(int row) { return row + 1; }
 
-// How many bytes of a line, and of each word of an area line, are kept. It
-// is more than any rule uses (a title of 61, a description of 80, a path of
-// 109) and more than a message shows, so a line costs bounded memory
-// however long it is; the true length of each is kept beside it, and
-// decides the errors of a text too long.
-inline constexpr size_t kKeptBytes = 1024;
-
-// Reads SORT.DTA on channel 2 into the listing title and the area table,
-// then closes it. Missing is error 53, empty 62, a 27th area line 9.
-void loadAreaTable(Run& run);
+// Reads SORT.DTA through the channel into the listing title, the area table
+// and the notes on it, then closes it. Missing is error 53, empty 62, a
+// 27th area line 9. The location's detail is the part of the load
+// (AreaFilePart).
+void loadAreaTable(const Services& services, TextReader& channel, TextLine& title, AreaTable& areas,
+                   AreaFileNotes& notes);
 
 // The three words of an area line, split as its bytes come, each kept up to
 // kKeptBytes with its true length: the first two runs of non-blank
@@ -68,38 +63,5 @@ std::string areaRowName(char letter, int row);
 
 // True for the letters A to Z, the areas the listings take part in.
 bool isValidAreaLetter(char letter);
-
-// The bytes of the next line, in runs as the reader holds them, so that a
-// caller keeps only what it needs of a long line. A line runs up to a CR,
-// which ends it together with a LF right after it; NUL bytes are dropped;
-// a bare LF is a character of the line, and so is a CR right after it.
-class LineBytes {
- public:
-  // Starts on the next line; error 62 when no byte is left.
-  explicit LineBytes(TextReader& reader);
-  // The next run of the line's bytes; empty once the line has ended. A run
-  // stays valid until the next call.
-  std::string_view next();
-
- private:
-  TextReader& reader_;
-  bool ended_ = false;
-  bool afterLineFeed_ = false;
-  char single_ = 0;
-};
-
-// A line as read: its first kKeptBytes bytes and its true length.
-struct TextLine {
-  std::string text;
-  uint64_t length = 0;
-};
-
-// Reads the next line by the rule of LineBytes; error 62 when no byte is
-// left.
-TextLine readTextLine(TextReader& reader);
-
-// True when no character can be read any more: the end of the file or a
-// Ctrl-Z, which is not taken.
-bool atEndOfText(TextReader& reader);
 
 }  // namespace velmorix

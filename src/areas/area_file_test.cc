@@ -104,14 +104,17 @@ TEST(ReadTextLine, LongLinesAcrossBuffers) {
   }
 }
 
+// SORT.DTA loaded into a phase run's own title and area table.
+void loadAreas(PhaseRun& run) { loadAreaTable(run.services, run.input, run.title, run.areas, run.areaNotes); }
+
 class LoadAreaTable : public testing::Test {
  protected:
   void load(const std::string& content) {
     phase.disk.writeFile("SORT.DTA", content);
-    loadAreaTable(phase.run);
+    loadAreas(phase);
   }
-  int count() const { return phase.run.areas.areaCount; }
-  const AreaEntry& row(int number) const { return phase.run.areas.row(number); }
+  int count() const { return phase.areas.areaCount; }
+  const AreaEntry& row(int number) const { return phase.areas.row(number); }
 
   PhaseRun phase;
 };
@@ -125,7 +128,7 @@ TEST_F(LoadAreaTable, TitleAndRowsInFileOrder) {
        " \t \r\n"
        "1digits c:\\num Numbers\r\n"
        "g e:\\more  More games\t\r\n");
-  EXPECT_EQ("  The Night Owl\tBoard  ", phase.run.listingTitle);
+  EXPECT_EQ("  The Night Owl\tBoard  ", phase.title.text);
   ASSERT_EQ(6, count());
   // The notes keep each letter as the line writes it, before upper-casing.
   struct Row {
@@ -138,11 +141,11 @@ TEST_F(LoadAreaTable, TitleAndRowsInFileOrder) {
     EXPECT_EQ(rows[i - 1].letter, row(i).letter) << i;
     EXPECT_EQ(rows[i - 1].path, row(i).path) << i;
     EXPECT_EQ(rows[i - 1].description, row(i).description) << i;
-    EXPECT_EQ(rows[i - 1].written, phase.run.areaNotes.writtenLetter(i)) << i;
+    EXPECT_EQ(rows[i - 1].written, phase.areaNotes.writtenLetter(i)) << i;
   }
   EXPECT_EQ(std::string(24, ' ') + "READING SORT.DTA FILE" + std::string(35, ' '), phase.row(18));
   EXPECT_EQ(19, phase.console.screen.cursorRow());
-  EXPECT_FALSE(phase.run.input.isOpen());
+  EXPECT_FALSE(phase.input.isOpen());
 }
 
 // A line of any length costs what is kept of it: the words are found
@@ -153,8 +156,8 @@ TEST_F(LoadAreaTable, LongLinesKeepTheirWordsAndLengths) {
   const std::string longWord(300000, 'p');
   load(std::string(500000, 't') + "\r\n" + far + "g" + far + "d:\\x" + far + "desc" + far + "\r\n" + "a " + longWord +
        " x\r\nb c:\\b " + longWord + "\r\n");
-  EXPECT_EQ(std::string(kKeptBytes, 't'), phase.run.listingTitle);
-  EXPECT_EQ(500000u, phase.run.listingTitleLength);
+  EXPECT_EQ(std::string(kKeptBytes, 't'), phase.title.text);
+  EXPECT_EQ(500000u, phase.title.length);
   ASSERT_EQ(3, count());
   EXPECT_EQ('G', row(1).letter);
   EXPECT_EQ("D:\\X", row(1).path);
@@ -173,15 +176,15 @@ TEST_F(LoadAreaTable, TitleOnly) {
   for (const char* content : {"Title", "Title\r\n", "Title\r\n\x1A"}) {
     PhaseRun fresh;
     fresh.disk.writeFile("sort.dta", content);  // found whatever its case
-    loadAreaTable(fresh.run);
-    EXPECT_EQ("Title", fresh.run.listingTitle);
-    EXPECT_EQ(0, fresh.run.areas.areaCount) << testing::PrintToString(content);
+    loadAreas(fresh);
+    EXPECT_EQ("Title", fresh.title.text);
+    EXPECT_EQ(0, fresh.areas.areaCount) << testing::PrintToString(content);
   }
 }
 
 TEST_F(LoadAreaTable, BareLineFeedsMakeOneTitle) {
   load("Title\nA c:\\a One\nB c:\\b Two\n");
-  EXPECT_EQ("Title\nA c:\\a One\nB c:\\b Two\n", phase.run.listingTitle);
+  EXPECT_EQ("Title\nA c:\\a One\nB c:\\b Two\n", phase.title.text);
   EXPECT_EQ(0, count());
 }
 
@@ -196,18 +199,18 @@ TEST_F(LoadAreaTable, TwentySixRowsFitAndATwentySeventhFails) {
   for (const std::string extra : {"\r\n", "Q C:\\Q\r\n", " "}) {
     PhaseRun fresh;
     fresh.disk.writeFile("SORT.DTA", full + extra);
-    EXPECT_EQ(kSubscriptOutOfRange, errorOf([&] { loadAreaTable(fresh.run); })) << testing::PrintToString(extra);
-    EXPECT_EQ(26, fresh.run.areas.areaCount);
+    EXPECT_EQ(kSubscriptOutOfRange, errorOf([&] { loadAreas(fresh); })) << testing::PrintToString(extra);
+    EXPECT_EQ(26, fresh.areas.areaCount);
   }
 }
 
 TEST_F(LoadAreaTable, MissingIsFileNotFoundAndEmptyIsInputPastEnd) {
-  EXPECT_EQ(kFileNotFound, errorOf([&] { loadAreaTable(phase.run); }));
+  EXPECT_EQ(kFileNotFound, errorOf([&] { loadAreas(phase); }));
   EXPECT_FALSE(phase.disk.exists("SORT.DTA"));
   for (const char* content : {"", "\x1A" "Title\r\n"}) {
     PhaseRun fresh;
     fresh.disk.writeFile("SORT.DTA", content);
-    EXPECT_EQ(kInputPastEnd, errorOf([&] { loadAreaTable(fresh.run); })) << testing::PrintToString(content);
+    EXPECT_EQ(kInputPastEnd, errorOf([&] { loadAreas(fresh); })) << testing::PrintToString(content);
   }
 }
 
@@ -220,9 +223,9 @@ TEST(LoadAreaTableAnyBytes, LoadsOrFailsCleanly) {
     for (char& c : content) c = random() % 2 ? common[random() % sizeof common] : static_cast<char>(random());
     PhaseRun phase;
     phase.disk.writeFile("SORT.DTA", content);
-    int error = errorOf([&] { loadAreaTable(phase.run); });
+    int error = errorOf([&] { loadAreas(phase); });
     EXPECT_TRUE(error == 0 || error == kInputPastEnd || error == kSubscriptOutOfRange) << error;
-    EXPECT_LE(phase.run.areas.areaCount, kAreaCapacity);
+    EXPECT_LE(phase.areas.areaCount, kAreaCapacity);
     EXPECT_EQ(content, phase.disk.content("SORT.DTA"));
   }
 }

@@ -3,17 +3,12 @@
 #include <cstring>
 #include <memory>
 
+#include "base/failure.h"
 #include "catalogue/record.h"
-#include "output/text_output.h"
-#include "run/failure.h"
-#include "run/run.h"
 
 namespace velmorix {
 
 namespace {
-
-// The parts of the load the trap's location tells apart.
-enum LoadStep { kOpening = 1, kReading = 2 };
 
 constexpr std::string_view kCatalogueName = "FILEINFO.DAT";
 
@@ -49,25 +44,26 @@ CleanedName cleanNameField(const char* field) {
   return cleaned;
 }
 
-void loadCatalogue(Run& run) {
-  Catalogue& catalogue = run.catalogue;
-  CatalogueFileNotes& notes = run.catalogueNotes;
+void loadCatalogue(const Services& services, std::unique_ptr<HostFile>& channel, Catalogue& catalogue,
+                   CatalogueFileNotes& notes) {
   notes = CatalogueFileNotes();
-  clearScreen(run.console);
+  Console& console = services.console;
+  clearScreen(console);
 
-  run.location.detail = kOpening;
-  bool missing = run.files.disk().status(run.files.resolve(kCatalogueName)).kind == FileStatus::kMissing;
-  run.catalogueFile = run.files.open(kCatalogueName, OpenMode::kReadCreate);
-  if (missing) run.host.warnings.warn("FILEINFO.DAT was missing and is created empty; the listings hold no files");
+  services.location.at(kOpeningCatalogue);
+  Files& files = services.files;
+  bool missing = files.disk().status(files.resolve(kCatalogueName)).kind == FileStatus::kMissing;
+  channel = files.open(kCatalogueName, OpenMode::kReadCreate);
+  if (missing) services.warnings.warn("FILEINFO.DAT was missing and is created empty; the listings hold no files");
   // From here on no output file may replace the catalogue, whatever name
   // it is given.
-  protectInput(run.files, kCatalogueName, run.host.warnings);
-  HostFile& file = *run.catalogueFile;
+  protectInput(files, kCatalogueName, services.warnings);
+  HostFile& file = *channel;
 
-  moveCursor(run.console, 12, 20);
-  writeText(run.console, "Reading Wildcat Fileinfo.dat file .....", true);
+  moveCursor(console, 12, 20);
+  writeText(console, "Reading Wildcat Fileinfo.dat file .....", true);
 
-  run.location.detail = kReading;
+  services.location.at(kReadingRecords);
   // The records are read ahead a batch at a time, in few large reads; the
   // batch is fixed, so a longer catalogue needs no more memory.
   constexpr int kBatch = 256;
@@ -98,9 +94,9 @@ void loadCatalogue(Run& run) {
     notes.droppedNameBytes[n - 1] = static_cast<uint8_t>(cleaned.droppedBytes);
 
     // Each count is at least as long as the one before, so it covers it.
-    moveCursor(run.console, 16, 25);
-    writeNumber(run.console, n, false);
-    writeText(run.console, " Records Read....", true);
+    moveCursor(console, 16, 25);
+    writeNumber(console, n, false);
+    writeText(console, " Records Read....", true);
     ++n;
   }
   catalogue.catalogueCount = n - 1;

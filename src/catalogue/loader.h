@@ -4,13 +4,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "catalogue/catalogue.h"
 #include "catalogue/name_table.h"
+#include "host/disk.h"
+#include "output/services.h"
 
 namespace velmorix {
-
-struct Run;
 
 // A catalogue name: 13 characters, blank-padded.
 using FileName = std::array<char, kNameLength>;
@@ -30,9 +31,13 @@ struct CatalogueFileNotes {
 };
 
 // Opens FILEINFO.DAT on channel 1, read only and created empty when missing,
-// keeps it safe from every write, and loads one entry per record. A 4001st
-// record fails with error 9 before anything of it is stored.
-void loadCatalogue(Run& run);
+// keeps it safe from every write, and loads one entry per record into the
+// catalogue. The channel stays open for the listings to read the records
+// again; its owner closes it. A 4001st record fails with error 9 before
+// anything of it is stored. The location's detail is the part of the load
+// (CataloguePart).
+void loadCatalogue(const Services& services, std::unique_ptr<HostFile>& channel, Catalogue& catalogue,
+                   CatalogueFileNotes& notes);
 
 // A catalogue name and what making it took from the field.
 struct CleanedName {

@@ -62,10 +62,10 @@ class LoadCatalogue : public testing::Test {
  protected:
   void load(const std::string& content) {
     phase.disk.writeFile("FILEINFO.DAT", content);
-    loadCatalogue(phase.run);
+    loadCatalogue(phase.services, phase.catalogueFile, phase.catalogue, phase.catalogueNotes);
   }
   std::string name(int row) const { return std::string(catalogue().name(row), 13); }
-  const Catalogue& catalogue() const { return phase.run.catalogue; }
+  const Catalogue& catalogue() const { return phase.catalogue; }
   // The counter from row 16, column 25 on, trailing blanks dropped.
   std::string counter() const {
     std::string text = phase.row(16).substr(24);
@@ -87,11 +87,11 @@ TEST_F(LoadCatalogue, CountsRecordsOfAnyFileLength) {
   for (const Case& c : cases) {
     PhaseRun fresh;
     fresh.disk.writeFile("FILEINFO.DAT", whole.substr(0, c.length));
-    loadCatalogue(fresh.run);
-    EXPECT_EQ(c.count, fresh.run.catalogue.catalogueCount) << c.length;
+    loadCatalogue(fresh.services, fresh.catalogueFile, fresh.catalogue, fresh.catalogueNotes);
+    EXPECT_EQ(c.count, fresh.catalogue.catalogueCount) << c.length;
     // A last record the file ends inside is noted with the bytes it has.
     int partial = c.length > 163 ? static_cast<int>((c.length - 163) % 162) : 0;
-    EXPECT_EQ(partial, fresh.run.catalogueNotes.partialRecordBytes) << c.length;
+    EXPECT_EQ(partial, fresh.catalogueNotes.partialRecordBytes) << c.length;
     EXPECT_EQ(std::string(19, ' ') + "Reading Wildcat Fileinfo.dat file .....", fresh.row(12).substr(0, 58));
     std::string expected = c.count == 0 ? std::string(80, ' ')
                                         : std::string(24, ' ') + " " + std::to_string(c.count) + "  Records Read....";
@@ -118,12 +118,12 @@ TEST_F(LoadCatalogue, PartialLastRecordReadsAsNul) {
   for (const Case& c : cases) {
     PhaseRun fresh;
     fresh.disk.writeFile("FILEINFO.DAT", fileInfoFile({record, record.substr(0, c.bytes)}));
-    loadCatalogue(fresh.run);
-    ASSERT_EQ(2, fresh.run.catalogue.catalogueCount) << c.bytes;
-    EXPECT_EQ(c.name, std::string(fresh.run.catalogue.name(2), 13)) << c.bytes;
-    EXPECT_EQ(c.letter, fresh.run.catalogue.areaLetter(2)) << c.bytes;
-    EXPECT_EQ(2, fresh.run.catalogue.recordNumber(2));
-    EXPECT_EQ(static_cast<int>(c.bytes), fresh.run.catalogueNotes.partialRecordBytes);
+    loadCatalogue(fresh.services, fresh.catalogueFile, fresh.catalogue, fresh.catalogueNotes);
+    ASSERT_EQ(2, fresh.catalogue.catalogueCount) << c.bytes;
+    EXPECT_EQ(c.name, std::string(fresh.catalogue.name(2), 13)) << c.bytes;
+    EXPECT_EQ(c.letter, fresh.catalogue.areaLetter(2)) << c.bytes;
+    EXPECT_EQ(2, fresh.catalogue.recordNumber(2));
+    EXPECT_EQ(static_cast<int>(c.bytes), fresh.catalogueNotes.partialRecordBytes);
   }
 }
 
@@ -148,19 +148,19 @@ TEST_F(LoadCatalogue, EntryIHoldsRecordIWithItsLetterUnchanged) {
 }
 
 TEST_F(LoadCatalogue, MissingFileIsCreatedEmptyAndKeptOpen) {
-  loadCatalogue(phase.run);
+  loadCatalogue(phase.services, phase.catalogueFile, phase.catalogue, phase.catalogueNotes);
   EXPECT_EQ(0, catalogue().catalogueCount);
   EXPECT_EQ((std::vector<std::string>{"FILEINFO.DAT"}), phase.disk.names(".").value());
   EXPECT_EQ("", phase.disk.content("FILEINFO.DAT"));
-  EXPECT_NE(nullptr, phase.run.catalogueFile);
+  EXPECT_NE(nullptr, phase.catalogueFile);
 }
 
 TEST_F(LoadCatalogue, OpenedFileCanNeverBeWritten) {
   load(numberedFileInfo(2));
   std::string before = phase.disk.content("FILEINFO.DAT");
   for (const char* name : {"FILEINFO.DAT", "fileinfo.dat", "FileInfo.Dat", ".\\FILEINFO.DAT"}) {
-    EXPECT_EQ(kFileAlreadyOpen, errorOf([&] { phase.run.files.open(name, OpenMode::kCreate); })) << name;
-    EXPECT_EQ(kFileAlreadyOpen, errorOf([&] { phase.run.files.open(name, OpenMode::kAppend); })) << name;
+    EXPECT_EQ(kFileAlreadyOpen, errorOf([&] { phase.files.open(name, OpenMode::kCreate); })) << name;
+    EXPECT_EQ(kFileAlreadyOpen, errorOf([&] { phase.files.open(name, OpenMode::kAppend); })) << name;
   }
   EXPECT_EQ(before, phase.disk.content("FILEINFO.DAT"));
 }
@@ -168,7 +168,7 @@ TEST_F(LoadCatalogue, OpenedFileCanNeverBeWritten) {
 TEST_F(LoadCatalogue, ReadOnlyFileLoads) {
   phase.disk.writeFile("FILEINFO.DAT", numberedFileInfo(2));
   phase.disk.setReadOnly("FILEINFO.DAT");
-  loadCatalogue(phase.run);
+  loadCatalogue(phase.services, phase.catalogueFile, phase.catalogue, phase.catalogueNotes);
   EXPECT_EQ(2, catalogue().catalogueCount);
 }
 
@@ -181,7 +181,7 @@ TEST_F(LoadCatalogue, FourThousandRecordsFillTheCatalogue) {
 
 TEST_F(LoadCatalogue, RecordFourThousandAndOneFailsBeforeItIsStored) {
   phase.disk.writeFile("FILEINFO.DAT", numberedFileInfo(4001));
-  EXPECT_EQ(kSubscriptOutOfRange, errorOf([&] { loadCatalogue(phase.run); }));
+  EXPECT_EQ(kSubscriptOutOfRange, errorOf([&] { loadCatalogue(phase.services, phase.catalogueFile, phase.catalogue, phase.catalogueNotes); }));
   EXPECT_EQ(0, catalogue().catalogueCount);
   EXPECT_EQ(" 4000  Records Read....", counter());
 }
@@ -195,16 +195,16 @@ TEST(LoadAnyBytes, EveryLengthAndPatternLoads) {
     for (char& c : content) c = static_cast<char>(random());
     PhaseRun phase;
     phase.disk.writeFile("FILEINFO.DAT", content);
-    loadCatalogue(phase.run);
+    loadCatalogue(phase.services, phase.catalogueFile, phase.catalogue, phase.catalogueNotes);
     int expected = content.size() >= 164 ? static_cast<int>((content.size() - 2) / 162) : 0;
-    ASSERT_EQ(expected, phase.run.catalogue.catalogueCount) << content.size();
-    sortByName(phase.run.catalogue, expected, phase.console);
+    ASSERT_EQ(expected, phase.catalogue.catalogueCount) << content.size();
+    sortByName(phase.catalogue, expected, phase.console);
     for (int row = 1; row <= expected; ++row) {
-      int32_t n = phase.run.catalogue.recordNumber(row);
+      int32_t n = phase.catalogue.recordNumber(row);
       ASSERT_TRUE(n >= 1 && n <= expected);
-      FileInfoRecord record = readFileInfoRecord(*phase.run.catalogueFile, n);
-      EXPECT_EQ(record.areaLetter(), phase.run.catalogue.areaLetter(row));
-      EXPECT_EQ(nameOf(cleanFileName(record.fileName())), std::string(phase.run.catalogue.name(row), 13));
+      FileInfoRecord record = readFileInfoRecord(*phase.catalogueFile, n);
+      EXPECT_EQ(record.areaLetter(), phase.catalogue.areaLetter(row));
+      EXPECT_EQ(nameOf(cleanFileName(record.fileName())), std::string(phase.catalogue.name(row), 13));
     }
   }
 }

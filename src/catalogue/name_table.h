@@ -40,14 +40,29 @@ class NameTable {
     numbers_[row - 1] = number;
   }
 
-  // Exchanges two rows in every column.
-  void swapRows(int a, int b) {
-    char held[kNameLength];
-    std::memcpy(held, name(a), kNameLength);
-    std::memcpy(name(a), name(b), kNameLength);
-    std::memcpy(name(b), held, kNameLength);
-    std::swap(letters_[a - 1], letters_[b - 1]);
-    std::swap(numbers_[a - 1], numbers_[b - 1]);
+  // A row's cells in every column, held apart from the table.
+  struct Row {
+    char name[kNameLength];
+    unsigned char letter;
+    Number number;
+  };
+  Row row(int row) const {
+    Row held;
+    std::memcpy(held.name, name(row), kNameLength);
+    held.letter = letters_[row - 1];
+    held.number = numbers_[row - 1];
+    return held;
+  }
+  void put(int row, const Row& held) {
+    std::memcpy(name(row), held.name, kNameLength);
+    letters_[row - 1] = held.letter;
+    numbers_[row - 1] = held.number;
+  }
+  // Copies row `from` over row `to` in every column.
+  void copyRow(int to, int from) {
+    std::memcpy(name(to), name(from), kNameLength);
+    letters_[to - 1] = letters_[from - 1];
+    numbers_[to - 1] = numbers_[from - 1];
   }
 
  private:

@@ -9,12 +9,21 @@
 
 namespace velmorix {
 
-std::string decodeTextField(const char* bytes, int width) {
-  const void* nul = std::memchr(bytes, 0, static_cast<size_t>(width));
-  size_t length = nul == nullptr ? static_cast<size_t>(width) : static_cast<const char*>(nul) - bytes;
-  std::string text(bytes, length);
-  text.resize(static_cast<size_t>(width), ' ');
-  return text;
+FieldText::FieldText(const char* bytes, int width) {
+  size_t shown = static_cast<size_t>(std::min(width, kMostWidth));
+  const void* nul = std::memchr(bytes, 0, shown);
+  size_t length = nul == nullptr ? shown : static_cast<size_t>(static_cast<const char*>(nul) - bytes);
+  std::memcpy(chars_.data(), bytes, length);
+  std::memset(chars_.data() + length, ' ', shown - length);
+  view(shown);
+}
+
+std::string operator+(const FieldText& a, const FieldText& b) {
+  std::string joined;
+  joined.reserve(a.size() + b.size());
+  joined += a;
+  joined += b;
+  return joined;
 }
 
 int16_t decodeDownloadCount(const char* bytes) {
@@ -46,16 +55,16 @@ double decodeStoredFileSize(const char* bytes) {
   return std::ldexp(static_cast<double>(fraction), exponent - 128 - 40);
 }
 
-std::string FileInfoRecord::descriptionLine1() const {
-  return decodeTextField(bytes.data() + kDescriptionLine1Offset, kDescriptionWidth);
+FieldText FileInfoRecord::descriptionLine1() const {
+  return FieldText(bytes.data() + kDescriptionLine1Offset, kDescriptionWidth);
 }
 
-std::string FileInfoRecord::descriptionLine2() const {
-  return decodeTextField(bytes.data() + kDescriptionLine2Offset, kDescriptionWidth);
+FieldText FileInfoRecord::descriptionLine2() const {
+  return FieldText(bytes.data() + kDescriptionLine2Offset, kDescriptionWidth);
 }
 
-std::string FileInfoRecord::uploaderName() const {
-  return decodeTextField(bytes.data() + kUploaderNameOffset, kUploaderNameWidth);
+FieldText FileInfoRecord::uploaderName() const {
+  return FieldText(bytes.data() + kUploaderNameOffset, kUploaderNameWidth);
 }
 
 uint32_t recordOffset(int32_t n) {

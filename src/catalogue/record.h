@@ -66,8 +66,30 @@ inline uint16_t decodeFixed16(const char* bytes) {
 }
 
 // The text of a field: the bytes before its first NUL, blank-padded to the
-// field's width.
-std::string decodeTextField(const char* bytes, int width);
+// field's width, held in storage of its own (a listing line takes several,
+// none of which needs an allocation) and seen as the text it holds.
+class FieldText : public std::string_view {
+ public:
+  // The widest text field of a record.
+  static constexpr int kMostWidth = 40;
+
+  // Decodes a field of the given width, at most kMostWidth.
+  FieldText(const char* bytes, int width);
+  FieldText(const FieldText& other) : std::string_view(), chars_(other.chars_) { view(other.size()); }
+  FieldText& operator=(const FieldText& other) {
+    chars_ = other.chars_;
+    view(other.size());
+    return *this;
+  }
+
+ private:
+  void view(size_t length) { static_cast<std::string_view&>(*this) = std::string_view(chars_.data(), length); }
+
+  std::array<char, kMostWidth> chars_;
+};
+
+// Two texts joined.
+std::string operator+(const FieldText& a, const FieldText& b);
 
 // The download count: the two bytes at offset 147 as a two's-complement
 // 16-bit integer.
@@ -90,11 +112,11 @@ struct FileInfoRecord {
   // The upload date's eight characters, NUL bytes included.
   std::string_view uploadDate() const { return {bytes.data() + kUploadDateOffset, kUploadDateWidth}; }
   // The first description line, 40 characters.
-  std::string descriptionLine1() const;
+  FieldText descriptionLine1() const;
   // The second description line, 40 characters.
-  std::string descriptionLine2() const;
+  FieldText descriptionLine2() const;
   // The uploader's name, 30 characters.
-  std::string uploaderName() const;
+  FieldText uploaderName() const;
   // The area letter byte, unchanged.
   unsigned char areaLetter() const { return static_cast<unsigned char>(bytes[kAreaLetterOffset]); }
   // The decoded download count.

@@ -99,8 +99,20 @@ TEST(DecodeTextField, EndsAtFirstNulAndPadsToWidth) {
       // Without a NUL the field stays as it is, control bytes and all.
       {"\t\r\x01" + std::string(37, ' '), "\t\r\x01" + std::string(37, ' ')},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.text, decodeTextField(c.field.data(), 40));
-  EXPECT_EQ("SYSOP" + std::string(25, ' '), decodeTextField(std::string("SYSOP\0\0", 7).data(), 30));
+  for (const Case& c : cases) EXPECT_EQ(c.text, FieldText(c.field.data(), 40));
+  EXPECT_EQ("SYSOP" + std::string(25, ' '), FieldText(std::string("SYSOP\0\0", 7).data(), 30));
+  // A copy shows its own storage, whatever becomes of the original.
+  std::vector<FieldText> copies;
+  {
+    std::string field = "COPY" + std::string(36, '\0');
+    FieldText original(field.data(), 40);
+    copies.push_back(original);
+    copies.push_back(copies.front());
+    copies.front() = FieldText(std::string(40, 'z').data(), 40);
+  }
+  EXPECT_EQ(std::string(40, 'z'), copies[0]);
+  EXPECT_EQ("COPY" + std::string(36, ' '), copies[1]);
+  EXPECT_EQ("COPY" + std::string(36, ' ') + std::string(40, 'z'), copies[1] + copies[0]);
 }
 
 TEST(FileInfoRecord, FieldsDecodeAtTheirOffsets) {

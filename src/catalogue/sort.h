@@ -46,10 +46,18 @@ void sortByName(NameTable<Number, Capacity>& table, int count, Console& console)
     writeText(console, " ", false);
     if (gap == 0) return;
     for (int i = 1; i <= count - gap; ++i) {
-      for (int j = i; j >= 1; j -= gap) {
-        if (compareNames(table.name(j), table.name(j + gap)) < 0) break;
-        table.swapRows(j, j + gap);
-      }
+      // The exchanges carry the row below the gap up past every row whose
+      // name is not below its own; the rows it passes move down one gap
+      // each, and it is put where the walk stops: the same rows in the same
+      // places as one exchange after another.
+      if (compareNames(table.name(i), table.name(i + gap)) < 0) continue;
+      const auto carried = table.row(i + gap);
+      int j = i;
+      do {
+        table.copyRow(j + gap, j);
+        j -= gap;
+      } while (j >= 1 && compareNames(table.name(j), carried.name) >= 0);
+      table.put(j + gap, carried);
     }
   }
 }

@@ -97,8 +97,27 @@ TEST_F(SortByName, WritesHeadingAndEachGap) {
   }
 }
 
-// Many names, many of them equal: the result is in order and every row keeps
-// the letter and number it came with, in the catalogue and the check table.
+// The places the names end in when the procedure is done by exchanging
+// neighbours a gap apart, as it is written: row numbers in table order.
+std::vector<int> exchangedOrder(std::vector<std::string> names) {
+  std::vector<int> rows(names.size());
+  for (size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<int>(i) + 1;
+  int count = static_cast<int>(names.size());
+  for (int gap = count / 2; gap > 0; gap /= 2) {
+    for (int i = 1; i <= count - gap; ++i) {
+      for (int j = i; j >= 1; j -= gap) {
+        if (compareNames(names[j - 1].data(), names[j + gap - 1].data()) < 0) break;
+        std::swap(names[j - 1], names[j + gap - 1]);
+        std::swap(rows[j - 1], rows[j + gap - 1]);
+      }
+    }
+  }
+  return rows;
+}
+
+// Many names, many of them equal: the result is in order, in the order of
+// exchanges, and every row keeps the letter and number it came with, in the
+// catalogue and the check table.
 TEST_F(SortByName, CompanionColumnsStayWithTheirName) {
   std::mt19937 random(1990);
   const int count = 700;
@@ -130,6 +149,7 @@ TEST_F(SortByName, CompanionColumnsStayWithTheirName) {
     }
   }
   std::vector<int> numbers = order();
+  EXPECT_EQ(exchangedOrder(names), numbers);
   std::sort(numbers.begin(), numbers.end());
   for (int i = 0; i < count; ++i) EXPECT_EQ(i + 1, numbers[i]);
 }

@@ -4,13 +4,11 @@
 #include <string>
 
 #include "areas/area_file.h"
-#include "areas/area_table.h"
-#include "catalogue/catalogue.h"
+#include "base/failure.h"
 #include "catalogue/sort.h"
 #include "check/directory_listing.h"
+#include "host/signals.h"
 #include "output/template.h"
-#include "run/failure.h"
-#include "run/run.h"
 
 namespace velmorix {
 
@@ -21,15 +19,21 @@ constexpr std::string_view kReportName = "CHCKFILE.TXT";
 // A cancelled name begins with NUL, which no name from either side does.
 constexpr char kCancelledName[kNameLength] = {'\0', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
 
-// The parts of one area's check the trap's location tells apart.
-enum CheckStep { kCatalogueNames = 1, kListing = 2, kReadingHead = 3, kReadingEntries = 4, kReporting = 5 };
+// What the check works with, as handed to runDirectoryCheck.
+struct Check {
+  const Services& services;
+  const Catalogue& catalogue;
+  const AreaTable& areas;
+  CheckTable& table;
+  OutputTextFile& output;
+  TextReader& input;
+};
 
-// The area row in the high byte of the location's detail, the part of its
-// check in the low byte: 0203 is the listing head of row 2. Each part
-// begins at a safe point, where a stop asked for by a signal ends the run.
-void at(Run& run, int row, CheckStep step) {
-  failIfStopped(run.host.stop);
-  run.location.detail = row << 8 | step;
+// Each part of an area's check begins at a safe point, where a stop asked
+// for by a signal ends the run.
+void enterPart(Check& check, int row, CheckPart part) {
+  failIfStopped(check.services.stop);
+  check.services.location.at(row, part);
 }
 
 void addEntry(CheckTable& table, int& count, const char* name, size_t length, char letter, int16_t mark,
@@ -41,75 +45,106 @@ void addEntry(CheckTable& table, int& count, const char* name, size_t length, ch
   table.set(count, name, length, static_cast<unsigned char>(letter), mark);
 }
 
-void writeReportLines(Run& run, int count, bool extra) {
-  const CheckTable& table = run.check;
+void writeReportLines(Check& check, int count, bool extra) {
+  const CheckTable& table = check.table;
   for (int i = 1; i <= count; ++i) {
     if (table.name(i)[0] == '\0') continue;
     if ((table.mark(i) == kFromDirectory) != extra) continue;
     std::string_view name(table.name(i), kNameLength);
     std::string letter(1, static_cast<char>(table.letter(i)));
-    writeFormatted(run.output, extra ? kExtraFileTemplate : kMissingFileTemplate, {name, letter});
+    writeFormatted(check.output, extra ? kExtraFileTemplate : kMissingFileTemplate, {name, letter});
   }
 }
 
-}  // namespace
-
-void checkAreaDirectory(Run& run, int row) {
-  const AreaEntry& area = run.areas.row(row);
+// Checks that the directory of an area row can be listed before anything is
+// listed: a drive that no variable maps, or that maps to no directory, is
+// error 76; a directory that exists but cannot be read fails with the error
+// its host error maps to (70 when permission is refused). A path that names
+// no directory on a working drive is no failure, as the check then rightly
+// finds none of the area's files there, but it is warned of.
+void checkAreaDirectory(Check& check, int row) {
+  const AreaEntry& area = check.areas.row(row);
+  Files& files = check.services.files;
   // A drive the host does not provide would report the whole area gone.
-  std::string problem = run.files.driveProblem(area.path);
+  std::string problem = files.driveProblem(area.path);
   if (!problem.empty()) fail(kPathNotFound, area.path + " of " + areaRowName(area.letter, row) + ": " + problem);
-  std::optional<std::string> directory = run.files.findDirectory(area.path);
+  std::optional<std::string> directory = files.findDirectory(area.path);
   if (!directory) {
-    run.host.warnings.warn("the path of " + areaRowName(area.letter, row) +
-                               " names no directory; CHCKFILE.TXT reports each of its files NOT FOUND",
-                           area.path);
+    check.services.warnings.warn("the path of " + areaRowName(area.letter, row) +
+                                     " names no directory; CHCKFILE.TXT reports each of its files NOT FOUND",
+                                 area.path);
     return;
   }
-  if (int error = run.files.disk().directoryError(*directory))
+  if (int error = files.disk().directoryError(*directory))
     fail(error, area.path + " of " + areaRowName(area.letter, row) + ": the directory cannot be read");
 }
 
-void startCheckReport(Run& run) {
-  clearScreen(run.console);
-  run.output = createTextFile(run.files, kReportName);
-  writeText(run.output, " ", true);
-  closeTextFile(run.output);
+// Creates CHCKFILE.TXT with its one-blank first line.
+void startCheckReport(Check& check) {
+  clearScreen(check.services.console);
+  check.output = createTextFile(check.services.files, kReportName);
+  writeText(check.output, " ", true);
+  closeTextFile(check.output);
 }
 
-int captureArea(Run& run, int row) {
-  const AreaEntry& area = run.areas.row(row);
-  moveCursor(run.console, 15, 22);
-  writeText(run.console, "GETTING DIRECTORY OF FILE AREA ", false);
-  writeText(run.console, std::string(1, area.letter), true);
+// Fills the check table for one area row: its catalogue names (mark 1),
+// then the names its directory listing shows (mark 9999). Returns N.
+int captureArea(Check& check, int row) {
+  const Services& services = check.services;
+  const AreaEntry& area = check.areas.row(row);
+  moveCursor(services.console, 15, 22);
+  writeText(services.console, "GETTING DIRECTORY OF FILE AREA ", false);
+  writeText(services.console, std::string(1, area.letter), true);
 
-  at(run, row, kCatalogueNames);
+  enterPart(check, row, kCatalogueNames);
   int count = 0;
-  const Catalogue& catalogue = run.catalogue;
+  const Catalogue& catalogue = check.catalogue;
   for (int entry : entriesOfArea(catalogue, area.letter))
-    addEntry(run.check, count, catalogue.name(entry), kNameLength, area.letter, kFromCatalogue, row);
+    addEntry(check.table, count, catalogue.name(entry), kNameLength, area.letter, kFromCatalogue, row);
 
-  at(run, row, kListing);
+  enterPart(check, row, kListing);
   if (area.pathLength > kLongestAreaPath)
     fail(kIllegalFunctionCall, "the path of " + areaRowName(area.letter, row) + " is " + std::to_string(area.pathLength) +
                                    " characters, over " + std::to_string(kLongestAreaPath) + ": " + area.path);
-  checkAreaDirectory(run, row);
-  writeDirectoryListing(run.files, area.path, kListingName, run.output);
+  checkAreaDirectory(check, row);
+  writeDirectoryListing(services.files, area.path, kListingName, check.output);
 
-  at(run, row, kReadingHead);
-  run.input = TextReader(run.files.open(kListingName, OpenMode::kRead), std::string(kListingName));
-  for (int head = 0; head < kListingHeadLines; ++head) readTextLine(run.input);
-  at(run, row, kReadingEntries);
-  while (!atEndOfText(run.input)) {
+  enterPart(check, row, kReadingHead);
+  check.input = TextReader(services.files.open(kListingName, OpenMode::kRead), std::string(kListingName));
+  for (int head = 0; head < kListingHeadLines; ++head) readTextLine(check.input);
+  enterPart(check, row, kReadingEntries);
+  while (!atEndOfText(check.input)) {
     // The program's own lines, far shorter than what is kept of a line.
-    TextLine line = readTextLine(run.input);
+    TextLine line = readTextLine(check.input);
     if (std::optional<std::string> name = listingLineName(line.text))
-      addEntry(run.check, count, name->data(), name->size(), area.letter, kFromDirectory, row);
+      addEntry(check.table, count, name->data(), name->size(), area.letter, kFromDirectory, row);
   }
-  run.input.close();
-  run.files.erase(kListingName);
+  check.input.close();
+  services.files.erase(kListingName);
   return count;
 }
+
+// Sorts, cancels the pairs of equal names and appends the area's lines.
+void reportArea(Check& check, int row, int count) {
+  const Services& services = check.services;
+  enterPart(check, row, kReporting);
+  const AreaEntry& area = check.areas.row(row);
+  moveCursor(services.console, 18, 22);
+  writeText(services.console, "Organizing Directory and File Area ", false);
+  writeText(services.console, std::string(1, area.letter), true);
+  sortByName(check.table, count, services.console);
+
+  check.output = appendTextFile(services.files, kReportName);
+  moveCursor(services.console, 21, 14);
+  writeText(services.console, "WRITING MISSING FILES AND EXTRA FILES TO CHCKFILE.TXT", true);
+  cancelPairs(check.table, count);
+  writeReportLines(check, count, true);
+  writeReportLines(check, count, false);
+  clearScreen(services.console);
+  closeTextFile(check.output);
+}
+
+}  // namespace
 
 void cancelPairs(CheckTable& table, int count) {
   // A cancelled name equals no other, so each name pairs at most once and a
@@ -121,31 +156,15 @@ void cancelPairs(CheckTable& table, int count) {
   }
 }
 
-void reportArea(Run& run, int row, int count) {
-  at(run, row, kReporting);
-  const AreaEntry& area = run.areas.row(row);
-  moveCursor(run.console, 18, 22);
-  writeText(run.console, "Organizing Directory and File Area ", false);
-  writeText(run.console, std::string(1, area.letter), true);
-  sortByName(run.check, count, run.console);
-
-  run.output = appendTextFile(run.files, kReportName);
-  moveCursor(run.console, 21, 14);
-  writeText(run.console, "WRITING MISSING FILES AND EXTRA FILES TO CHCKFILE.TXT", true);
-  cancelPairs(run.check, count);
-  writeReportLines(run, count, true);
-  writeReportLines(run, count, false);
-  clearScreen(run.console);
-  closeTextFile(run.output);
-}
-
-void runDirectoryCheck(Run& run) {
-  startCheckReport(run);
-  for (int row = 1; row <= run.areas.areaCount; ++row) {
+void runDirectoryCheck(const Services& services, const Catalogue& catalogue, const AreaTable& areas,
+                       CheckTable& table, OutputTextFile& output, TextReader& input) {
+  Check check{services, catalogue, areas, table, output, input};
+  startCheckReport(check);
+  for (int row = 1; row <= areas.areaCount; ++row) {
     // Unlike the listings, the check stops at the first row without a letter.
-    if (!isValidAreaLetter(run.areas.row(row).letter)) return;
-    int count = captureArea(run, row);
-    reportArea(run, row, count);
+    if (!isValidAreaLetter(areas.row(row).letter)) return;
+    int count = captureArea(check, row);
+    reportArea(check, row, count);
   }
 }
 

@@ -2,32 +2,24 @@
 // really lie in its directory, the differences reported to CHCKFILE.TXT.
 #pragma once
 
+#include "areas/area_table.h"
+#include "catalogue/catalogue.h"
+#include "check/check_table.h"
+#include "output/services.h"
+#include "output/text_output.h"
+#include "output/text_reader.h"
+
 namespace velmorix {
 
-struct Run;
-struct CheckTable;
-
-// The whole check: the report started, then every area from row 1 up to the
-// first row whose letter is not A to Z.
-void runDirectoryCheck(Run& run);
-
-// Creates CHCKFILE.TXT with its one-blank first line.
-void startCheckReport(Run& run);
-
-// Fills the check table for one area row: its catalogue names (mark 1),
-// then the names its directory listing shows (mark 9999). Returns N.
-int captureArea(Run& run, int row);
-
-// Checks that the directory of an area row can be listed before anything is
-// listed: a drive that no variable maps, or that maps to no directory, is
-// error 76; a directory that exists but cannot be read fails with the error
-// its host error maps to (70 when permission is refused). A path that names
-// no directory on a working drive is no failure, as the check then rightly
-// finds none of the area's files there, but it is warned of.
-void checkAreaDirectory(Run& run, int row);
-
-// Sorts, cancels the pairs of equal names and appends the area's lines.
-void reportArea(Run& run, int row, int count);
+// The whole check: CHCKFILE.TXT started, then every area from row 1 up to
+// the first row whose letter is not A to Z. Each area's names, from the
+// sorted catalogue and from its directory's listing in TEMP2.$$$, are
+// gathered in the check table, which the caller owns; the listing is
+// written through the output channel and read through the input channel.
+// The location's detail is the area row and the part of its check
+// (CheckPart).
+void runDirectoryCheck(const Services& services, const Catalogue& catalogue, const AreaTable& areas,
+                       CheckTable& table, OutputTextFile& output, TextReader& input);
 
 // Replaces each pair of equal neighbouring names, in order, by the
 // cancelled form: a NUL and 12 blanks.

@@ -208,19 +208,19 @@ TEST(DirectoryCheck, EachAreaStandsOnItsOwnClearedScreen) {
 
   auto row = [](int column, const std::string& text) {
     std::string line = std::string(column - 1, ' ') + text;
-    return line + std::string(Screen::kColumns - line.size(), ' ');
+    return line + std::string(ScreenImage::kColumns - line.size(), ' ');
   };
   struct Expected {
     char letter;
     std::string gaps;
   } areas[] = {{'G', " 3   1   0  "}, {'A', " 0  "}};
-  std::vector<Screen> screens;
-  for (const Screen& screen : run.display.cleared())
+  std::vector<ScreenImage> screens;
+  for (const ScreenImage& screen : run.display.cleared())
     if (screen.rowText(15).find("GETTING DIRECTORY") != std::string::npos) screens.push_back(screen);
   ASSERT_EQ(2u, screens.size());
   for (size_t i = 0; i < screens.size(); ++i) {
     SCOPED_TRACE(areas[i].letter);
-    for (int r = 1; r <= Screen::kRows; ++r) {
+    for (int r = 1; r <= ScreenImage::kRows; ++r) {
       std::string expected = row(1, "");
       if (r == 15) expected = row(22, std::string("GETTING DIRECTORY OF FILE AREA ") + areas[i].letter);
       if (r == 18) expected = row(22, std::string("Organizing Directory and File Area ") + areas[i].letter);

@@ -1,12 +1,13 @@
 #include "check/directory_listing.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
+#include "base/failure.h"
 #include "catalogue/name_table.h"
 #include "host/code_page.h"
-#include "run/failure.h"
 
 namespace velmorix {
 
@@ -29,6 +30,26 @@ struct ListingFile {
   std::string hostName;
 };
 
+// A DOS name of a directory entry with its upper-cased spelling as a key
+// that orders as its bytes do: the spelling NUL-padded to 12 bytes (a DOS
+// name is at most 12 and holds no NUL), read as two big-endian numbers.
+struct Candidate {
+  uint64_t head;
+  uint32_t tail;
+  const DirectoryEntry* entry;
+};
+
+Candidate candidateOf(const DirectoryEntry& entry) {
+  unsigned char key[12] = {};
+  for (size_t i = 0; i < entry.name.size() && i < sizeof key; ++i)
+    key[i] = static_cast<unsigned char>(dosUpper(entry.name[i]));
+  uint64_t head = 0;
+  for (int i = 0; i < 8; ++i) head = head << 8 | key[i];
+  uint32_t tail = 0;
+  for (int i = 8; i < 12; ++i) tail = tail << 8 | key[i];
+  return {head, tail, &entry};
+}
+
 // The subdirectories and files a DOS program sees in a directory, in byte
 // order of their names, "." and ".." first; none when it cannot be read. Of
 // host names that upper-case alike the first in byte order stands for them
@@ -46,15 +67,19 @@ std::vector<ListedEntry> entriesOf(Disk& disk, const std::string& directory, con
   // Each DOS name beside the entry it came from, in order of the DOS name
   // and, within names that upper-case alike, of the host name, so that the
   // first of each run is the one that stands for it.
-  std::vector<std::pair<std::string, const DirectoryEntry*>> candidates;
+  std::vector<Candidate> candidates;
+  candidates.reserve(found->size());
   for (const DirectoryEntry& entry : *found)
-    if (isDosFileName(entry.name)) candidates.emplace_back(dosUpper(entry.name), &entry);
-  std::sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) {
-    return a.first != b.first ? a.first < b.first : a.second->name < b.second->name;
+    if (isDosFileName(entry.name)) candidates.push_back(candidateOf(entry));
+  std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+    if (a.head != b.head) return a.head < b.head;
+    if (a.tail != b.tail) return a.tail < b.tail;
+    return a.entry->name < b.entry->name;
   });
   for (size_t i = 0; i < candidates.size(); ++i) {
-    if (i > 0 && candidates[i].first == candidates[i - 1].first) continue;
-    const DirectoryEntry& entry = *candidates[i].second;
+    if (i > 0 && candidates[i].head == candidates[i - 1].head && candidates[i].tail == candidates[i - 1].tail)
+      continue;
+    const DirectoryEntry& entry = *candidates[i].entry;
     DirectoryEntry::Kind kind = entry.kind;
     bool mayBeListing = entry.inode == listing.status.inode || entry.name == listing.hostName;
     if (kind == DirectoryEntry::kUnknown || mayBeListing) {
@@ -65,7 +90,7 @@ std::vector<ListedEntry> entriesOf(Disk& disk, const std::string& directory, con
                                                      : DirectoryEntry::kOther;
     }
     if (kind == DirectoryEntry::kFile || kind == DirectoryEntry::kDirectory)
-      entries.push_back({candidates[i].first, kind == DirectoryEntry::kDirectory});
+      entries.push_back({dosUpper(entry.name), kind == DirectoryEntry::kDirectory});
   }
   return entries;
 }
@@ -77,19 +102,16 @@ std::string rightAligned(std::string text, size_t width) {
 
 // Columns 1 to 8 the base, 9 a blank, 10 to 12 the extension; for a
 // directory then <DIR> in columns 14 to 18. Only the names are read back,
-// so sizes and dates are left out.
-std::string entryLine(const ListedEntry& entry) {
-  std::string line;
-  if (entry.name == "." || entry.name == "..") {
-    line = entry.name + std::string(12 - entry.name.size(), ' ');
-  } else {
-    size_t dot = entry.name.find('.');
-    std::string base = entry.name.substr(0, dot);
-    std::string extension = dot == std::string::npos ? "" : entry.name.substr(dot + 1);
-    line = base + std::string(9 - base.size(), ' ') + extension + std::string(3 - extension.size(), ' ');
-  }
-  if (entry.directory) line += " <DIR>";
-  return line;
+// so sizes and dates are left out. Formed in the buffer given.
+std::string_view entryLine(const ListedEntry& entry, char (&line)[18]) {
+  std::memset(line, ' ', 12);
+  const std::string& name = entry.name;
+  size_t dot = name == "." || name == ".." ? std::string::npos : name.find('.');
+  std::memcpy(line, name.data(), std::min(dot, name.size()));
+  if (dot != std::string::npos) std::memcpy(line + 9, name.data() + dot + 1, name.size() - dot - 1);
+  if (!entry.directory) return {line, 12};
+  std::memcpy(line + 12, " <DIR>", 6);
+  return {line, 18};
 }
 
 // The path as the head names it; a control character there could end or cut
@@ -124,7 +146,8 @@ void writeDirectoryListing(Files& files, std::string_view areaPath, std::string_
   writeText(channel, volumeLine(areaPath), true);
   writeText(channel, " Directory of  " + shownPath(areaPath), true);
   writeText(channel, "", true);
-  for (const ListedEntry& entry : entries) writeText(channel, entryLine(entry), true);
+  char line[18];
+  for (const ListedEntry& entry : entries) writeText(channel, entryLine(entry, line), true);
   // The summary begins with a blank whatever the count, so it names no file.
   writeText(channel, " " + rightAligned(std::to_string(entries.size()), 8) + " File(s)", true);
   closeTextFile(channel);

@@ -11,7 +11,7 @@
 
 #include "catalogue/name_table.h"
 #include "host/memory_disk.h"
-#include "run/failure.h"
+#include "base/failure.h"
 #include "support/fixture.h"
 #include "support/harness.h"
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/failure.h"
+
 namespace velmorix {
 
 // What a host path names, following links.
@@ -63,7 +65,7 @@ enum class OpenMode {
                 // through a link
 };
 
-// The host file system. Failures are thrown as error numbers.
+// The host file system. Failures are thrown as a Failure with its error number.
 class Disk {
  public:
   virtual ~Disk() = default;
@@ -85,14 +87,14 @@ class Disk {
 
 // The error number for an operating-system error code met while opening a
 // file in the given mode: the one table through which host failures pass.
-int errorForOpen(int osError, OpenMode mode);
+ErrorNumber errorForOpen(int osError, OpenMode mode);
 
 // The error number for an operating-system error code met while listing a
 // directory: 70 when permission is refused.
-int errorForDirectory(int osError);
+ErrorNumber errorForDirectory(int osError);
 
 // The error number for an operating-system error code met while writing.
-int errorForWrite(int osError);
+ErrorNumber errorForWrite(int osError);
 
 // The real file system of the host.
 std::unique_ptr<Disk> makeRealDisk();

@@ -9,7 +9,7 @@
 
 #include "host/files.h"
 #include "host/memory_disk.h"
-#include "run/failure.h"
+#include "base/failure.h"
 #include "support/harness.h"
 #include "support/phase_run.h"
 

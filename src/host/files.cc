@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "run/failure.h"
+#include "base/failure.h"
 
 namespace velmorix {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "run/failure.h"
+#include "base/failure.h"
 
 namespace velmorix {
 

@@ -1,11 +1,12 @@
 #include "host/names.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <optional>
 #include <vector>
 
-#include "run/failure.h"
+#include "base/failure.h"
 
 namespace velmorix {
 
@@ -140,7 +141,17 @@ namespace {
 // DOS names forbid, no separator, and no blank; the full stop is the
 // separator of base and extension and is tested apart.
 bool isDosNameCharacter(unsigned char c) {
-  return c != ' ' && c != '.' && c != '/' && c != '\\' && !isForbiddenInDosName(c);
+  // Asked of every character of every name in a directory, so answered
+  // from a table.
+  static const std::array<bool, 256> table = [] {
+    std::array<bool, 256> allowed{};
+    for (int b = 0; b < 256; ++b) {
+      auto u = static_cast<unsigned char>(b);
+      allowed[b] = u != ' ' && u != '.' && u != '/' && u != '\\' && !isForbiddenInDosName(u);
+    }
+    return allowed;
+  }();
+  return table[c];
 }
 
 bool allDosNameCharacters(std::string_view part) {

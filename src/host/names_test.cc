@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/memory_disk.h"
-#include "run/failure.h"
+#include "base/failure.h"
 
 namespace velmorix {
 namespace {

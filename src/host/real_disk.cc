@@ -6,7 +6,7 @@
 #include <cerrno>
 
 #include "host/disk.h"
-#include "run/failure.h"
+#include "base/failure.h"
 
 namespace velmorix {
 
@@ -24,7 +24,7 @@ std::optional<std::vector<std::string>> Disk::names(const std::string& directory
   return result;
 }
 
-int errorForOpen(int osError, OpenMode mode) {
+ErrorNumber errorForOpen(int osError, OpenMode mode) {
   switch (osError) {
     case ENOENT:
       return mode == OpenMode::kRead ? kFileNotFound : kPathNotFound;
@@ -53,7 +53,7 @@ int errorForOpen(int osError, OpenMode mode) {
   return mode == OpenMode::kRead ? kFileNotFound : kPathFileAccessError;
 }
 
-int errorForDirectory(int osError) {
+ErrorNumber errorForDirectory(int osError) {
   switch (osError) {
     case EACCES:
     case EPERM:
@@ -71,7 +71,7 @@ int errorForDirectory(int osError) {
   return kPathFileAccessError;
 }
 
-int errorForWrite(int osError) {
+ErrorNumber errorForWrite(int osError) {
   return osError == ENOMEM ? kOutOfMemory : kDiskFull;
 }
 

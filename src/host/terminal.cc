@@ -55,9 +55,9 @@ void ScreenWriter::write(const std::string& bytes) {
   }
 }
 
-std::string PlainDisplay::rows(const Screen& screen, bool utf8) {
+std::string PlainDisplay::rows(const ScreenImage& screen, bool utf8) {
   std::string text;
-  for (int r = 1; r <= Screen::kRows; ++r) {
+  for (int r = 1; r <= ScreenImage::kRows; ++r) {
     if (!screen.rowUsed(r)) continue;
     std::string row = screen.rowText(r);
     row.erase(row.find_last_not_of(' ') + 1);
@@ -67,20 +67,20 @@ std::string PlainDisplay::rows(const Screen& screen, bool utf8) {
   return text;
 }
 
-void PlainDisplay::writeRows(const Screen& screen) { writer_.write(rows(screen, utf8_)); }
+void PlainDisplay::writeRows(const ScreenImage& screen) { writer_.write(rows(screen, utf8_)); }
 
 TerminalDisplay::TerminalDisplay(int inFd, int outFd, bool utf8, const StopRequest& stop)
     : inFd_(inFd), writer_(outFd, stop), stop_(stop), keyboard_(isatty(inFd) && isatty(outFd)), utf8_(utf8) {}
 
 bool TerminalDisplay::canAskForKey() { return keyboard_ && tcgetpgrp(inFd_) == getpgrp(); }
 
-std::string TerminalDisplay::frame(const Screen& from, const Screen& to, bool firstFrame, bool utf8) {
+std::string TerminalDisplay::frame(const ScreenImage& from, const ScreenImage& to, bool firstFrame, bool utf8) {
   std::string bytes;
   if (firstFrame) bytes += "\x1b[H\x1b[2J";
-  for (int r = 1; r <= Screen::kRows; ++r) {
+  for (int r = 1; r <= ScreenImage::kRows; ++r) {
     int first = 0;
     int last = 0;
-    for (int c = 1; c <= Screen::kColumns; ++c) {
+    for (int c = 1; c <= ScreenImage::kColumns; ++c) {
       bool differs = firstFrame ? to.at(r, c) != ' ' : from.at(r, c) != to.at(r, c);
       if (!differs) continue;
       if (first == 0) first = c;
@@ -90,25 +90,25 @@ std::string TerminalDisplay::frame(const Screen& from, const Screen& to, bool fi
     bytes += "\x1b[" + std::to_string(r) + ";" + std::to_string(first) + "H";
     for (int c = first; c <= last; ++c) appendCell(bytes, to.at(r, c), utf8);
   }
-  int column = to.cursorColumn() > Screen::kColumns ? Screen::kColumns : to.cursorColumn();
-  bytes += "\x1b[" + std::to_string(to.cursorRow()) + ";" + std::to_string(column) + "H";
+  int column = to.cursorColumn > ScreenImage::kColumns ? ScreenImage::kColumns : to.cursorColumn;
+  bytes += "\x1b[" + std::to_string(to.cursorRow) + ";" + std::to_string(column) + "H";
   return bytes;
 }
 
-void TerminalDisplay::draw(const Screen& screen) {
-  if (screen.version() == drawnVersion_ && !firstFrame_) return;
+void TerminalDisplay::draw(const ScreenImage& screen) {
+  if (screen.version == drawnVersion_ && !firstFrame_) return;
   writer_.write(frame(shown_, screen, firstFrame_, utf8_));
   shown_ = screen;
   firstFrame_ = false;
-  drawnVersion_ = screen.version();
+  drawnVersion_ = screen.version;
   lastDrawMs_ = nowMs();
 }
 
-void TerminalDisplay::changed(const Screen& screen) {
+void TerminalDisplay::changed(const ScreenImage& screen) {
   if (firstFrame_ || nowMs() - lastDrawMs_ >= kFrameIntervalMs) draw(screen);
 }
 
-void TerminalDisplay::finish(const Screen& screen) { draw(screen); }
+void TerminalDisplay::finish(const ScreenImage& screen) { draw(screen); }
 
 void TerminalDisplay::waitForKey() {
   struct termios saved;

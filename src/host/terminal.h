@@ -32,15 +32,15 @@ class ScreenWriter {
 class PlainDisplay : public Display {
  public:
   PlainDisplay(int fd, bool utf8, const StopRequest& stop) : writer_(fd, stop), utf8_(utf8) {}
-  void clearing(const Screen& screen) override { writeRows(screen); }
-  void finish(const Screen& screen) override { writeRows(screen); }
+  void clearing(const ScreenImage& screen) override { writeRows(screen); }
+  void finish(const ScreenImage& screen) override { writeRows(screen); }
 
   // The used rows of a screen as plain lines; bytes past 127 as code page
   // 437 characters in UTF-8 when utf8 is set.
-  static std::string rows(const Screen& screen, bool utf8);
+  static std::string rows(const ScreenImage& screen, bool utf8);
 
  private:
-  void writeRows(const Screen& screen);
+  void writeRows(const ScreenImage& screen);
   ScreenWriter writer_;
   bool utf8_;
 };
@@ -54,9 +54,9 @@ class PlainDisplay : public Display {
 class TerminalDisplay : public Display {
  public:
   TerminalDisplay(int inFd, int outFd, bool utf8, const StopRequest& stop);
-  void changed(const Screen& screen) override;
-  void show(const Screen& screen) override { draw(screen); }
-  void finish(const Screen& screen) override;
+  void changed(const ScreenImage& screen) override;
+  void show(const ScreenImage& screen) override { draw(screen); }
+  void finish(const ScreenImage& screen) override;
   // Only a program in the terminal's foreground may change its modes; one
   // in the background would be stopped by the terminal (SIGTTOU) instead.
   bool canAskForKey() override;
@@ -65,17 +65,17 @@ class TerminalDisplay : public Display {
   void waitForKey() override;
 
   // The bytes that bring a terminal showing `from` to show `to`.
-  static std::string frame(const Screen& from, const Screen& to, bool firstFrame, bool utf8);
+  static std::string frame(const ScreenImage& from, const ScreenImage& to, bool firstFrame, bool utf8);
 
  private:
-  void draw(const Screen& screen);
+  void draw(const ScreenImage& screen);
 
   int inFd_;
   ScreenWriter writer_;
   const StopRequest& stop_;
   bool keyboard_;
   bool utf8_;
-  Screen shown_;
+  ScreenImage shown_;
   bool firstFrame_ = true;
   long long lastDrawMs_ = 0;
   uint64_t drawnVersion_ = UINT64_MAX;

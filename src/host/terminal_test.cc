@@ -2,51 +2,57 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 namespace velmorix {
 namespace {
 
+// Puts text into the cells from a row and column on, the cursor after it.
+void put(ScreenImage& screen, int row, int column, std::string_view text) {
+  for (char c : text) screen.cells[row - 1][column++ - 1] = c;
+  screen.cursorRow = row;
+  screen.cursorColumn = column;
+  ++screen.version;
+}
+
 TEST(PlainDisplayTest, UsedRowsTrimmedInRowOrder) {
-  Screen screen;
-  screen.moveCursor(17, 23);
-  screen.write("THANK YOU   ");
-  screen.moveCursor(12, 20);
-  screen.write("Reading");
+  ScreenImage screen;
+  put(screen, 17, 23, "THANK YOU   ");
+  put(screen, 12, 20, "Reading");
   EXPECT_EQ("                   Reading\n                      THANK YOU\n", PlainDisplay::rows(screen, false));
-  EXPECT_EQ("", PlainDisplay::rows(Screen(), false));
+  EXPECT_EQ("", PlainDisplay::rows(ScreenImage(), false));
 }
 
 // Board text on the screen reaches the log escaped: an ESC, a BEL or a C1
 // byte such as 0x9B (CSI to some terminals) never drives the terminal the
 // log is read on; bytes past 127 are code page 437 in a UTF-8 locale.
 TEST(PlainDisplayTest, BoardTextIsShownSafely) {
-  Screen screen;
-  screen.write("T\x1b]0;x\x07\x9b" "2J \x82t\xe9");
+  ScreenImage screen;
+  put(screen, 1, 1, "T\x1b]0;x\x07\x9b" "2J \x82t\xe9");
   EXPECT_EQ("T\\x1B]0;x\\x07\\x9B2J \\x82t\\xE9\n", PlainDisplay::rows(screen, false));
   EXPECT_EQ("T\\x1B]0;x\\x07\xc2\xa2" "2J \xc3\xa9t\xce\x98\n", PlainDisplay::rows(screen, true));
 }
 
 TEST(TerminalDisplayTest, FramesDrawOnlyWhatChanged) {
-  Screen before;
-  Screen after;
-  after.moveCursor(16, 25);
-  after.write(" 12 Records");
+  ScreenImage before;
+  ScreenImage after;
+  put(after, 16, 25, " 12 Records");
   std::string first = TerminalDisplay::frame(before, after, true, false);
   EXPECT_EQ("\x1b[H\x1b[2J\x1b[16;26H12 Records\x1b[16;36H", first);
 
   before = after;
-  after.moveCursor(16, 25);
-  after.write(" 13 Records");
+  put(after, 16, 25, " 13 Records");
   EXPECT_EQ("\x1b[16;27H3\x1b[16;36H", TerminalDisplay::frame(before, after, false, false));
 }
 
 // Each cell is one character whatever its byte: the DOS screen's character
 // in UTF-8, else a question mark for all but printable ASCII.
 TEST(TerminalDisplayTest, CellsNeverDriveTheTerminal) {
-  Screen screen;
-  screen.write("\x1b[2J\x9b\x01\xdb!");
-  EXPECT_EQ("\x1b[H\x1b[2J\x1b[1;1H?[2J???!\x1b[1;9H", TerminalDisplay::frame(Screen(), screen, true, false));
+  ScreenImage screen;
+  put(screen, 1, 1, "\x1b[2J\x9b\x01\xdb!");
+  EXPECT_EQ("\x1b[H\x1b[2J\x1b[1;1H?[2J???!\x1b[1;9H", TerminalDisplay::frame(ScreenImage(), screen, true, false));
   EXPECT_EQ("\x1b[H\x1b[2J\x1b[1;1H\xe2\x86\x90[2J\xc2\xa2\xe2\x98\xba\xe2\x96\x88!\x1b[1;9H",
-            TerminalDisplay::frame(Screen(), screen, true, true));
+            TerminalDisplay::frame(ScreenImage(), screen, true, true));
 }
 
 }  // namespace

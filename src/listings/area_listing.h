@@ -1,12 +1,20 @@
 // The area listing files: FILE + letter + .BBS, one line per file of an area.
 #pragma once
 
+#include "areas/area_table.h"
+#include "catalogue/catalogue.h"
+#include "host/disk.h"
+#include "output/services.h"
+#include "output/text_output.h"
+
 namespace velmorix {
 
-struct Run;
-
-// Writes one listing file per area row on channel 2. A row whose letter is
-// not A to Z still gets its file, which stays empty.
-void writeAreaListings(Run& run);
+// Writes one listing file per row of the area table through channel 2,
+// each file's entries from the sorted catalogue with their records read
+// again from channel 1, and closes the last. A row whose letter is not A to
+// Z still gets its file, which stays empty. The location's detail is the
+// area row being written.
+void writeAreaListings(const Services& services, const Catalogue& catalogue, HostFile& records,
+                       const AreaTable& areas, OutputTextFile& channel);
 
 }  // namespace velmorix

@@ -14,7 +14,6 @@
 #include "host/names.h"
 #include "listings/master_listing.h"
 #include "listings/record_fetcher.h"
-#include "run/run.h"
 
 namespace velmorix {
 
@@ -171,7 +170,7 @@ void findRecordFaults(const HealthReportServices& services, const HealthReportIn
 
   RecordFetcher records(services.catalogueFile, catalogue, nullptr);
   for (int entry = 1; entry <= catalogue.catalogueCount; ++entry) {
-    services.location.detail = entry;
+    services.location.at(entry);
     const FileInfoRecord& record = records.fetch(entry);
     int32_t number = catalogue.recordNumber(entry);
     auto add = [&](Kind kind, const std::string& detail) {
@@ -198,7 +197,7 @@ void findRecordFaults(const HealthReportServices& services, const HealthReportIn
       add(kPartialRecord, "cut short: the file holds " + std::to_string(notes.partialRecordBytes) + " of its " +
                               std::to_string(kRecordSize) + " bytes");
   }
-  services.location.detail = 0;
+  services.location.at(0);
 }
 
 // The names more than one record holds, as DOS takes names, without regard

@@ -16,6 +16,7 @@
 
 #include "areas/area_file.h"
 #include "areas/area_table.h"
+#include "base/location.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/loader.h"
 #include "host/disk.h"
@@ -23,8 +24,6 @@
 #include "output/text_output.h"
 
 namespace velmorix {
-
-struct Location;
 
 inline constexpr std::string_view kHealthReportName = "HEALTH.TXT";
 

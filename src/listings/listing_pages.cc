@@ -3,12 +3,12 @@
 #include <cstdio>
 
 #include "areas/area_file.h"
+#include "base/failure.h"
 #include "catalogue/record.h"
 #include "catalogue/upload_date.h"
 #include "listings/listing_steps.h"
 #include "listings/record_fetcher.h"
 #include "output/template.h"
-#include "run/failure.h"
 
 namespace velmorix {
 
@@ -23,13 +23,12 @@ constexpr std::string_view kFormFeed = "\f";
 // What the pages keep while they are written: the page count and the
 // line-2 form.
 struct Listing {
-  Console& console;
-  Location& location;
+  const Services& services;
   Clock& clock;
   const PageOptions& options;
   const PageHeading& heading;
   const Catalogue& catalogue;
-  ListingTitle title;
+  const TextLine& title;
   OutputTextFile& file;
   RecordFetcher& records;
   int pageLineCount = 0;
@@ -139,11 +138,11 @@ void writeListingEntry(Listing& listing, int entry, const FileInfoRecord& record
 
 void listByArea(Listing& listing, const AreaTable& areas) {
   for (int row = 1; row <= areas.areaCount; ++row) {
-    listing.location.detail = row;
+    listing.services.location.at(row);
     listing.areaRow = row;
     const AreaEntry& area = areas.row(row);
     if (!isValidAreaLetter(area.letter)) continue;
-    showProgressLine(listing.console, 20,
+    showProgressLine(listing.services.console, 20,
                      {"GENERATING FILE AREA ", std::string_view(&area.letter, 1), " IN ", listing.options.name});
     // Every file: the page breaks as the area begins, so an area without
     // entries leaves none for the next one to write. A selection breaks it
@@ -161,9 +160,9 @@ void listByArea(Listing& listing, const AreaTable& areas) {
 }
 
 void listAllFiles(Listing& listing) {
-  showProgressLine(listing.console, 20, {"GENERATING ", listing.options.name, " FOR ALL FILES "});
+  showProgressLine(listing.services.console, 20, {"GENERATING ", listing.options.name, " FOR ALL FILES "});
   for (int entry = 1; entry <= listing.catalogue.catalogueCount; ++entry) {
-    listing.location.detail = entry;
+    listing.services.location.at(entry);
     if (const FileInfoRecord* record = listedRecord(listing, entry)) writeListingEntry(listing, entry, *record, nullptr);
   }
 }
@@ -176,12 +175,12 @@ std::string headerDate(int month, int day, int year) {
   return text;
 }
 
-void writeListingPages(Console& console, Location& location, Clock& clock, const PageOptions& options,
-                       const PageHeading& heading, const Catalogue& catalogue, HostFile& records,
-                       ListingTitle title, const AreaTable& areas, OutputTextFile& file) {
+void writeListingPages(const Services& services, Clock& clock, const PageOptions& options, const PageHeading& heading,
+                       const Catalogue& catalogue, HostFile& records, const TextLine& title, const AreaTable& areas,
+                       OutputTextFile& file) {
   bool uploader = options.showUploader;
   RecordFetcher fetcher(records, catalogue, options.noAreas ? nullptr : &areas);
-  Listing listing{console, location, clock, options, heading, catalogue, title, file, fetcher, 0,
+  Listing listing{services, clock, options, heading, catalogue, title, file, fetcher, 0,
                   uploader ? kEntryTemplate2Uploader : kEntryTemplate2,
                   uploader ? kHeadingLine2Uploader : kHeadingLine2};
   if (options.noAreas)

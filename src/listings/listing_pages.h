@@ -5,7 +5,6 @@
 // uploaded since a day, under headers that say so.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,8 +13,9 @@
 #include "catalogue/catalogue.h"
 #include "host/clock.h"
 #include "host/disk.h"
+#include "output/services.h"
 #include "output/text_output.h"
-#include "run/run.h"
+#include "output/text_reader.h"
 
 namespace velmorix {
 
@@ -33,11 +33,11 @@ inline constexpr int kLongestDescription = kHeaderWidth;
 
 // The switches that shape the pages, and the file's name as the screen shows it.
 struct PageOptions {
-  std::string name;               // the file written
-  bool showUploader = false;      // uploader instead of download count
-  bool noAreas = false;           // one list of all files
-  bool noHeaders = false;         // no page headers
-  bool areaDescriptions = false;  // the area description in each header
+  std::string name = "ALLFILES.TXT";  // the file written
+  bool showUploader = false;          // uploader instead of download count
+  bool noAreas = false;               // one list of all files
+  bool noHeaders = false;             // no page headers
+  bool areaDescriptions = false;      // the area description in each header
 };
 
 // What sets one paged listing apart from another: the words of the title
@@ -53,20 +53,14 @@ struct PageHeading {
   std::optional<long> sinceDay;
 };
 
-// The listing title as SORT.DTA gives it: its text, and its length, which
-// a text cut for memory's sake keeps.
-struct ListingTitle {
-  const std::string& text;
-  uint64_t length;
-};
-
 // Writes the pages into a file its caller has created: the entries of the
-// sorted catalogue, their records read again from the catalogue file. The
-// location's detail is the area row, or with noAreas the entry, being
-// listed; the screen shows one progress line for each area.
-void writeListingPages(Console& console, Location& location, Clock& clock, const PageOptions& options,
-                       const PageHeading& heading, const Catalogue& catalogue, HostFile& records,
-                       ListingTitle title, const AreaTable& areas, OutputTextFile& file);
+// sorted catalogue, their records read again from the catalogue file, under
+// the listing title, whose length decides whether it fits. The location's
+// detail is the area row, or with noAreas the entry, being listed; the
+// screen shows one progress line for each area.
+void writeListingPages(const Services& services, Clock& clock, const PageOptions& options, const PageHeading& heading,
+                       const Catalogue& catalogue, HostFile& records, const TextLine& title, const AreaTable& areas,
+                       OutputTextFile& file);
 
 // The date as page headers show it: month, day and year, 06-02-1990.
 std::string headerDate(int month, int day, int year);

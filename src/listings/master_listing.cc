@@ -1,18 +1,20 @@
 #include "listings/master_listing.h"
 
-#include "run/failure.h"
-#include "run/run.h"
+#include "base/failure.h"
 
 namespace velmorix {
 
-void writeMasterListing(Run& run) {
-  const RunOptions& o = run.options;
-  PageOptions options{o.listingName, o.showUploader, o.noAreas, o.noHeaders, o.areaDescriptions};
+void writeMasterListing(const Services& services, Clock& clock, const PageOptions& options,
+                        const Catalogue& catalogue, HostFile& records, const TextLine& title,
+                        const AreaTable& areas, OutputTextFile& channel) {
   const PageHeading heading{"ALL ", " FILE AREAS on ", " on ", std::nullopt};
   if (options.name.empty()) fail(kBadFileNameOrNumber, "the listing name given with A is empty");
-  run.output = createTextFile(run.files, options.name);
-  writeListingPages(run.console, run.location, run.host.clock, options, heading, run.catalogue,
-                    *run.catalogueFile, {run.listingTitle, run.listingTitleLength}, run.areas, run.output);
+  channel = createTextFile(services.files, options.name);
+  writeListingPages(services, clock, options, heading, catalogue, records, title, areas, channel);
+  // The listing closes its own file, so that what the close writes out is
+  // reported at this step whatever phase comes next.
+  services.location.at(0);
+  closeTextFile(channel);
 }
 
 }  // namespace velmorix

@@ -2,14 +2,26 @@
 // lines per file, in pages of 62 lines under a header.
 #pragma once
 
+#include "areas/area_table.h"
+#include "catalogue/catalogue.h"
+#include "host/clock.h"
+#include "host/disk.h"
 #include "listings/listing_pages.h"
+#include "output/services.h"
+#include "output/text_output.h"
+#include "output/text_reader.h"
 
 namespace velmorix {
 
-struct Run;
-
-// Writes the master listing named by the listing name on channel 2, which is
-// left open for the next phase to close.
-void writeMasterListing(Run& run);
+// Writes the master listing through channel 2 and closes it: every entry of
+// the sorted catalogue, its record read again from channel 1, under the
+// listing title (its length decides whether it fits) and, by area, in the
+// order of the area table. The clock dates the page headers. The location's
+// detail is the area row, or with noAreas the entry, being listed; 0 while
+// the file is created and closed, so that a disk full at the close is
+// reported at 0007:0000.
+void writeMasterListing(const Services& services, Clock& clock, const PageOptions& options,
+                        const Catalogue& catalogue, HostFile& records, const TextLine& title,
+                        const AreaTable& areas, OutputTextFile& channel);
 
 }  // namespace velmorix

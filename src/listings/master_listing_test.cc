@@ -242,24 +242,29 @@ TEST(MasterListing, NoListingLeavesTheOldListing) {
 // line on row 15, leaving the cursor at the start of row 16.
 TEST(ListingPhases, ProgressLineStandsAloneOnRow15) {
   const struct {
-    std::string tail;
-    void (*phase)(velmorix::Run&);
+    std::string name;
+    PageOptions options;
+    bool areaListings;
     std::string row15;
   } cases[] = {
-      {"", writeMasterListing, std::string(19, ' ') + "GENERATING FILE AREA A IN ALLFILES.TXT"},
-      {"ANEW.LST", writeMasterListing, std::string(19, ' ') + "GENERATING FILE AREA A IN NEW.LST"},
-      {"NA", writeMasterListing, std::string(19, ' ') + "GENERATING ALLFILES.TXT FOR ALL FILES "},
-      {"BU", writeAreaListings, std::string(27, ' ') + "GENERATING FILEA.BBS"},
+      {"master", {}, false, std::string(19, ' ') + "GENERATING FILE AREA A IN ALLFILES.TXT"},
+      {"master as NEW.LST", {.name = "NEW.LST"}, false, std::string(19, ' ') + "GENERATING FILE AREA A IN NEW.LST"},
+      {"master without areas", {.noAreas = true}, false,
+       std::string(19, ' ') + "GENERATING ALLFILES.TXT FOR ALL FILES "},
+      {"area listings", {}, true, std::string(27, ' ') + "GENERATING FILEA.BBS"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.tail);
+    SCOPED_TRACE(c.name);
     PhaseRun phase;
     phase.disk.writeFile("FILEINFO.DAT", numberedFileInfo(2));
-    loadCatalogue(phase.run);
-    phase.run.options = readRunOptions(c.tail, phase.host.warnings);
-    phase.run.areas.row(1).letter = 'A';
-    phase.run.areas.areaCount = 1;
-    c.phase(phase.run);
+    loadCatalogue(phase.services, phase.catalogueFile, phase.catalogue, phase.catalogueNotes);
+    phase.areas.row(1).letter = 'A';
+    phase.areas.areaCount = 1;
+    if (c.areaListings)
+      writeAreaListings(phase.services, phase.catalogue, *phase.catalogueFile, phase.areas, phase.output);
+    else
+      writeMasterListing(phase.services, phase.clock, c.options, phase.catalogue, *phase.catalogueFile, phase.title,
+                         phase.areas, phase.output);
     for (int row = 1; row <= 25; ++row) {
       std::string expected = row == 15 ? c.row15 : "";
       expected.resize(80, ' ');
@@ -288,18 +293,23 @@ TEST(ListingPhases, OneScreenPerListedArea) {
 }
 
 // A full disk ends the run with 61; the file keeps the bytes that fitted,
-// also when it fails after a part of it was already written out.
+// also when it fails after a part of it was already written out. What the
+// close of a listing writes out is reported at the step of that listing,
+// whatever phase would come next.
 TEST(ListingPhases, FullDiskKeepsWhatFitted) {
   const struct {
     std::string tail;
     int files;
     std::string name;
     size_t room;
+    std::string address;
   } cases[] = {
-      {"", 2, "ALLFILES.TXT", 100},
-      {"", 600, "ALLFILES.TXT", 40000},
-      {"", 600, "ALLFILES.TXT", 70000},
-      {"NO BU", 2, "FILEA.BBS", 50},
+      {"", 2, "ALLFILES.TXT", 100, "0007:0000"},    // at the close
+      {"BU", 2, "ALLFILES.TXT", 100, "0007:0000"},  // the same with area listings to follow
+      {"", 600, "ALLFILES.TXT", 40000, "0007:0001"},  // a full buffer written out in area row 1
+      {"", 600, "ALLFILES.TXT", 70000, "0007:0000"},
+      {"NA", 2, "ALLFILES.TXT", 100, "0007:0000"},
+      {"NO BU", 2, "FILEA.BBS", 50, "0008:0001"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name + " " + std::to_string(c.room));
@@ -317,6 +327,8 @@ TEST(ListingPhases, FullDiskKeepsWhatFitted) {
     EXPECT_EQ(full.substr(0, c.room), run.disk.content(c.name));
     EXPECT_EQ("velmorix: error 61: Disk full: " + c.name + "\n", run.errors.str());
     EXPECT_EQ(std::string::npos, run.display.log().find("THANK YOU"));
+    EXPECT_NE(std::string::npos, run.display.log().find("Disk full in module ZOTRAVE1 at address " + c.address + "\n"))
+        << run.display.log();
   }
 }
 

@@ -11,9 +11,10 @@
 #include "catalogue/catalogue.h"
 #include "host/clock.h"
 #include "host/disk.h"
-#include "host/files.h"
 #include "listings/listing_pages.h"
+#include "output/services.h"
 #include "output/text_output.h"
+#include "output/text_reader.h"
 
 namespace velmorix {
 
@@ -33,15 +34,15 @@ struct NewFilesOptions {
 // The first day whose uploads are new: `days` days before today.
 long firstNewDay(const Date& today, int days);
 
-// Writes NEWFILES.TXT in the current directory through the channel and
-// closes it: the entries of the sorted catalogue whose stored upload date is
-// the first new day or later, their records read again from the catalogue
-// file, in the pages of the master listing. The location's detail is the
-// area row, or with noAreas the entry, being listed; 0 while the file is
-// created and closed. A NEWFILES.TXT that is the master listing fails with
-// 55 before it is created.
-void writeNewFiles(Files& files, Console& console, Location& location, Clock& clock, const NewFilesOptions& options,
-                   const Catalogue& catalogue, HostFile& records, ListingTitle title, const AreaTable& areas,
-                   OutputTextFile& channel);
+// Writes NEWFILES.TXT in the current directory through channel 2 and
+// closes it: the entries of the sorted catalogue whose stored upload date
+// is the first new day or later, their records read again from channel 1,
+// in the pages of the master listing under the listing title. The clock
+// gives the run's date. The location's detail is the area row, or with
+// noAreas the entry, being listed; 0 while the file is created and closed.
+// A NEWFILES.TXT that is the master listing fails with 55 before it is
+// created.
+void writeNewFiles(const Services& services, Clock& clock, const NewFilesOptions& options, const Catalogue& catalogue,
+                   HostFile& records, const TextLine& title, const AreaTable& areas, OutputTextFile& channel);
 
 }  // namespace velmorix

@@ -211,7 +211,7 @@ TEST(NewFiles, FailuresKeepWhatWasWritten) {
     EXPECT_EQ(c.status, run.run(c.tail));
     EXPECT_EQ(c.error, run.errors.str());
     if (c.status != 0) {
-      EXPECT_NE(std::string::npos, run.display.log().find("at address 0009:000"));
+      EXPECT_NE(std::string::npos, run.display.log().find("at address 000E:000"));
     }
     if (c.status != 55) {
       EXPECT_EQ(c.newFiles, run.disk.content("NEWFILES.TXT"));

@@ -1,70 +1,54 @@
 #include "output/screen.h"
 
-#include "run/failure.h"
+#include "base/failure.h"
 
 namespace velmorix {
 
-Screen::Screen() {
-  for (auto& row : cells_) row.fill(' ');
-}
-
 void Screen::clear() {
-  for (int r = 0; r < kScrollRows; ++r) cells_[r].fill(' ');
-  row_ = 1;
-  column_ = 1;
-  ++version_;
+  for (int r = 0; r < kScrollRows; ++r) image_.cells[r].fill(' ');
+  image_.cursorRow = 1;
+  image_.cursorColumn = 1;
+  ++image_.version;
 }
 
 void Screen::moveCursor(int row, int column) {
   if (row < 1 || row > kRows || column < 1 || column > kColumns) fail(kIllegalFunctionCall);
-  row_ = row;
-  column_ = column;
-  ++version_;
+  image_.cursorRow = row;
+  image_.cursorColumn = column;
+  ++image_.version;
 }
 
 void Screen::write(std::string_view item) {
   // An item that does not fit the rest of the row starts on the next one,
   // unless it already starts in column 1.
   int length = static_cast<int>(item.size());
-  if (column_ != 1 && column_ + length - 1 > kColumns) lineEnd();
+  if (image_.cursorColumn != 1 && image_.cursorColumn + length - 1 > kColumns) lineEnd();
   for (char c : item) put(c);
-  ++version_;
+  ++image_.version;
 }
 
 void Screen::put(char c) {
   // The cursor waits past column 80 until the next character is written, so
   // a line end right after a full row moves down only once.
-  if (column_ > kColumns) lineEnd();
-  cells_[row_ - 1][column_ - 1] = c;
-  ++column_;
+  if (image_.cursorColumn > kColumns) lineEnd();
+  image_.cells[image_.cursorRow - 1][image_.cursorColumn - 1] = c;
+  ++image_.cursorColumn;
 }
 
 void Screen::lineEnd() {
-  if (row_ >= kScrollRows) {
+  if (image_.cursorRow >= kScrollRows) {
     scroll();
-    row_ = kScrollRows;
+    image_.cursorRow = kScrollRows;
   } else {
-    ++row_;
+    ++image_.cursorRow;
   }
-  column_ = 1;
-  ++version_;
+  image_.cursorColumn = 1;
+  ++image_.version;
 }
 
 void Screen::scroll() {
-  for (int r = 0; r + 1 < kScrollRows; ++r) cells_[r] = cells_[r + 1];
-  cells_[kScrollRows - 1].fill(' ');
-}
-
-char Screen::at(int row, int column) const { return cells_[row - 1][column - 1]; }
-
-std::string Screen::rowText(int row) const {
-  return std::string(cells_[row - 1].begin(), cells_[row - 1].end());
-}
-
-bool Screen::rowUsed(int row) const {
-  for (char c : cells_[row - 1])
-    if (c != ' ') return true;
-  return false;
+  for (int r = 0; r + 1 < kScrollRows; ++r) image_.cells[r] = image_.cells[r + 1];
+  image_.cells[kScrollRows - 1].fill(' ');
 }
 
 }  // namespace velmorix

@@ -3,21 +3,20 @@
 // the display's business.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "host/screen_image.h"
 
 namespace velmorix {
 
 class Screen {
  public:
-  static constexpr int kRows = 25;
-  static constexpr int kColumns = 80;
+  static constexpr int kRows = ScreenImage::kRows;
+  static constexpr int kColumns = ScreenImage::kColumns;
   // The rows that scroll; row 25 lies below them.
   static constexpr int kScrollRows = 24;
-
-  Screen();
 
   // Blanks rows 1 to 24 and puts the cursor at row 1, column 1.
   void clear();
@@ -29,25 +28,24 @@ class Screen {
   void lineEnd();
 
   // The character in a cell, rows and columns from 1.
-  char at(int row, int column) const;
+  char at(int row, int column) const { return image_.at(row, column); }
   // The 80 characters of a row.
-  std::string rowText(int row) const;
+  std::string rowText(int row) const { return image_.rowText(row); }
   // True when a row holds a character other than a blank.
-  bool rowUsed(int row) const;
+  bool rowUsed(int row) const { return image_.rowUsed(row); }
   // The cursor; a column of 81 means column 80 was just written.
-  int cursorRow() const { return row_; }
-  int cursorColumn() const { return column_; }
+  int cursorRow() const { return image_.cursorRow; }
+  int cursorColumn() const { return image_.cursorColumn; }
   // Grows with every change, so a display can tell what it has drawn.
-  uint64_t version() const { return version_; }
+  uint64_t version() const { return image_.version; }
+  // The cells and cursor, as a display is handed them.
+  const ScreenImage& image() const { return image_; }
 
  private:
   void put(char c);
   void scroll();
 
-  std::array<std::array<char, kColumns>, kRows> cells_;
-  int row_ = 1;
-  int column_ = 1;
-  uint64_t version_ = 0;
+  ScreenImage image_;
 };
 
 }  // namespace velmorix

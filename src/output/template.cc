@@ -7,62 +7,24 @@
 #include <limits>
 #include <string>
 
-#include "run/failure.h"
+#include "base/failure.h"
 
 namespace velmorix {
 
 namespace {
 
-// The widest digit field a template may hold.
-constexpr size_t kMostDigits = 24;
+// The most decimal digits a whole double has.
+constexpr size_t kMostWholeDigits = std::numeric_limits<double>::max_exponent10 + 2;
 
-enum class FieldKind { kString, kWholeText, kDigits };
-
-// A field of a template: where it starts, how many template characters it
-// spans (for a string or digit field also its width on the line), its kind.
-struct Field {
-  size_t start = std::string_view::npos;
-  size_t length = 0;
-  FieldKind kind = FieldKind::kString;
-
-  bool found() const { return start != std::string_view::npos; }
-};
-
-// The first field at or after a position; not found when only literal text
-// follows.
-Field nextField(std::string_view text, size_t from) {
-  for (size_t at = from; at < text.size(); ++at) {
-    switch (text[at]) {
-      case '&':
-        return {at, 1, FieldKind::kWholeText};
-      case '#': {
-        size_t end = std::min(text.find_first_not_of('#', at), text.size());
-        if (end - at > kMostDigits) fail(kIllegalFunctionCall);
-        return {at, end - at, FieldKind::kDigits};
-      }
-      case '\\': {
-        // A backslash that no second one closes, with only blanks between,
-        // is literal text.
-        size_t end = text.find_first_not_of(' ', at + 1);
-        if (end != std::string_view::npos && text[end] == '\\') {
-          return {at, end - at + 1, FieldKind::kString};
-        }
-        break;
-      }
-    }
-  }
-  return {};
-}
-
-// The decimal digits of a whole, non-negative value, exact however large:
-// to_chars gives the value's own digits, not a shortened decimal form.
-std::string wholeDigits(double magnitude) {
+// The decimal digits of a whole, non-negative value into a buffer, exact
+// however large: to_chars gives the value's own digits, not a shortened
+// decimal form. Returns their number.
+size_t wholeDigits(double magnitude, char (&digits)[kMostWholeDigits]) {
   // Below 2^63 the value is a whole number an integer holds exactly, and
   // its digits come quicker that way.
-  if (magnitude < 9223372036854775808.0) return std::to_string(static_cast<uint64_t>(magnitude));
-  char digits[std::numeric_limits<double>::max_exponent10 + 2];
-  char* end = std::to_chars(digits, digits + sizeof digits, magnitude, std::chars_format::fixed, 0).ptr;
-  return std::string(digits, end);
+  if (magnitude < 9223372036854775808.0)
+    return std::to_chars(digits, digits + kMostWholeDigits, static_cast<uint64_t>(magnitude)).ptr - digits;
+  return std::to_chars(digits, digits + kMostWholeDigits, magnitude, std::chars_format::fixed, 0).ptr - digits;
 }
 
 // The exponent form of a whole value too wide for its field by 5 or more:
@@ -73,9 +35,9 @@ std::string wholeDigits(double magnitude) {
 // power stays below 39; a power of 100 or more would be written with all its
 // digits. A one-column field keeps one significant digit, since none would
 // show nothing of the value.
-void putExponentForm(std::string& line, size_t width, bool negative, const std::string& digits) {
+void putExponentForm(std::string& line, size_t width, bool negative, std::string_view digits) {
   size_t kept = std::max<size_t>(width - 1, 1);
-  std::string significant = digits.substr(0, kept);
+  std::string significant(digits.substr(0, kept));
   size_t power = digits.size() - kept;
   if (digits[kept] >= '5') {
     size_t at = kept;
@@ -110,7 +72,8 @@ void putNumber(std::string& line, size_t width, double value) {
   double whole = std::round(value);
   // A small negative value rounds to zero and is written as 0, without sign.
   bool negative = whole < 0;
-  std::string digits = wholeDigits(std::fabs(whole));
+  char buffer[kMostWholeDigits];
+  std::string_view digits(buffer, wholeDigits(std::fabs(whole), buffer));
   size_t length = digits.size() + (negative ? 1 : 0);
   if (length <= width) {
     line.append(width - length, ' ');
@@ -128,43 +91,55 @@ void putNumber(std::string& line, size_t width, double value) {
 }
 
 // One item in its field; error 13 when its kind does not match the field's.
-void putItem(std::string& line, const Field& field, const TemplateItem& item) {
-  if (item.isText() == (field.kind == FieldKind::kDigits)) fail(kTypeMismatch);
+void putItem(std::string& line, const TemplateField& field, const TemplateItem& item) {
+  if (item.isText() == (field.kind == TemplateFieldKind::kDigits)) fail(kTypeMismatch);
   switch (field.kind) {
-    case FieldKind::kString: {
+    case TemplateFieldKind::kString: {
       std::string_view shown = item.text().substr(0, field.length);
       line += shown;
       line.append(field.length - shown.size(), ' ');
       break;
     }
-    case FieldKind::kWholeText:
+    case TemplateFieldKind::kWholeText:
       line += item.text();
       break;
-    case FieldKind::kDigits:
+    case TemplateFieldKind::kDigits:
       putNumber(line, field.length, item.number());
+      break;
+    case TemplateFieldKind::kTooWide:  // never filled: the line fails where it reaches one
       break;
   }
 }
 
-}  // namespace
+// The field after field `index` of a template, which ends at `after`: laid
+// out ahead, or found in the text past the fields laid out. A digit field
+// too wide fails the line here, when it is reached.
+TemplateField fieldAfter(const UsingTemplate& templ, size_t index, size_t after) {
+  TemplateField field;
+  if (index + 1 < templ.laidOut)
+    field = templ.fields[index + 1];
+  else if (!templ.allLaidOut)
+    field = nextTemplateField(templ.text, after);
+  if (field.found() && field.kind == TemplateFieldKind::kTooWide) fail(kIllegalFunctionCall);
+  return field;
+}
 
-std::string formatTemplateLine(UsingTemplate templ, std::span<const TemplateItem> items) {
+// Appends the line the items make through the template to `line`.
+void appendTemplateLine(std::string& line, const UsingTemplate& templ, std::span<const TemplateItem> items) {
   std::string_view text = templ.text;
-  Field first = nextField(text, 0);
-  if (!first.found()) fail(kIllegalFunctionCall);
-  std::string line;
-  // Room for the longest line of the system's templates, so that a line is
-  // built without growing its storage.
-  line.reserve(160);
+  TemplateField first = templ.laidOut > 0 ? templ.fields[0] : nextTemplateField(text, 0);
+  if (!first.found() || first.kind == TemplateFieldKind::kTooWide) fail(kIllegalFunctionCall);
   line += text.substr(0, first.start);
-  Field pending = first;
+  TemplateField pending = first;
+  size_t index = 0;
   for (size_t i = 0; i < items.size(); ++i) {
     putItem(line, pending, items[i]);
     size_t after = pending.start + pending.length;
-    Field next = nextField(text, after);
+    TemplateField next = fieldAfter(templ, index, after);
     if (next.found()) {
       line += text.substr(after, next.start - after);
       pending = next;
+      ++index;
       continue;
     }
     line += text.substr(after);
@@ -173,15 +148,30 @@ std::string formatTemplateLine(UsingTemplate templ, std::span<const TemplateItem
     if (i + 1 < items.size()) {
       line += text.substr(0, first.start);
       pending = first;
+      index = 0;
     }
   }
+}
+
+}  // namespace
+
+std::string formatTemplateLine(const UsingTemplate& templ, std::span<const TemplateItem> items) {
+  std::string line;
+  // Room for the longest line of the system's templates, so that a line is
+  // built without growing its storage.
+  line.reserve(160);
+  appendTemplateLine(line, templ, items);
   return line;
 }
 
-void writeFormatted(OutputTextFile& file, UsingTemplate templ, std::initializer_list<TemplateItem> items) {
+void writeFormatted(OutputTextFile& file, const UsingTemplate& templ, std::initializer_list<TemplateItem> items) {
   // The line is formed whole before any of it is written, so an item that
-  // fails leaves nothing of its line in the file.
-  writeText(file, formatTemplateLine(templ, std::span(items.begin(), items.size())), true);
+  // fails leaves nothing of its line in the file. Its storage is kept from
+  // one line to the next, so that a line costs no allocation.
+  static std::string line;
+  line.clear();
+  appendTemplateLine(line, templ, std::span(items.begin(), items.size()));
+  writeText(file, line, true);
 }
 
 }  // namespace velmorix

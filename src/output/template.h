@@ -2,6 +2,9 @@
 // the system's templates for the listings and the check report.
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -11,11 +14,81 @@
 
 namespace velmorix {
 
-// A template text. Fields: backslash, n blanks, backslash (a text cut or
-// padded to n + 2); "&" (a whole text); n number signs (a number in n
-// columns). Every other character is literal.
+// How a template field shows its item: a string field cuts or pads a text
+// to its width; a whole-text field shows all of it; a digit field shows a
+// number in its width. A run of more number signs than any field may hold
+// stands where a digit field would, and fails the line that reaches it.
+enum class TemplateFieldKind : uint8_t { kString, kWholeText, kDigits, kTooWide };
+
+// A field of a template: where it starts, how many template characters it
+// spans (for a string or digit field also its width on the line), its kind.
+struct TemplateField {
+  size_t start = std::string_view::npos;
+  size_t length = 0;
+  TemplateFieldKind kind = TemplateFieldKind::kString;
+
+  constexpr bool found() const { return start != std::string_view::npos; }
+};
+
+// The widest digit field a template may hold.
+inline constexpr size_t kMostTemplateDigits = 24;
+
+// The first field of a template text at or after a position; not found when
+// only literal text follows.
+constexpr TemplateField nextTemplateField(std::string_view text, size_t from) {
+  for (size_t at = from; at < text.size(); ++at) {
+    switch (text[at]) {
+      case '&':
+        return {at, 1, TemplateFieldKind::kWholeText};
+      case '#': {
+        size_t end = std::min(text.find_first_not_of('#', at), text.size());
+        return {at, end - at, end - at > kMostTemplateDigits ? TemplateFieldKind::kTooWide : TemplateFieldKind::kDigits};
+      }
+      case '\\': {
+        // A backslash that no second one closes, with only blanks between,
+        // is literal text.
+        size_t end = text.find_first_not_of(' ', at + 1);
+        if (end != std::string_view::npos && text[end] == '\\') return {at, end - at + 1, TemplateFieldKind::kString};
+        break;
+      }
+    }
+  }
+  return {};
+}
+
+// A template text and its fields, laid out once when the template is made
+// rather than for every line it forms. Fields: backslash, n blanks,
+// backslash (a text cut or padded to n + 2); "&" (a whole text); n number
+// signs (a number in n columns). Every other character is literal.
 struct UsingTemplate {
+  // The fields laid out ahead; a template with more finds the rest as it
+  // forms a line.
+  static constexpr size_t kLaidOutFields = 8;
+
+  constexpr UsingTemplate() = default;
+  constexpr UsingTemplate(std::string_view text) : text(text) {
+    size_t from = 0;
+    while (laidOut < kLaidOutFields) {
+      TemplateField field = nextTemplateField(text, from);
+      if (!field.found()) {
+        allLaidOut = true;
+        return;
+      }
+      fields[laidOut++] = field;
+      // Nothing after a field too wide is ever reached.
+      if (field.kind == TemplateFieldKind::kTooWide) {
+        allLaidOut = true;
+        return;
+      }
+      from = field.start + field.length;
+    }
+  }
+
   std::string_view text;
+  std::array<TemplateField, kLaidOutFields> fields{};
+  size_t laidOut = 0;
+  // True when the fields above are all the template has.
+  bool allLaidOut = false;
 };
 
 // One value for a template field: a text, or a number (a whole number or a
@@ -47,10 +120,10 @@ class TemplateItem {
 // The line the items make through the template, without its line end.
 // Error 5 for a template without a field or a digit field over 24 digits,
 // 13 for an item of the wrong kind for its field.
-std::string formatTemplateLine(UsingTemplate templ, std::span<const TemplateItem> items);
+std::string formatTemplateLine(const UsingTemplate& templ, std::span<const TemplateItem> items);
 
 // Writes the items through the template to a file, then a line end.
-void writeFormatted(OutputTextFile& file, UsingTemplate templ, std::initializer_list<TemplateItem> items);
+void writeFormatted(OutputTextFile& file, const UsingTemplate& templ, std::initializer_list<TemplateItem> items);
 
 // The line of an area listing file: name, size, date, both description lines joined.
 inline constexpr UsingTemplate kAreaLineTemplate{R"(\          \  ######   \      \  \                                                                             \)"};

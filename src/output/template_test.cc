@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/memory_disk.h"
-#include "run/failure.h"
+#include "base/failure.h"
 
 namespace velmorix {
 namespace {
@@ -152,6 +152,21 @@ TEST(TemplateTest, FailuresOfTheLayer) {
     } catch (const Failure& failure) {
       EXPECT_EQ(c.error, failure.number()) << c.templ;
     }
+  }
+}
+
+TEST(TemplateTest, FieldsBeyondThoseLaidOutAheadAreFoundAsTheLineIsFormed) {
+  static_assert(UsingTemplate::kLaidOutFields == 8);
+  const std::vector<TemplateItem> letters = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"};
+  EXPECT_EQ("a,b,c,d,e,f,g,h,i,j;k,l,", format("&,&,&,&,&,&,&,&,&,&;", letters));
+  // A digit field too wide as the tenth field fails only a line that reaches it.
+  const std::string templ = "&|&|&|&|&|&|&|&|&|" + std::string(25, '#');
+  EXPECT_EQ("a|b|c|d|e|f|g|h|", format(templ, std::vector<TemplateItem>(letters.begin(), letters.begin() + 8)));
+  try {
+    format(templ, std::vector<TemplateItem>(letters.begin(), letters.begin() + 9));
+    ADD_FAILURE() << templ;
+  } catch (const Failure& failure) {
+    EXPECT_EQ(5, failure.number());
   }
 }
 

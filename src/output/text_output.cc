@@ -20,19 +20,27 @@ OutputTextFile& OutputTextFile::operator=(OutputTextFile&& other) {
 OutputTextFile::~OutputTextFile() = default;
 
 void OutputTextFile::write(std::string_view bytes) {
+  // Room for a full buffer and the line that fills it, taken once, so that
+  // the buffer does not grow again after each flush.
+  if (buffer_.capacity() < kBufferSize + kBufferSize / 4) buffer_.reserve(kBufferSize + kBufferSize / 4);
   buffer_.append(bytes);
   if (buffer_.size() >= kBufferSize) flush();
 }
 
 void OutputTextFile::flush() {
   if (buffer_.empty()) return;
-  // The position moves only past what the disk took, and the buffer is
-  // dropped either way, so a failed write is not repeated on close.
-  std::string pending;
-  pending.swap(buffer_);
+  // The position moves past the whole buffer, and the buffer is emptied
+  // whether the disk took it or not, so a failed write is not repeated on
+  // close.
   uint64_t at = position_;
-  position_ += pending.size();
-  file_->writeAt(at, pending.data(), pending.size());
+  position_ += buffer_.size();
+  try {
+    file_->writeAt(at, buffer_.data(), buffer_.size());
+  } catch (...) {
+    buffer_.clear();
+    throw;
+  }
+  buffer_.clear();
 }
 
 void OutputTextFile::close() {
@@ -42,9 +50,9 @@ void OutputTextFile::close() {
 }
 
 void clearScreen(Console& console) {
-  console.display.clearing(console.screen);
+  console.display.clearing(console.screen.image());
   console.screen.clear();
-  console.display.changed(console.screen);
+  console.display.changed(console.screen.image());
 }
 
 void moveCursor(Console& console, int row, int column) { console.screen.moveCursor(row, column); }
@@ -52,7 +60,7 @@ void moveCursor(Console& console, int row, int column) { console.screen.moveCurs
 void writeText(Console& console, std::string_view text, bool lineEnd) {
   console.screen.write(text);
   if (lineEnd) console.screen.lineEnd();
-  console.display.changed(console.screen);
+  console.display.changed(console.screen.image());
 }
 
 void writeNumber(Console& console, long long value, bool lineEnd) {

@@ -3,26 +3,60 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <iostream>
+#include <memory>
 #include <new>
 #include <stdexcept>
+#include <string>
 
 #include "areas/area_file.h"
+#include "areas/area_table.h"
+#include "base/failure.h"
+#include "base/location.h"
+#include "catalogue/catalogue.h"
 #include "catalogue/loader.h"
 #include "catalogue/sort.h"
+#include "check/check_table.h"
 #include "check/directory_check.h"
 #include "host/code_page.h"
+#include "host/files.h"
 #include "host/terminal.h"
 #include "listings/area_listing.h"
 #include "listings/health_report.h"
+#include "listings/health_report.h"
 #include "listings/master_listing.h"
 #include "listings/new_files.h"
-#include "run/failure.h"
+#include "output/services.h"
+#include "output/text_output.h"
+#include "output/text_reader.h"
+#include "run/options.h"
 
 namespace velmorix {
 
 namespace {
+
+// Everything one run holds: its switches, its fixed tables and its two file
+// channels, which the trap closes after a failure.
+struct Run {
+  Run(Host& host, Console& console, Location& location)
+      : host(host), files(host.disk, host.drives), services{files, console, host.warnings, host.stop, location} {}
+
+  Host& host;
+  Files files;
+  Services services;
+  RunOptions options;
+
+  Catalogue catalogue;
+  CatalogueFileNotes catalogueNotes;
+  std::unique_ptr<HostFile> catalogueFile;  // channel 1: FILEINFO.DAT
+  TextLine listingTitle;  // kept in part when longer than the headers allow
+  AreaTable areas;
+  AreaFileNotes areaNotes;
+  CheckTable check;
+
+  OutputTextFile output;  // channel 2 while a file is written
+  TextReader input;       // channel 2 while a file is read
+};
 
 // The same switches, meanings and environment as the manual page, velmorix(1).
 constexpr std::string_view kUsage =
@@ -54,12 +88,14 @@ constexpr std::string_view kUsage =
     "unchanged.\n"
     "See velmorix(1) for the error numbers and what to do about each.\n";
 
-// Each step begins at a safe point, where a stop asked for by a signal ends
-// the run through the trap like any failure.
-void at(Run& run, int step) {
-  failIfStopped(run.host.stop);
-  run.location.step = step;
-  run.location.detail = 0;
+PageOptions masterListingOptions(const RunOptions& options) {
+  return {options.listingName, options.showUploader, options.noAreas, options.noHeaders, options.areaDescriptions};
+}
+
+// The new files beside the master listing that this run wrote, if it wrote one.
+NewFilesOptions newFilesOptions(const RunOptions& o) {
+  return {o.showUploader, o.noAreas, o.noHeaders, o.areaDescriptions, o.newFilesDays.value_or(kDefaultNewFilesDays),
+          o.noListing ? std::nullopt : std::optional<std::string>(o.listingName)};
 }
 
 void closingScreen(Console& console) {
@@ -69,58 +105,61 @@ void closingScreen(Console& console) {
   writeText(console, "                      THANK YOU FOR USING VELMORIX", true);
 }
 
-void writeNewFiles(Run& run) {
-  const RunOptions& o = run.options;
-  NewFilesOptions options{o.showUploader, o.noAreas, o.noHeaders, o.areaDescriptions, *o.newFilesDays,
-                          o.noListing ? std::nullopt : std::optional<std::string>(o.listingName)};
-  writeNewFiles(run.files, run.console, run.location, run.host.clock, options, run.catalogue, *run.catalogueFile,
-                {run.listingTitle, run.listingTitleLength}, run.areas, run.output);
+// Each step begins at a safe point, where a stop asked for by a signal ends
+// the run through the trap like any failure.
+void enter(Run& run, Step step) {
+  failIfStopped(run.host.stop);
+  run.services.location.enter(step);
 }
 
 void runSequence(Run& run, std::string_view commandTail) {
-  at(run, 3);
+  Console& console = run.services.console;
+
+  enter(run, kReadingOptions);
   run.options = readRunOptions(commandTail, run.host.warnings);
   // No output file may ever replace SORT.DTA, under whatever name it is
   // given; FILEINFO.DAT is kept safe the same way once it is open.
   protectInput(run.files, "SORT.DTA", run.host.warnings);
 
-  at(run, 4);
-  loadCatalogue(run);
+  enter(run, kLoadingCatalogue);
+  loadCatalogue(run.services, run.catalogueFile, run.catalogue, run.catalogueNotes);
 
-  at(run, 5);
-  clearScreen(run.console);
-  moveCursor(run.console, 15, 30);
-  writeText(run.console, "SORTING.......", true);
-  sortByName(run.catalogue, run.catalogue.catalogueCount, run.console);
+  enter(run, kSorting);
+  clearScreen(console);
+  moveCursor(console, 15, 30);
+  writeText(console, "SORTING.......", true);
+  sortByName(run.catalogue, run.catalogue.catalogueCount, console);
 
-  at(run, 6);
-  loadAreaTable(run);
+  enter(run, kLoadingAreas);
+  loadAreaTable(run.services, run.input, run.listingTitle, run.areas, run.areaNotes);
 
-  // Numbered after the steps that were there before it, so that their
-  // addresses stay as they were.
-  at(run, 13);
+  enter(run, kHealthReport);
   if (run.options.healthReport)
-    writeHealthReport({run.files, run.console, run.location, run.output, *run.catalogueFile},
-                      {run.catalogue, run.catalogueNotes, run.listingTitleLength, run.areas, run.areaNotes});
+    writeHealthReport({run.files, run.services.console, run.services.location, run.output, *run.catalogueFile},
+                      {run.catalogue, run.catalogueNotes, run.listingTitle.length, run.areas, run.areaNotes});
 
-  at(run, 7);
-  if (!run.options.noListing) writeMasterListing(run);
+  enter(run, kMasterListing);
+  if (!run.options.noListing)
+    writeMasterListing(run.services, run.host.clock, masterListingOptions(run.options), run.catalogue,
+                       *run.catalogueFile, run.listingTitle, run.areas, run.output);
 
-  at(run, 8);
-  if (run.options.areaFiles) writeAreaListings(run);
+  enter(run, kNewFiles);
+  if (run.options.newFilesDays)
+    writeNewFiles(run.services, run.host.clock, newFilesOptions(run.options), run.catalogue, *run.catalogueFile,
+                  run.listingTitle, run.areas, run.output);
 
-  at(run, 9);
-  closeTextFile(run.output);
-  if (run.options.newFilesDays) writeNewFiles(run);
+  enter(run, kAreaListings);
+  if (run.options.areaFiles) writeAreaListings(run.services, run.catalogue, *run.catalogueFile, run.areas, run.output);
 
-  at(run, 10);
-  if (run.options.fileCheck) runDirectoryCheck(run);
+  enter(run, kDirectoryCheck);
+  if (run.options.fileCheck)
+    runDirectoryCheck(run.services, run.catalogue, run.areas, run.check, run.output, run.input);
 
-  at(run, 11);
+  enter(run, kClosingCatalogue);
   run.catalogueFile.reset();
 
-  at(run, 12);
-  closingScreen(run.console);
+  enter(run, kClosingScreen);
+  closingScreen(console);
 }
 
 // The failure's subject on row 25, below the rows that scroll, so that the
@@ -167,12 +206,12 @@ int errorTrap(Console& console, Run* run, const Location& location, int number,
     showSubjectBelow(console, subject);
     writeText(console, "", true);
     writeText(console, "Hit any key to return to system", false);
-    console.display.show(console.screen);
+    console.display.show(console.screen.image());
     usleep(500 * 1000);
     console.display.waitForKey();
     writeText(console, "", true);
   }
-  console.display.finish(console.screen);
+  console.display.finish(console.screen.image());
 
   // A stop that came during the trap (at its wait for a key) ends the run
   // with its own status; the line keeps the error found before it.
@@ -190,12 +229,6 @@ int errorTrap(Console& console, Run* run, const Location& location, int number,
 }
 
 }  // namespace
-
-std::string locationText(const Location& location) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04X:%04X", location.step & 0xFFFF, location.detail & 0xFFFF);
-  return text;
-}
 
 int runProgram(std::string_view commandTail, Host& host) {
   if (wantsHelp(commandTail)) {
@@ -215,10 +248,10 @@ int runProgram(std::string_view commandTail, Host& host) {
   // The error trap: from here to the end of the run every failure ends up
   // in this one place.
   try {
-    location.step = 2;
+    location.enter(kSettingUp);
     run = std::make_unique<Run>(host, console, location);
     runSequence(*run, commandTail);
-    console.display.finish(console.screen);
+    console.display.finish(console.screen.image());
     return 0;
   } catch (const Failure& failure) {
     number = failure.number();

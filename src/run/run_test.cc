@@ -11,11 +11,6 @@
 namespace velmorix {
 namespace {
 
-TEST(RunTest, LocationTextIsTwoGroupsOfFourHexDigits) {
-  EXPECT_EQ("0007:0002", locationText(Location{7, 2}));
-  EXPECT_EQ("000A:00FF", locationText(Location{10, 255}));
-}
-
 TEST(RunTest, UsageAndVersionTouchNoFile) {
   MemoryRun run;
   EXPECT_EQ(0, run.run("--version"));
@@ -28,15 +23,15 @@ TEST(RunTest, UsageAndVersionTouchNoFile) {
 // waited for the key.
 class KeyDisplay : public Display {
  public:
-  void show(const Screen& screen) override { shown = screen; }
+  void show(const ScreenImage& screen) override { shown = screen; }
   bool canAskForKey() override { return true; }
-  Screen shown;
+  ScreenImage shown;
 };
 
 // Before the trap waits for the key its screen names what failed, on row 25
 // below the rows that scroll, so the trap's own lines stay where they were.
 TEST(RunTest, TrapShowsTheSubjectBelowItsLinesBeforeTheKey) {
-  auto padded = [](const std::string& text) { return text + std::string(Screen::kColumns - text.size(), ' '); };
+  auto padded = [](const std::string& text) { return text + std::string(ScreenImage::kColumns - text.size(), ' '); };
   const std::string path110 = "AREA\\" + std::string(105, 'X');
   struct Case {
     std::string sortDta;
@@ -60,7 +55,7 @@ TEST(RunTest, TrapShowsTheSubjectBelowItsLinesBeforeTheKey) {
     std::ostringstream out, errors;
     Host host{disk, Drives{}, display, clock, out, errors};
     EXPECT_NE(0, runProgram(c.tail, host));
-    const Screen& screen = display.shown;
+    const ScreenImage& screen = display.shown;
     EXPECT_EQ(padded(c.row25), screen.rowText(25));
     int first = 1;
     while (first <= 24 && screen.rowText(first).find("Unrecoverable error") == std::string::npos) ++first;
@@ -68,7 +63,7 @@ TEST(RunTest, TrapShowsTheSubjectBelowItsLinesBeforeTheKey) {
     EXPECT_EQ("", screen.rowText(first + 1).substr(0, screen.rowText(first + 1).find_last_not_of(' ') + 1));
     EXPECT_EQ(0u, screen.rowText(first + 2).find(c.error + " in module"));
     EXPECT_EQ(padded("Hit any key to return to system"), screen.rowText(first + 4));
-    EXPECT_EQ(first + 4, screen.cursorRow());
+    EXPECT_EQ(first + 4, screen.cursorRow);
   }
 }
 

@@ -19,12 +19,12 @@ extern char** environ;
 
 namespace velmorix {
 
-void LogDisplay::clearing(const Screen& screen) {
+void LogDisplay::clearing(const ScreenImage& screen) {
   log_ += PlainDisplay::rows(screen, false);
   cleared_.push_back(screen);
 }
 
-void LogDisplay::finish(const Screen& screen) {
+void LogDisplay::finish(const ScreenImage& screen) {
   log_ += PlainDisplay::rows(screen, false);
   last_ = screen;
 }

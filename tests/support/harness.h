@@ -19,18 +19,18 @@ namespace velmorix {
 // the last one.
 class LogDisplay : public Display {
  public:
-  void clearing(const Screen& screen) override;
-  void finish(const Screen& screen) override;
+  void clearing(const ScreenImage& screen) override;
+  void finish(const ScreenImage& screen) override;
   const std::string& log() const { return log_; }
   // Each screen as it stood when it was cleared, in order.
-  const std::vector<Screen>& cleared() const { return cleared_; }
+  const std::vector<ScreenImage>& cleared() const { return cleared_; }
   // The screen as it stood at the end of the run.
-  const Screen& last() const { return last_; }
+  const ScreenImage& last() const { return last_; }
 
  private:
   std::string log_;
-  std::vector<Screen> cleared_;
-  Screen last_;
+  std::vector<ScreenImage> cleared_;
+  ScreenImage last_;
 };
 
 // One run of the program in memory, on 06-02-1990, and what it left.

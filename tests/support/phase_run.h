@@ -1,11 +1,26 @@
-// A run's state on a MemoryDisk, for calling its phases one by one.
+// The services of a run on a MemoryDisk and the tables a phase reads or
+// fills, for calling the phases one by one.
 #pragma once
 
+#include <memory>
 #include <sstream>
+#include <string>
 
+#include "areas/area_file.h"
+#include "areas/area_table.h"
+#include "base/failure.h"
+#include "base/location.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/loader.h"
+#include "host/clock.h"
+#include "host/display.h"
+#include "host/files.h"
 #include "host/memory_disk.h"
-#include "run/failure.h"
-#include "run/run.h"
+#include "host/signals.h"
+#include "host/warnings.h"
+#include "output/services.h"
+#include "output/text_output.h"
+#include "output/text_reader.h"
 
 namespace velmorix {
 
@@ -13,13 +28,22 @@ struct PhaseRun {
   MemoryDisk disk;
   Display display;
   FixedClock clock{Date{6, 2, 1990}};
-  std::ostringstream out;
-  std::ostringstream errors;
-  StopRequest stop;
-  Host host{disk, Drives{}, display, clock, out, errors, stop};
+  Files files{disk, Drives{}};
   Console console{display};
+  std::ostringstream errors;  // the warnings
+  Warnings warnings{errors, false};
+  StopRequest stop;
   Location location;
-  Run run{host, console, location};
+  Services services{files, console, warnings, stop, location};
+
+  Catalogue catalogue;
+  CatalogueFileNotes catalogueNotes;
+  std::unique_ptr<HostFile> catalogueFile;
+  TextLine title;
+  AreaTable areas;
+  AreaFileNotes areaNotes;
+  OutputTextFile output;
+  TextReader input;
 
   // The 80 characters of a screen row.
   std::string row(int number) const { return console.screen.rowText(number); }

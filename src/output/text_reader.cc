@@ -1,0 +1,91 @@
+#include "output/text_reader.h"
+
+#include "base/failure.h"
+
+namespace velmorix {
+
+namespace {
+
+constexpr size_t kBufferSize = 1 << 16;
+constexpr int kCarriageReturn = 13;
+constexpr int kLineFeed = 10;
+constexpr int kCtrlZ = 26;
+
+// NUL, line feed, carriage return and Ctrl-Z: the bytes the line rule
+// looks at.
+bool isLineControl(char c) { return c == 0 || c == kLineFeed || c == kCarriageReturn || c == kCtrlZ; }
+
+}  // namespace
+
+bool TextReader::fill() {
+  if (next_ < size_) return true;
+  if (!buffer_) buffer_.reset(new char[kBufferSize]);
+  size_ = file_->readAt(offset_, buffer_.get(), kBufferSize);
+  offset_ += size_;
+  next_ = 0;
+  return size_ > 0;
+}
+
+std::string_view TextReader::ahead() {
+  if (!fill()) return {};
+  return {buffer_.get() + next_, size_ - next_};
+}
+
+int TextReader::peek() {
+  if (!fill()) return -1;
+  return static_cast<unsigned char>(buffer_[next_]);
+}
+
+int TextReader::take() {
+  if (!fill()) return -1;
+  return static_cast<unsigned char>(buffer_[next_++]);
+}
+
+bool atEndOfText(TextReader& reader) {
+  int next = reader.peek();
+  return next < 0 || next == kCtrlZ;
+}
+
+LineBytes::LineBytes(TextReader& reader) : reader_(reader) {
+  if (atEndOfText(reader)) fail(kInputPastEnd, reader.name());
+}
+
+std::string_view LineBytes::next() {
+  while (!ended_) {
+    // Bytes that end, cut or join no line go out as they stand, as many at
+    // once as are read ahead.
+    std::string_view ahead = reader_.ahead();
+    size_t plain = 0;
+    while (plain < ahead.size() && !isLineControl(ahead[plain])) ++plain;
+    if (plain > 0) {
+      reader_.skip(plain);
+      afterLineFeed_ = false;
+      return ahead.substr(0, plain);
+    }
+    if (atEndOfText(reader_)) break;
+    int c = reader_.take();
+    // Dropped NUL bytes do not stand between a bare LF and a CR after it.
+    if (c == 0) continue;
+    if (c == kCarriageReturn && !afterLineFeed_) {
+      if (reader_.peek() == kLineFeed) reader_.take();
+      break;
+    }
+    single_ = static_cast<char>(c);
+    afterLineFeed_ = c == kLineFeed;
+    return {&single_, 1};
+  }
+  ended_ = true;
+  return {};
+}
+
+TextLine readTextLine(TextReader& reader) {
+  LineBytes bytes(reader);
+  TextLine line;
+  for (std::string_view run = bytes.next(); !run.empty(); run = bytes.next()) {
+    if (line.text.size() < kKeptBytes) line.text.append(run.substr(0, kKeptBytes - line.text.size()));
+    line.length += run.size();
+  }
+  return line;
+}
+
+}  // namespace velmorix
