@@ -4,7 +4,9 @@
 // sanitizer report or a hang; and always with FILEINFO.DAT and SORT.DTA as
 // they were, bytes and modification time. A board of plain files and
 // directories is also run in memory, which must end with the same status
-// and leave the same files.
+// and leave the same files. Now and then a board that ended normally is run
+// twice at once: the second run must fail at once with error 70 and change
+// nothing, and the first must end as the run alone did, with the same files.
 //
 // usage: board-runs PROGRAM [SECONDS [KEEP-DIRECTORY [SEED]]]
 // A board that breaks a rule is copied to KEEP-DIRECTORY (default
@@ -14,7 +16,7 @@
 // usage: board-runs --compare OLD NEW [BOARDS [KEEP-DIRECTORY [SEED]]]
 // Runs two builds of the program on the same random boards, each board
 // under its own command line and under every set of the switches BU, FC,
-// UN, NA, NH, DES and NO, each run on a fresh copy of the board, and
+// UN, NA, NH, DES, NO and HE, each run on a fresh copy of the board, and
 // compares what they leave: every file of the board, the plain log,
 // standard error and the exit status. A board on which they differ is
 // kept with the first difference. A change that must keep every output
@@ -249,8 +251,9 @@ Board makeBoard(const fs::path& dir) {
 
   if (!plain && chance(5)) fs::create_symlink(board.areaFileName, dir / "NEWFILES.TXT");
   if (!plain && chance(5)) fs::create_symlink(board.catalogueName, dir / "HEALTH.TXT");
-  std::vector<std::string> words = {"BU",  "FC",    "UN",     "NA", "NH", "DES", "NO",  "HE",   "BUILD",
-                                    "NAMES", "HEALTH", "X",   "/Q", "NEW", "NEW0", "NEW30", "NEW99999999999"};
+  std::vector<std::string> words = {"BU",     "FC", "UN", "NA",    "NH",   "DES",  "NO",  "HE",
+                                    "HT",     "JS", "BUILD", "NAMES", "HEALTH", "X", "/Q",  "NEW",
+                                    "NEW0",   "NEW30", "NEW99999999999"};
   std::vector<std::string> listingNames = {"AOUT.TXT", "ASUB\\LIST.TXT", "AFILEINFO.DAT", "Asort.dta", "A",
                                            "AAREAA\\OUT.TXT", "AC:\\OUT.TXT", "AAREAB", "A\"Q\"", "AA..B",
                                            "ANOWHERE\\X.TXT", "AFILEA.BBS", "ATEMP2.$$$",
@@ -504,7 +507,7 @@ std::optional<std::string> firstDifference(const Ending& old, const Ending& now)
 // The command lines a board is compared under: its own, then every set of
 // the switches, with the board's listing name, if it has one, in each.
 std::vector<std::vector<std::string>> switchSets(const Board& board) {
-  static const char* const kSwitches[] = {"BU", "FC", "UN", "NA", "NH", "DES", "NO"};
+  static const char* const kSwitches[] = {"BU", "FC", "UN", "NA", "NH", "DES", "NO", "HE"};
   constexpr int kCount = sizeof kSwitches / sizeof kSwitches[0];
   std::vector<std::vector<std::string>> sets = {board.args};
   std::optional<std::string> listingName;
@@ -518,6 +521,36 @@ std::vector<std::vector<std::string>> switchSets(const Board& board) {
     sets.push_back(args);
   }
   return sets;
+}
+
+// Two runs at once on a board whose run alone has just ended normally. The
+// first is held at its first screen, with the board locked, by a full pipe
+// on its output; the second runs meanwhile. The rules they broke.
+std::vector<std::string> brokenByTwoRuns(const std::string& program, const Board& board) {
+  std::vector<std::string> broken;
+  std::map<std::string, std::string> alone = boardState(board.dir);
+  velmorix::ProcessSetup setup;
+  setup.program = program;
+  setup.args = board.args;
+  for (const std::string& e : board.environment) setup.environment[e.substr(0, e.find('='))] = e.substr(e.find('=') + 1);
+  std::string dir = board.dir.string();
+  bool held = false;
+  velmorix::HeldRun first = velmorix::startHeldRun(dir, setup, &held);
+  if (!held) {
+    broken.push_back("the first of two runs at once was not held at its first screen");
+  } else {
+    velmorix::ProcessResult second = velmorix::finishVelmorix(dir, velmorix::startVelmorix(dir, setup));
+    if (second.status != 70 || second.err != "velmorix: error 70: Permission denied: another run holds the board\n")
+      broken.push_back("the second of two runs at once: status " + std::to_string(second.status) + ", " +
+                       second.err.substr(0, 200));
+    if (boardState(board.dir) != alone) broken.push_back("the second of two runs at once changed the board");
+  }
+  velmorix::ProcessResult result = velmorix::finishHeldRun(dir, first);
+  if (result.status != 0 || !result.err.empty())
+    broken.push_back("the first of two runs at once: status " + std::to_string(result.status) + ", " +
+                     result.err.substr(0, 200));
+  if (boardState(board.dir) != alone) broken.push_back("two runs at once left another board than one alone");
+  return broken;
 }
 
 int compareBuilds(int argc, char** argv) {
@@ -582,10 +615,12 @@ int main(int argc, char** argv) {
 
   fs::path root = velmorix::makeScratchDirectory();
   auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  int runs = 0, failed = 0, compared = 0, findings = 0;
+  int runs = 0, failed = 0, compared = 0, pairs = 0, findings = 0;
   while (std::chrono::steady_clock::now() < end) {
     ++runs;
     Board board = makeBoard(root / ("board" + std::to_string(runs)));
+    // Drawn whatever the run's end, so that a seed makes the same boards.
+    bool twice = chance(25);
     std::vector<std::pair<std::string, Snapshot>> inputs;
     for (const std::string& name : inputNames(board.dir)) inputs.emplace_back(name, snapshot(board.dir / name));
     std::string tail;
@@ -597,6 +632,10 @@ int main(int argc, char** argv) {
       ++compared;
       for (const std::string& difference : differences(*memory, outcome, board.dir)) broken.push_back(difference);
     }
+    if (twice && broken.empty() && outcome.exited && outcome.status == 0) {
+      ++pairs;
+      for (const std::string& rule : brokenByTwoRuns(program, board)) broken.push_back(rule);
+    }
     if (!broken.empty()) {
       ++findings;
       std::cerr << "board " << runs << ": " << broken.front() << " (kept in " << keepDirectory.string() << ")\n";
@@ -605,6 +644,7 @@ int main(int argc, char** argv) {
     fs::remove_all(board.dir);
   }
   std::cout << "board-runs: seed " << seed << ", " << runs << " runs, " << failed << " ended in the trap, "
-            << compared << " compared with a run in memory, " << findings << " broke a rule\n";
+            << compared << " compared with a run in memory, " << pairs << " run twice at once, " << findings
+            << " broke a rule\n";
   return findings == 0 ? 0 : 1;
 }

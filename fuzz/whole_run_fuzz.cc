@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
+#include "host/names.h"
 #include "run/options.h"
 #include "support/harness.h"
 #include "whole_run_input.h"
@@ -47,7 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& [path, content] : after) {
       auto old = before.find(path);
       if (old != before.end() && old->second == content) continue;
-      FUZZ_CHECK(content.empty() || content.ends_with("\r\n"), "%s ends in a cut line", path.c_str());
+      // The web page and the data end their lines as the web does, in LF.
+      std::string name = path;
+      for (char& c : name) c = dosUpper(c);
+      bool web = name.ends_with(".HTM") || name.ends_with(".JSON");
+      FUZZ_CHECK(content.empty() || content.ends_with(web ? "\n" : "\r\n"), "%s ends in a cut line", path.c_str());
     }
   } else {
     FUZZ_CHECK(run.display.log().find("Unrecoverable error -- ") != std::string::npos);

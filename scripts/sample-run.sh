@@ -20,7 +20,7 @@ velmorix="$(pwd)/build/velmorix"
 status=0
 SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-644328000}
 export SOURCE_DATE_EPOCH
-(cd "$board" && "$velmorix" BU FC HE NEW) || status=$?
+(cd "$board" && "$velmorix" BU FC HE HT JS NEW) || status=$?
 echo
 echo "Sample board and its outputs: $board"
 ls -l "$board"

@@ -132,7 +132,7 @@ TEST(ListingsEndToEnd, NewFilesThatWouldReplaceAnotherFileFail) {
     ProcessResult result = runVelmorix(dir, {c.word, "NEW"}, kJune2nd1990);
     EXPECT_EQ(55, result.status);
     EXPECT_EQ("velmorix: error 55: File already open: NEWFILES.TXT\n", result.err);
-    EXPECT_NE(std::string::npos, result.out.find("at address 000E:0000")) << result.out;
+    EXPECT_NE(std::string::npos, result.out.find("at address 0010:0000")) << result.out;
     if (c.word == "NO") {
       EXPECT_EQ(held, readFile(dir + "/" + c.target));
     } else {  // the master listing, whole

@@ -73,16 +73,21 @@ TEST(ManualPage, SaysWhatTheUsageTextSays) {
   MemoryRun run;
   ASSERT_EQ(0, run.run("/?"));
   Items usage = usageItems(run.out.str());
-  EXPECT_EQ(14u, usage.size());  // twelve switch lines and two variables
+  EXPECT_EQ(16u, usage.size());  // fourteen switch lines and two variables
   EXPECT_EQ(usage, manualItems(readFile(kManualPage)));
 }
 
 TEST(ManualPage, InstallPutsProgramAndPageUnderThePrefix) {
   std::string prefix = makeScratchDirectory();
-  ASSERT_EQ(0, shell("'" VELMORIX_CMAKE "' --install '" VELMORIX_BUILD_DIR "' --prefix '" + prefix + "' >/dev/null"));
+  // As the README installs it: stripped.
+  ASSERT_EQ(0, shell("'" VELMORIX_CMAKE "' --install '" VELMORIX_BUILD_DIR "' --strip --prefix '" + prefix +
+                     "' >/dev/null"));
   struct stat program;
   ASSERT_EQ(0, stat((prefix + "/bin/velmorix").c_str(), &program));
   EXPECT_TRUE(program.st_mode & S_IXUSR);
+  struct stat built;
+  ASSERT_EQ(0, stat(VELMORIX_BINARY, &built));
+  EXPECT_LT(program.st_size, built.st_size);
   EXPECT_EQ(0, shell("'" + prefix + "/bin/velmorix' --version >/dev/null"));
   EXPECT_EQ(readFile(kManualPage), readFile(prefix + "/share/man/man1/velmorix.1"));
 }

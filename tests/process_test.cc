@@ -4,11 +4,14 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <set>
 #include <thread>
 
 #include "support/fixture.h"
@@ -40,6 +43,12 @@ std::string makeFailingBoard() {
   std::string dir = makeScratchDirectory();
   writeFile(dir + "/FILEINFO.DAT", "");
   return dir;
+}
+
+std::set<std::string> namesIn(const std::string& directory) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) names.insert(entry.path().filename());
+  return names;
 }
 
 const std::vector<std::string> kOutputs = {"ALLFILES.TXT", "FILEA.BBS", "FILEB.BBS", "CHCKFILE.TXT"};
@@ -108,9 +117,22 @@ TEST(ProcessEnd, FileSizeLimitIsAFullDiskWithWhatFitKept) {
   EXPECT_TRUE(full.substr(0, kept.size()) == kept);
 }
 
-// True once the process waits in a write to a pipe.
-bool waitsOnPipe(int pid) {
-  return readFile("/proc/" + std::to_string(pid) + "/wchan").find("pipe_write") != std::string::npos;
+// A run of the board with BU FC held at its first screen (see HeldRun).
+HeldRun startHeldBoardRun(const std::string& dir, bool* held) {
+  ProcessSetup setup;
+  setup.args = {"BU", "FC"};
+  setup.environment = kFixedDate;
+  return startHeldRun(dir, setup, held);
+}
+
+// True when the process ends within the seconds; it stays to be waited for.
+bool endsWithin(int pid, int seconds) {
+  for (int i = 0; i < seconds * 100; ++i) {
+    siginfo_t info{};
+    if (waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
 }
 
 TEST(ProcessEnd, StopSignalEndsTheRunThroughTheTrap) {
@@ -121,29 +143,16 @@ TEST(ProcessEnd, StopSignalEndsTheRunThroughTheTrap) {
     SCOPED_TRACE(read ? "log read after the signal" : "log never read");
     std::string dir = makeBoard();
     std::string catalogue = readFile(dir + "/FILEINFO.DAT");
-    int ends[2];
-    ASSERT_EQ(0, pipe2(ends, O_NONBLOCK));
-    size_t filler = 0;
-    for (ssize_t put; (put = ::write(ends[1], std::string(4096, '.').data(), 4096)) > 0;) filler += put;
-    fcntl(ends[1], F_SETFL, 0);
-    ProcessSetup setup;
-    setup.args = {"BU", "FC"};
-    setup.environment = kFixedDate;
-    setup.out = ends[1];
-    int pid = startVelmorix(dir, setup);
-    ::close(ends[1]);
-    for (int i = 0; i < 1000 && !waitsOnPipe(pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(waitsOnPipe(pid));
-    kill(pid, SIGTERM);
-    std::string log;
-    if (read) {
-      fcntl(ends[0], F_SETFL, 0);
-      char buffer[4096];
-      for (ssize_t got; (got = ::read(ends[0], buffer, sizeof buffer)) > 0;) log.append(buffer, got);
-      log.erase(0, filler);
+    bool held = false;
+    HeldRun run = startHeldBoardRun(dir, &held);
+    ASSERT_TRUE(held);
+    kill(run.pid, SIGTERM);
+    // Left unread, the log does not keep the run from ending.
+    if (!read) {
+      EXPECT_TRUE(endsWithin(run.pid, 20));
     }
-    ProcessResult result = finishVelmorix(dir, pid);
-    ::close(ends[0]);
+    std::string log;
+    ProcessResult result = finishHeldRun(dir, run, &log);
     EXPECT_TRUE(result.exited);
     EXPECT_EQ(143, result.status);
     EXPECT_EQ("velmorix: error 143: Stopped by SIGTERM\n", result.err);
@@ -153,6 +162,23 @@ TEST(ProcessEnd, StopSignalEndsTheRunThroughTheTrap) {
     EXPECT_EQ(catalogue, readFile(dir + "/FILEINFO.DAT"));
     EXPECT_FALSE(fileExists(dir + "/ALLFILES.TXT"));
   }
+}
+
+TEST(ProcessEnd, SignalIgnoredAtTheStartStaysIgnored) {
+  // As nohup starts a program: SIGHUP ignored.
+  std::string dir = makeBoard();
+  ProcessSetup setup;
+  setup.args = {"BU", "FC"};
+  setup.environment = kFixedDate;
+  setup.runner = {"sh", "-c", "trap '' HUP && exec \"$@\"", "sh"};
+  bool held = false;
+  HeldRun run = startHeldRun(dir, setup, &held);
+  ASSERT_TRUE(held);
+  kill(run.pid, SIGHUP);
+  ProcessResult result = finishHeldRun(dir, run);
+  EXPECT_EQ(0, result.status);
+  EXPECT_EQ("", result.err);
+  EXPECT_TRUE(undisturbedOutputs()["ALLFILES.TXT"] == readFile(dir + "/ALLFILES.TXT"));
 }
 
 constexpr tcflag_t kPersonModes = ECHO | ICANON | ISIG;
@@ -277,6 +303,73 @@ TEST(StopRequest, EndsTheRunAtTheNextStepWithWhatWasWrittenKept) {
   }
   // A stop after the last step leaves a finished run finished.
   EXPECT_EQ(0, runStoppedAt(whole.clearings).status);
+}
+
+}  // namespace
+}  // namespace velmorix
+
+namespace velmorix {
+namespace {
+
+TEST(BoardLock, SecondRunAtOnceFailsWith70AndTheFirstEndsAsAlone) {
+  std::map<std::string, std::string> expected = undisturbedOutputs();
+  std::string dir = makeBoard();
+  std::set<std::string> before = namesIn(dir);
+  bool held = false;
+  HeldRun first = startHeldBoardRun(dir, &held);
+  ASSERT_TRUE(held);
+  ProcessResult second = runVelmorix(dir, {"BU", "FC"}, kFixedDate);
+  EXPECT_EQ(70, second.status);
+  EXPECT_EQ("velmorix: error 70: Permission denied: another run holds the board\n", second.err);
+  EXPECT_NE(std::string::npos, second.out.find("Permission denied in module ZOTRAVE1 at address 0003:0000"));
+  EXPECT_EQ(before, namesIn(dir));  // the second run made nothing
+  ProcessResult result = finishHeldRun(dir, first);
+  EXPECT_EQ(0, result.status);
+  EXPECT_EQ("", result.err);
+  for (const std::string& name : kOutputs) EXPECT_TRUE(expected[name] == readFile(dir + "/" + name)) << name;
+  // Nothing but the outputs is left: no lock file.
+  std::set<std::string> after = before;
+  after.insert(kOutputs.begin(), kOutputs.end());
+  EXPECT_EQ(after, namesIn(dir));
+  // The lock goes with the run.
+  EXPECT_EQ(0, runVelmorix(dir, {"NO"}, kFixedDate).status);
+}
+
+// A disk whose directories cannot be locked, as on some network file systems.
+class UnlockableDisk : public MemoryDisk {
+ public:
+  LockResult lock(const std::string&) override { return {}; }
+};
+
+TEST(BoardLock, HeldLockFailsTheRunBeforeAnyFileAndUnlockableBoardWarns) {
+  MemoryRun run;
+  run.putBoard(numberedFileInfo(2), "Board\r\nA\r\n");
+  {
+    LockResult other = run.disk.lock(".");
+    ASSERT_EQ(LockResult::kHeld, other.state);
+    EXPECT_EQ(70, run.run("BU"));
+    EXPECT_EQ("velmorix: error 70: Permission denied: another run holds the board\n", run.errors.str());
+    EXPECT_FALSE(run.disk.exists("ALLFILES.TXT"));
+    EXPECT_FALSE(run.disk.exists("FILEA.BBS"));
+  }
+  run.errors.str("");
+  EXPECT_EQ(0, run.run("BU"));
+  EXPECT_EQ("", run.errors.str());
+  // After the run, whether it failed or not, the board is free again.
+  EXPECT_EQ(LockResult::kHeld, run.disk.lock(".").state);
+
+  UnlockableDisk disk;
+  disk.writeFile("FILEINFO.DAT", numberedFileInfo(2));
+  disk.writeFile("SORT.DTA", "Board\r\nA\r\n");
+  LogDisplay display;
+  FixedClock clock{Date{6, 2, 1990}};
+  std::ostringstream out;
+  std::ostringstream errors;
+  Host host{disk, Drives{}, display, clock, out, errors};
+  EXPECT_EQ(0, runProgram("", host));
+  EXPECT_EQ("velmorix: warning: the board's directory cannot be locked; a second run at once is not kept out\n",
+            errors.str());
+  EXPECT_TRUE(disk.exists("ALLFILES.TXT"));
 }
 
 }  // namespace

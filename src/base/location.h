@@ -9,7 +9,7 @@
 // is closed, and each phase closes its own files within its step: the
 // master listing at its end with the detail 0 again, so that a full disk
 // at that close is 0007:0000 whatever phase comes next, and the new files
-// the same at 000E:0000; an area listing file when the next row begins,
+// the same at 0010:0000; an area listing file when the next row begins,
 // the last one at the last row.
 #pragma once
 
@@ -30,8 +30,11 @@ enum Step : int {
   kLoadingAreas = 6,      // SORT.DTA: detail is an AreaFilePart
   kHealthReport = 13,     // after SORT.DTA; detail is the catalogue entry
   kMasterListing = 7,     // detail is the area row, or with NA the entry
-  kNewFiles = 14,         // NEWFILES.TXT: detail is the area row, or with NA the entry
   kAreaListings = 8,      // detail is the area row
+  kWebListing = 14,       // the listing as a web page, with HT
+  kJsonListing = 15,      // the catalogue as data, with JS
+  kNewFiles = 16,         // NEWFILES.TXT: detail is the area row, or with NA the
+                          // entry; then with HT NEWFILES.HTM, detail 0
   kDirectoryCheck = 10,   // detail is the area row and a CheckPart
   kClosingCatalogue = 11,
   kClosingScreen = 12,
@@ -67,6 +70,10 @@ struct Location {
   // part in the low byte, so 0203 is part 3 of row 2.
   void at(int row, int part) { detail = row << 8 | part; }
 };
+
+// What the run works on in a step, as a failure that names nothing itself
+// is said to have come "while reading SORT.DTA".
+const char* stepWork(int step);
 
 // The location as the trap shows it: four hex digits, a colon, four more.
 std::string locationText(const Location& location);

@@ -32,7 +32,8 @@ struct CatalogueFileNotes {
 
 // Opens FILEINFO.DAT on channel 1, read only and created empty when missing,
 // keeps it safe from every write, and loads one entry per record into the
-// catalogue. The channel stays open for the listings to read the records
+// catalogue, noting how each name was cleaned and a last record cut short.
+// The channel stays open for the listings to read the records
 // again; its owner closes it. A 4001st record fails with error 9 before
 // anything of it is stored. The location's detail is the part of the load
 // (CataloguePart).

@@ -291,6 +291,7 @@ class CountingDisk : public Disk {
   std::unique_ptr<HostFile> open(const std::string& path, OpenMode mode) override { return disk_.open(path, mode); }
   void remove(const std::string& path) override { disk_.remove(path); }
   int directoryError(const std::string& directory) override { return disk_.directoryError(directory); }
+  LockResult lock(const std::string& directory) override { return disk_.lock(directory); }
 
   int statuses = 0;
 

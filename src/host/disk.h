@@ -65,6 +65,25 @@ enum class OpenMode {
                 // through a link
 };
 
+// An exclusive advisory lock on a directory, held until it is destroyed. It
+// is a lock on the directory itself: no lock file is made or left.
+class DirectoryLock {
+ public:
+  virtual ~DirectoryLock() = default;
+};
+
+// What came of asking for a directory's lock.
+struct LockResult {
+  enum State {
+    kHeld,           // taken: `lock` holds it
+    kHeldElsewhere,  // another holder has it
+    kUnavailable,    // the directory cannot be locked (not opened, or its
+                     // file system has no such locks)
+  };
+  State state = kUnavailable;
+  std::unique_ptr<DirectoryLock> lock;
+};
+
 // The host file system. Failures are thrown as a Failure with its error number.
 class Disk {
  public:
@@ -83,6 +102,8 @@ class Disk {
   // 0 when a directory can be listed, else the error number of what keeps
   // it from being listed (see errorForDirectory).
   virtual int directoryError(const std::string& directory) = 0;
+  // Takes the exclusive lock of a directory at once, never waiting for it.
+  virtual LockResult lock(const std::string& directory) = 0;
 };
 
 // The error number for an operating-system error code met while opening a

@@ -118,6 +118,30 @@ std::optional<std::vector<DirectoryEntry>> MemoryDisk::entries(const std::string
   return result;
 }
 
+class MemoryLock : public DirectoryLock {
+ public:
+  MemoryLock(MemoryDisk& disk, std::string directory) : disk_(disk), directory_(std::move(directory)) {}
+  ~MemoryLock() override { disk_.locked_.erase(directory_); }
+
+ private:
+  MemoryDisk& disk_;
+  std::string directory_;
+};
+
+LockResult MemoryDisk::lock(const std::string& directory) {
+  std::string key = normalize(directory);
+  auto it = nodes_.find(key);
+  LockResult result;
+  if (it == nodes_.end() || !it->second.directory || it->second.unreadable) return result;
+  if (!locked_.insert(key).second) {
+    result.state = LockResult::kHeldElsewhere;
+    return result;
+  }
+  result.state = LockResult::kHeld;
+  result.lock = std::make_unique<MemoryLock>(*this, key);
+  return result;
+}
+
 int MemoryDisk::directoryError(const std::string& directory) {
   auto it = nodes_.find(normalize(directory));
   if (it == nodes_.end() || !it->second.directory) return kPathNotFound;

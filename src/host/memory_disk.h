@@ -3,6 +3,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ class MemoryDisk : public Disk {
   std::unique_ptr<HostFile> open(const std::string& path, OpenMode mode) override;
   void remove(const std::string& path) override;
   int directoryError(const std::string& directory) override;
+  // A directory that refuses to be listed cannot be locked either, as a
+  // real one that cannot be opened.
+  LockResult lock(const std::string& directory) override;
 
   // Creates a directory and any missing parents.
   void makeDirectory(const std::string& path);
@@ -50,6 +54,7 @@ class MemoryDisk : public Disk {
     std::shared_ptr<std::string> data;
   };
   friend class MemoryFile;
+  friend class MemoryLock;
 
   static std::string normalize(const std::string& path);
   static std::string parentOf(const std::string& path);
@@ -59,6 +64,7 @@ class MemoryDisk : public Disk {
   uint64_t nextInode_ = 1;
   uint64_t capacity_ = UINT64_MAX;
   bool noKinds_ = false;
+  std::set<std::string> locked_;
 };
 
 }  // namespace velmorix

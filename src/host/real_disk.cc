@@ -1,5 +1,6 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -152,6 +153,15 @@ class RealFile : public HostFile {
   std::string path_;
 };
 
+class RealLock : public DirectoryLock {
+ public:
+  explicit RealLock(int fd) : fd_(fd) {}
+  ~RealLock() override { ::close(fd_); }
+
+ private:
+  int fd_;
+};
+
 class RealDisk : public Disk {
  public:
   FileStatus status(const std::string& path) override {
@@ -205,6 +215,20 @@ class RealDisk : public Disk {
     if (dir == nullptr) return errorForDirectory(errno);
     closedir(dir);
     return 0;
+  }
+
+  LockResult lock(const std::string& directory) override {
+    LockResult result;
+    int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return result;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      result.state = LockResult::kHeld;
+      result.lock = std::make_unique<RealLock>(fd);
+      return result;
+    }
+    if (errno == EWOULDBLOCK) result.state = LockResult::kHeldElsewhere;
+    ::close(fd);
+    return result;
   }
 };
 

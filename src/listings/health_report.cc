@@ -85,6 +85,15 @@ std::string heading(Kind kind) {
   return {};
 }
 
+// What the report reads, in one place for the steps that look at it.
+struct Board {
+  const Catalogue& catalogue;
+  const CatalogueFileNotes& catalogueNotes;
+  const TextLine& title;
+  const AreaTable& areas;
+  const AreaFileNotes& areaNotes;
+};
+
 // One finding: the record number or area row it is about, which orders the
 // section, and its line.
 struct Finding {
@@ -159,7 +168,7 @@ std::optional<std::string> noDosName(std::string_view cell) {
 
 // The faults each record shows by itself, one record at a time in
 // catalogue order, each record read again as the listings read it.
-void findRecordFaults(const HealthReportServices& services, const HealthReportInputs& board, Findings& findings) {
+void findRecordFaults(const Services& services, HostFile& file, const Board& board, Findings& findings) {
   const Catalogue& catalogue = board.catalogue;
   const CatalogueFileNotes& notes = board.catalogueNotes;
   std::array<bool, 256> listed{};
@@ -168,7 +177,7 @@ void findRecordFaults(const HealthReportServices& services, const HealthReportIn
     if (isValidAreaLetter(letter)) listed[static_cast<unsigned char>(letter)] = true;
   }
 
-  RecordFetcher records(services.catalogueFile, catalogue, nullptr);
+  RecordFetcher records(file, catalogue, nullptr);
   for (int entry = 1; entry <= catalogue.catalogueCount; ++entry) {
     services.location.at(entry);
     const FileInfoRecord& record = records.fetch(entry);
@@ -249,14 +258,14 @@ std::string directoryKey(std::string path) {
 
 // The faults of SORT.DTA, line by line: what a listing or the check would
 // do with each line that the sysop may not expect.
-void findAreaFaults(const HealthReportInputs& board, Findings& findings) {
+void findAreaFaults(const Board& board, Findings& findings) {
   const AreaTable& areas = board.areas;
   auto add = [&](Kind kind, int row, const std::string& detail) {
     findings[kind].push_back({row, areaLine(row, detail)});
   };
-  if (board.listingTitleLength > static_cast<uint64_t>(kLongestTitle))
+  if (board.title.length > static_cast<uint64_t>(kLongestTitle))
     add(kLongTitle, 0,
-        "title of " + std::to_string(board.listingTitleLength) + " characters: headers take " +
+        "title of " + std::to_string(board.title.length) + " characters: headers take " +
             std::to_string(kLongestTitle) + " (error 5 unless NH)");
 
   bool checkStopped = false;
@@ -308,7 +317,7 @@ void findAreaFaults(const HealthReportInputs& board, Findings& findings) {
   }
 }
 
-void writeReport(OutputTextFile& file, const HealthReportInputs& board, Findings& findings) {
+void writeReport(OutputTextFile& file, const Board& board, Findings& findings) {
   writeText(file, "Board health of FILEINFO.DAT and SORT.DTA", true);
   writeText(file, "", true);
   writeText(file, "Records: " + std::to_string(board.catalogue.catalogueCount), true);
@@ -336,17 +345,20 @@ void writeReport(OutputTextFile& file, const HealthReportInputs& board, Findings
 
 }  // namespace
 
-void writeHealthReport(const HealthReportServices& services, const HealthReportInputs& board) {
+void writeHealthReport(const Services& services, const Catalogue& catalogue, const CatalogueFileNotes& catalogueNotes,
+                       HostFile& records, const TextLine& title, const AreaTable& areas, const AreaFileNotes& areaNotes,
+                       OutputTextFile& channel) {
   moveCursor(services.console, 20, 25);
   writeText(services.console, "WRITING HEALTH.TXT", true);
 
-  services.channel = createTextFile(services.files, kHealthReportName);
+  channel = createTextFile(services.files, kHealthReportName);
+  Board board{catalogue, catalogueNotes, title, areas, areaNotes};
   Findings findings;
-  findRecordFaults(services, board, findings);
-  findSharedNames(board.catalogue, findings);
+  findRecordFaults(services, records, board, findings);
+  findSharedNames(catalogue, findings);
   findAreaFaults(board, findings);
-  writeReport(services.channel, board, findings);
-  closeTextFile(services.channel);
+  writeReport(channel, board, findings);
+  closeTextFile(channel);
 }
 
 }  // namespace velmorix

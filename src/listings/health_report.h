@@ -11,44 +11,30 @@
 // shown as "?" so that each finding stays one line.
 #pragma once
 
-#include <cstdint>
 #include <string_view>
 
 #include "areas/area_file.h"
 #include "areas/area_table.h"
-#include "base/location.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/loader.h"
 #include "host/disk.h"
-#include "host/files.h"
+#include "output/services.h"
 #include "output/text_output.h"
+#include "output/text_reader.h"
 
 namespace velmorix {
 
 inline constexpr std::string_view kHealthReportName = "HEALTH.TXT";
 
-// What the report works with: the DOS files, the screen, where a failure
-// is, the channel it writes on and the open catalogue it reads records from.
-struct HealthReportServices {
-  Files& files;
-  Console& console;
-  Location& location;
-  OutputTextFile& channel;
-  HostFile& catalogueFile;
-};
-
-// What it reads: the catalogue with what its load saw, the length of the
-// listing title, and the area table with what its reading saw.
-struct HealthReportInputs {
-  const Catalogue& catalogue;
-  const CatalogueFileNotes& catalogueNotes;
-  uint64_t listingTitleLength;
-  const AreaTable& areas;
-  const AreaFileNotes& areaNotes;
-};
-
-// Creates HEALTH.TXT in the current directory on the channel, writes the
-// report and closes it. It reads nothing but the catalogue's records.
-void writeHealthReport(const HealthReportServices& services, const HealthReportInputs& board);
+// Writes HEALTH.TXT in the current directory through channel 2 and closes
+// it: the faults of the sorted catalogue, each record read again from
+// channel 1, with what the catalogue's load noted; and those of SORT.DTA,
+// from the title as read (its length decides whether it fits), the area
+// table and what its reading noted. It reads no other file. The location's
+// detail is the catalogue entry being looked at; 0 while the file is
+// created, written and closed, so that a full disk is 000D:0000.
+void writeHealthReport(const Services& services, const Catalogue& catalogue, const CatalogueFileNotes& catalogueNotes,
+                       HostFile& records, const TextLine& title, const AreaTable& areas, const AreaFileNotes& areaNotes,
+                       OutputTextFile& channel);
 
 }  // namespace velmorix

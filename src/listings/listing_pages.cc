@@ -51,9 +51,8 @@ std::string centringBlanks(long long textLength, long long around, const std::st
 
 const std::string kTitleName = "the title (SORT.DTA line 1)";
 
-// The date of a page header: the first day of a selection, or today's.
 std::string pageDate(const Listing& listing) {
-  Date date = listing.heading.sinceDay ? dateOfDayNumber(*listing.heading.sinceDay) : listing.clock.today();
+  Date date = listing.clock.today();
   return headerDate(date.month, date.day, date.year);
 }
 

@@ -46,16 +46,16 @@ struct PageHeading {
   std::string_view allFilesBefore;  // with noAreas: before the title, "ALL "
   std::string_view allFilesAfter;   // and after it, " FILE AREAS on "
   std::string_view areaAfter;       // by area: after " AREA " and the letter, " on "
-  // Only the files uploaded on this day or later, and the headers show this
-  // day, centring the title line over the rules; without it, every file
-  // under today's date, read afresh for each header, the title placed as if
-  // kTitleFollowerWidth characters followed it.
+  // Only the files uploaded on this day or later, under headers that centre
+  // the title line over the rules; without it, every file, the title placed
+  // as if kTitleFollowerWidth characters followed it.
   std::optional<long> sinceDay;
 };
 
 // Writes the pages into a file its caller has created: the entries of the
 // sorted catalogue, their records read again from the catalogue file, under
-// the listing title, whose length decides whether it fits. The location's
+// the listing title, whose length decides whether it fits. The clock dates
+// the page headers, read afresh for each one. The location's
 // detail is the area row, or with noAreas the entry, being listed; the
 // screen shows one progress line for each area.
 void writeListingPages(const Services& services, Clock& clock, const PageOptions& options, const PageHeading& heading,

@@ -10,4 +10,18 @@ void showProgressLine(Console& console, int column, std::initializer_list<std::s
   for (std::string_view item : items) writeText(console, item, --left == 0);
 }
 
+std::string besideListing(std::string_view listingName, std::string_view extension) {
+  // No name is no name with an extension either: it fails as the listing's would.
+  if (listingName.empty()) return {};
+  // The extension is what follows the dot of the last component; a dot in a
+  // directory's name is no extension.
+  size_t start = listingName.find_last_of("\\/:");
+  start = start == std::string_view::npos ? 0 : start + 1;
+  size_t dot = listingName.find_last_of('.');
+  if (dot != std::string_view::npos && dot < start) dot = std::string_view::npos;
+  std::string name(listingName.substr(0, dot));
+  name += extension;
+  return name;
+}
+
 }  // namespace velmorix

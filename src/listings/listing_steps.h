@@ -1,8 +1,9 @@
-// What both listing phases do for each area they list: show their progress
-// line.
+// What the listing phases share: the progress line they show for each part
+// they write, and the names of outputs written beside the master listing.
 #pragma once
 
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "output/text_output.h"
@@ -12,5 +13,10 @@ namespace velmorix {
 // Clears the screen and writes a progress line on row 15 from the given
 // column: the items one after another, then a line end.
 void showProgressLine(Console& console, int column, std::initializer_list<std::string_view> items);
+
+// The name of an output beside the master listing: the listing's name with
+// its extension replaced, or added when it has none. `extension` includes
+// its dot: OUT\LIST.TXT and ".HTM" give OUT\LIST.HTM. An empty name stays empty.
+std::string besideListing(std::string_view listingName, std::string_view extension);
 
 }  // namespace velmorix

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <regex>
+
 #include "catalogue/upload_date.h"
 #include "support/fixture.h"
 #include "support/harness.h"
@@ -175,8 +178,8 @@ TEST(NewFiles, NoNewFileLeavesAnEmptyFile) {
 }
 
 // The new files fail as the master listing does, at their own address: a
-// title or a description too long for the header, a full disk, a name that
-// is the master listing's own.
+// title or a description too long for the header, a full disk. A name that
+// another output of the run has fails before anything is written.
 TEST(NewFiles, FailuresKeepWhatWasWritten) {
   const std::string t62(62, 'T');
   const struct {
@@ -186,21 +189,24 @@ TEST(NewFiles, FailuresKeepWhatWasWritten) {
     uint64_t room;  // for the outputs, or 0 for all they need
     int status;
     std::string error;
-    std::string newFiles;  // what NEWFILES.TXT holds after the failure
+    std::string address;
+    std::optional<std::string> newFiles;  // what NEWFILES.TXT holds after the run, if it is there
   } cases[] = {
       {"title 62", t62 + "\r\nA C:\\A Utilities\r\n", "NO NEW", 0, 5,
        "velmorix: error 5: Illegal function call: the title (SORT.DTA line 1) is 62 characters, over 61\n",
-       kRule + "\r\n"},
-      {"title 62, no headers", t62 + "\r\nA C:\\A Utilities\r\n", "NO NEW NH", 0, 0, "",
+       "0010:0001", kRule + "\r\n"},
+      {"title 62, no headers", t62 + "\r\nA C:\\A Utilities\r\n", "NO NEW NH", 0, 0, "", "",
        entries({{"COMING.ZIP", "07-04-90"}, {"RECENT.ZIP", "06-01-90"}})},
       {"description 81", "Title\r\nA C:\\A " + std::string(81, 'D') + "\r\n", "NO NEW DES", 0, 5,
        "velmorix: error 5: Illegal function call: the description of area A (SORT.DTA line 2) is 81 characters, "
        "over 80\n",
-       kRule + "\r\n"},
-      {"full disk", kSortDta, "NO NEW", 50, 61, "velmorix: error 61: Disk full: NEWFILES.TXT\n",
+       "0010:0001", kRule + "\r\n"},
+      {"full disk", kSortDta, "NO NEW", 50, 61, "velmorix: error 61: Disk full: NEWFILES.TXT\n", "0010:0000",
        header("          Sample Board File Library AREA A new since 05-26-1990").substr(0, 50)},
       {"the master listing's name", kSortDta, "ANEWFILES.TXT NEW", 0, 55,
-       "velmorix: error 55: File already open: NEWFILES.TXT\n", ""},
+       "velmorix: error 55: File already open: NEWFILES.TXT\n", "0003:0000", std::nullopt},
+      {"the web page's name", kSortDta, "ANEWFILES.X HT NEW", 0, 55,
+       "velmorix: error 55: File already open: NEWFILES.HTM\n", "0003:0000", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -211,18 +217,57 @@ TEST(NewFiles, FailuresKeepWhatWasWritten) {
     EXPECT_EQ(c.status, run.run(c.tail));
     EXPECT_EQ(c.error, run.errors.str());
     if (c.status != 0) {
-      EXPECT_NE(std::string::npos, run.display.log().find("at address 000E:000"));
+      EXPECT_NE(std::string::npos, run.display.log().find("at address " + c.address)) << run.display.log();
     }
-    if (c.status != 55) {
-      EXPECT_EQ(c.newFiles, run.disk.content("NEWFILES.TXT"));
+    EXPECT_EQ(c.newFiles.has_value(), run.disk.exists("NEWFILES.TXT"));
+    if (c.newFiles) {
+      EXPECT_EQ(*c.newFiles, run.disk.content("NEWFILES.TXT"));
     }
   }
-  // The master listing of that name stays whole.
-  BoardRun master;
-  ASSERT_EQ(0, master.run(""));
-  BoardRun run;
-  EXPECT_EQ(55, run.run("ANEWFILES.TXT NEW"));
-  EXPECT_EQ(master.disk.content("ALLFILES.TXT"), run.disk.content("NEWFILES.TXT"));
+}
+
+// The file names of a web page's rows, and its sections, in page order.
+std::vector<std::string> matches(const std::string& page, const std::string& pattern) {
+  std::vector<std::string> found;
+  std::regex expression(pattern);
+  for (std::sregex_iterator it(page.begin(), page.end(), expression), end; it != end; ++it) found.push_back((*it)[1]);
+  return found;
+}
+const std::string kRowName = "<tr class=\"file\"><td>([^<]*)</td>";
+const std::string kSection = "<section id=\"([^\"]*)\">";
+
+// With HT the new files are also a web page, NEWFILES.HTM, holding the same
+// files; the web page of all files stays as it was, and NO drops neither.
+TEST(NewFiles, WebPageOfTheNewFiles) {
+  BoardRun plain;
+  ASSERT_EQ(0, plain.run("HT"));
+  const struct {
+    std::string tail;
+    std::vector<std::string> rows;
+    std::vector<std::string> sections;
+    std::string intro;
+  } cases[] = {
+      {"HT NEW", {"COMING.ZIP", "RECENT.ZIP", "CNEW.ZIP"}, {"area-A", "area-C"}, "by file area."},
+      {"NO HT NEW", {"COMING.ZIP", "RECENT.ZIP", "CNEW.ZIP"}, {"area-A", "area-C"}, "by file area."},
+      {"HT NEW NA", {"CNEW.ZIP", "COMING.ZIP", "RECENT.ZIP"}, {"all"}, "in name order."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tail);
+    BoardRun run;
+    ASSERT_EQ(0, run.run(c.tail)) << run.errors.str();
+    std::string page = run.disk.content("NEWFILES.HTM");
+    EXPECT_EQ(c.rows, matches(page, kRowName));
+    EXPECT_EQ(c.sections, matches(page, kSection));
+    EXPECT_NE(std::string::npos, page.find("<title>Sample Board File Library: new files</title>"));
+    EXPECT_NE(std::string::npos,
+              page.find("<p class=\"intro\">The files uploaded on 05-26-1990 or later, " + c.intro + "</p>"));
+    if (c.tail == "HT NEW") {
+      EXPECT_EQ(plain.disk.content("ALLFILES.HTM"), run.disk.content("ALLFILES.HTM"));
+    }
+  }
+  BoardRun text;
+  ASSERT_EQ(0, text.run("NEW"));
+  EXPECT_FALSE(text.disk.exists("NEWFILES.HTM"));
 }
 
 }  // namespace

@@ -76,6 +76,8 @@ RunOptions readRunOptions(std::string_view tail, Warnings& warnings) {
     if (is("FC")) options.fileCheck = true;
     if (is("DES")) options.areaDescriptions = true;
     if (is("NO")) options.noListing = true;
+    if (is("HT")) options.webListing = true;
+    if (is("JS")) options.jsonListing = true;
     if (is("HE")) options.healthReport = true;
     if (is("NEW")) options.newFilesDays = newFilesDays(word);
     // A typo such as FX for FC would otherwise skip its phase unsaid.

@@ -20,6 +20,8 @@ struct RunOptions {
   bool fileCheck = false;         // FC: compare areas with their directories
   bool areaDescriptions = false;  // DES: area description in each header
   bool noListing = false;         // NO: no master listing
+  bool webListing = false;        // HT: the listing as a web page, .HTM
+  bool jsonListing = false;       // JS: the whole catalogue as data, .JSON
   bool healthReport = false;      // HE: HEALTH.TXT, the faults of the inputs
   // NEWn: also NEWFILES.TXT, the files uploaded in the last n days.
   std::optional<int> newFilesDays;

@@ -16,6 +16,8 @@ std::string flags(const RunOptions& o) {
   if (o.fileCheck) s += "FC ";
   if (o.areaDescriptions) s += "DES ";
   if (o.noListing) s += "NO ";
+  if (o.webListing) s += "HT ";
+  if (o.jsonListing) s += "JS ";
   if (o.healthReport) s += "HE ";
   if (o.newFilesDays) s += "NEW" + std::to_string(*o.newFilesDays) + " ";
   return s + "[" + o.listingName + "]";
@@ -52,6 +54,8 @@ TEST(RunOptionsTest, SwitchWords) {
       {"1 2 3 4 5 6 7 8 9 10 FC", "[ALLFILES.TXT]"},
       {"1 2 3 4 5 6 7 8 9 FC NH", "FC [ALLFILES.TXT]"},
       {"BU\rFC", "BU [ALLFILES.TXT]"},
+      {"html json NO", "NO HT JS [ALLFILES.TXT]"},
+      {"H J AHT", "[HT]"},
       {"health h", "HE [ALLFILES.TXT]"},
       {"HELP", "HE [ALLFILES.TXT]"},
       {"new", "NEW7 [ALLFILES.TXT]"},

@@ -8,6 +8,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "areas/area_file.h"
 #include "areas/area_table.h"
@@ -23,9 +24,11 @@
 #include "host/terminal.h"
 #include "listings/area_listing.h"
 #include "listings/health_report.h"
-#include "listings/health_report.h"
+#include "listings/json_listing.h"
+#include "listings/listing_steps.h"
 #include "listings/master_listing.h"
 #include "listings/new_files.h"
+#include "listings/web_listing.h"
 #include "output/services.h"
 #include "output/text_output.h"
 #include "output/text_reader.h"
@@ -54,6 +57,7 @@ struct Run {
   AreaFileNotes areaNotes;
   CheckTable check;
 
+  std::unique_ptr<DirectoryLock> boardLock;  // one run at a time on a board
   OutputTextFile output;  // channel 2 while a file is written
   TextReader input;       // channel 2 while a file is read
 };
@@ -73,6 +77,8 @@ constexpr std::string_view kUsage =
     "  FC         check each area's directory, report to CHCKFILE.TXT\n"
     "  DES        put the area's description in each page header\n"
     "  NO         write no master listing\n"
+    "  HT         also write the listing as a web page, ALLFILES.HTM\n"
+    "  JS         also write the whole catalogue as JSON data, ALLFILES.JSON\n"
     "  NEWn       also write NEWFILES.TXT: the files of the last n days (NEW: 7)\n"
     "  HE         write HEALTH.TXT, the faults of FILEINFO.DAT and SORT.DTA\n"
     "  /?         show this text (also -?, -H, --HELP) and do nothing else\n"
@@ -92,9 +98,10 @@ PageOptions masterListingOptions(const RunOptions& options) {
   return {options.listingName, options.showUploader, options.noAreas, options.noHeaders, options.areaDescriptions};
 }
 
-// The new files beside the master listing that this run wrote, if it wrote one.
-NewFilesOptions newFilesOptions(const RunOptions& o) {
-  return {o.showUploader, o.noAreas, o.noHeaders, o.areaDescriptions, o.newFilesDays.value_or(kDefaultNewFilesDays),
+// The new files from the first new day on, beside the master listing that
+// this run wrote, if it wrote one.
+NewFilesOptions newFilesOptions(const RunOptions& o, long firstDay) {
+  return {o.showUploader, o.noAreas, o.noHeaders, o.areaDescriptions, firstDay,
           o.noListing ? std::nullopt : std::optional<std::string>(o.listingName)};
 }
 
@@ -105,6 +112,42 @@ void closingScreen(Console& console) {
   writeText(console, "                      THANK YOU FOR USING VELMORIX", true);
 }
 
+// The outputs written beside the master listing take its name with their
+// own extension, the new files have names of their own; an output that
+// would be another one of the run, which it would replace, fails before
+// anything is written.
+void checkOutputNames(const RunOptions& options) {
+  std::vector<std::string> names;
+  if (!options.noListing) names.push_back(options.listingName);
+  if (options.webListing) names.push_back(besideListing(options.listingName, ".HTM"));
+  if (options.jsonListing) names.push_back(besideListing(options.listingName, ".JSON"));
+  if (options.newFilesDays) names.emplace_back(kNewFilesName);
+  if (options.newFilesDays && options.webListing) names.emplace_back(kNewFilesPageName);
+  for (size_t i = 1; i < names.size(); ++i)
+    for (size_t j = 0; j < i; ++j)
+      if (sameDosName(names[i], names[j])) fail(kFileAlreadyOpen, names[i]);
+}
+
+void writeWebPage(Run& run) {
+  const RunOptions& options = run.options;
+  WebPage page{besideListing(options.listingName, ".HTM"), run.listingTitle.text,
+               options.noAreas ? "Every file of the board, in name order." : "Every file of the board, by file area.",
+               std::nullopt};
+  writeWebListing(run.services, page, WebLayout{options.noAreas, options.showUploader}, run.catalogue,
+                  *run.catalogueFile, run.areas, run.host.clock.today(), run.output);
+}
+
+// NEWFILES.HTM: the web page of the files uploaded since the first new day.
+void writeNewFilesPage(Run& run, long firstDay) {
+  const RunOptions& options = run.options;
+  Date since = dateOfDayNumber(firstDay);
+  std::string intro = "The files uploaded on " + headerDate(since.month, since.day, since.year) + " or later" +
+                      (options.noAreas ? ", in name order." : ", by file area.");
+  WebPage page{std::string(kNewFilesPageName), run.listingTitle.text + ": new files", intro, firstDay};
+  writeWebListing(run.services, page, WebLayout{options.noAreas, options.showUploader}, run.catalogue,
+                  *run.catalogueFile, run.areas, run.host.clock.today(), run.output);
+}
+
 // Each step begins at a safe point, where a stop asked for by a signal ends
 // the run through the trap like any failure.
 void enter(Run& run, Step step) {
@@ -112,11 +155,24 @@ void enter(Run& run, Step step) {
   run.services.location.enter(step);
 }
 
+// One run at a time on a board: a second run at once would share the
+// scratch file and the outputs. The lock is on the board's directory
+// itself, held until the run's files are closed.
+void lockBoard(Run& run) {
+  LockResult result = run.files.disk().lock(".");
+  if (result.state == LockResult::kHeldElsewhere) fail(kPermissionDenied, "another run holds the board");
+  if (result.state == LockResult::kUnavailable)
+    run.host.warnings.warn("the board's directory cannot be locked; a second run at once is not kept out");
+  run.boardLock = std::move(result.lock);
+}
+
 void runSequence(Run& run, std::string_view commandTail) {
   Console& console = run.services.console;
 
   enter(run, kReadingOptions);
+  lockBoard(run);
   run.options = readRunOptions(commandTail, run.host.warnings);
+  checkOutputNames(run.options);
   // No output file may ever replace SORT.DTA, under whatever name it is
   // given; FILEINFO.DAT is kept safe the same way once it is open.
   protectInput(run.files, "SORT.DTA", run.host.warnings);
@@ -135,21 +191,32 @@ void runSequence(Run& run, std::string_view commandTail) {
 
   enter(run, kHealthReport);
   if (run.options.healthReport)
-    writeHealthReport({run.files, run.services.console, run.services.location, run.output, *run.catalogueFile},
-                      {run.catalogue, run.catalogueNotes, run.listingTitle.length, run.areas, run.areaNotes});
+    writeHealthReport(run.services, run.catalogue, run.catalogueNotes, *run.catalogueFile, run.listingTitle, run.areas,
+                      run.areaNotes, run.output);
 
   enter(run, kMasterListing);
   if (!run.options.noListing)
     writeMasterListing(run.services, run.host.clock, masterListingOptions(run.options), run.catalogue,
                        *run.catalogueFile, run.listingTitle, run.areas, run.output);
 
-  enter(run, kNewFiles);
-  if (run.options.newFilesDays)
-    writeNewFiles(run.services, run.host.clock, newFilesOptions(run.options), run.catalogue, *run.catalogueFile,
-                  run.listingTitle, run.areas, run.output);
-
   enter(run, kAreaListings);
   if (run.options.areaFiles) writeAreaListings(run.services, run.catalogue, *run.catalogueFile, run.areas, run.output);
+
+  enter(run, kWebListing);
+  if (run.options.webListing) writeWebPage(run);
+
+  enter(run, kJsonListing);
+  if (run.options.jsonListing)
+    writeJsonListing(run.services, besideListing(run.options.listingName, ".JSON"), run.catalogue,
+                     *run.catalogueFile, run.areas, run.listingTitle.text, run.host.clock.today(), run.output);
+
+  enter(run, kNewFiles);
+  if (run.options.newFilesDays) {
+    long firstDay = firstNewDay(run.host.clock.today(), *run.options.newFilesDays);
+    writeNewFiles(run.services, newFilesOptions(run.options, firstDay), run.catalogue, *run.catalogueFile,
+                  run.listingTitle, run.areas, run.output);
+    if (run.options.webListing) writeNewFilesPage(run, firstDay);
+  }
 
   enter(run, kDirectoryCheck);
   if (run.options.fileCheck)
@@ -199,6 +266,9 @@ int errorTrap(Console& console, Run* run, const Location& location, int number,
     }
     run->input.close();
     run->catalogueFile.reset();
+    // Closed, the files are safe from the next run: a run waiting for a key
+    // does not hold up a nightly one.
+    run->boardLock.reset();
   }
 
   // A run asked to stop does not wait for a key.
@@ -261,6 +331,10 @@ int runProgram(std::string_view commandTail, Host& host) {
   } catch (const std::length_error&) {
     number = kOutOfStringSpace;
   }
+  // Every line names what failed: a failure that names nothing itself, such
+  // as memory running out, is named by the step it came in. A stop by a
+  // signal is no fault of what the step works on and names only its signal.
+  if (subject.empty() && !isStopNumber(number)) subject = std::string("while ") + stepWork(location.step);
   return errorTrap(console, run.get(), location, number, subject, host);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <sstream>
 
 #include "host/memory_disk.h"
@@ -17,6 +18,35 @@ TEST(RunTest, UsageAndVersionTouchNoFile) {
   EXPECT_EQ(0, run.out.str().rfind("velmorix ", 0));
   EXPECT_FALSE(run.disk.exists("FILEINFO.DAT"));
   EXPECT_EQ("", run.display.log());
+}
+
+// A disk that runs out of memory when a file of the given name is opened.
+class ShortOfMemoryDisk : public MemoryDisk {
+ public:
+  explicit ShortOfMemoryDisk(std::string name) : name_(std::move(name)) {}
+  std::unique_ptr<HostFile> open(const std::string& path, OpenMode mode) override {
+    if (path == name_) throw std::bad_alloc();
+    return MemoryDisk::open(path, mode);
+  }
+
+ private:
+  std::string name_;
+};
+
+// A failure that names nothing itself is named by the step it came in.
+TEST(RunTest, FailureWithoutSubjectIsNamedByItsStep) {
+  for (const auto& [name, step] : {std::pair{"SORT.DTA", "reading SORT.DTA"},
+                                   std::pair{"ALLFILES.TXT", "writing the master listing"}}) {
+    ShortOfMemoryDisk disk(name);
+    disk.writeFile("FILEINFO.DAT", "");
+    disk.writeFile("SORT.DTA", "Title\r\nA\r\n");
+    Display display;
+    FixedClock clock{Date{6, 2, 1990}};
+    std::ostringstream out, errors;
+    Host host{disk, Drives{}, display, clock, out, errors};
+    EXPECT_EQ(7, runProgram("", host));
+    EXPECT_EQ(std::string("velmorix: error 7: Out of memory: while ") + step + "\n", errors.str());
+  }
 }
 
 // A terminal with a person at it: the screen as it stood when the run

@@ -98,9 +98,8 @@ void handOver(posix_spawn_file_actions_t& actions, int fd, int given, const std:
     posix_spawn_file_actions_addopen(&actions, fd, capture.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
 }
 
-}  // namespace
-
-int startVelmorix(const std::string& directory, const ProcessSetup& setup) {
+// Starts a command found on PATH in the directory, standard input empty.
+int startProcess(const std::string& directory, const std::vector<std::string>& command, const ProcessSetup& setup) {
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
     std::string entry = *e;
@@ -113,9 +112,7 @@ int startVelmorix(const std::string& directory, const ProcessSetup& setup) {
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
 
-  std::vector<std::string> argStrings = setup.runner;
-  argStrings.push_back(VELMORIX_BINARY);
-  argStrings.insert(argStrings.end(), setup.args.begin(), setup.args.end());
+  std::vector<std::string> argStrings = command;
   std::vector<char*> argv;
   for (std::string& a : argStrings) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -132,6 +129,15 @@ int startVelmorix(const std::string& directory, const ProcessSetup& setup) {
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) throw std::runtime_error("cannot start " + argStrings[0]);
   return pid;
+}
+
+}  // namespace
+
+int startVelmorix(const std::string& directory, const ProcessSetup& setup) {
+  std::vector<std::string> command = setup.runner;
+  command.push_back(setup.program.empty() ? VELMORIX_BINARY : setup.program);
+  command.insert(command.end(), setup.args.begin(), setup.args.end());
+  return startProcess(directory, command, setup);
 }
 
 ProcessResult finishVelmorix(const std::string& directory, int pid) {
@@ -151,10 +157,52 @@ ProcessResult finishVelmorix(const std::string& directory, int pid) {
   return result;
 }
 
+namespace {
+
+// True while the process waits in a write to a pipe.
+bool waitsOnPipe(int pid) {
+  return readFile("/proc/" + std::to_string(pid) + "/wchan").find("pipe_write") != std::string::npos;
+}
+
+}  // namespace
+
+HeldRun startHeldRun(const std::string& directory, ProcessSetup setup, bool* held) {
+  HeldRun run;
+  int ends[2];
+  if (pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
+  const std::string block(4096, '.');
+  for (ssize_t put; (put = ::write(ends[1], block.data(), block.size())) > 0;) run.filler += put;
+  // The run's writes must wait, not fail.
+  fcntl(ends[1], F_SETFL, 0);
+  setup.out = ends[1];
+  run.pid = startVelmorix(directory, setup);
+  ::close(ends[1]);
+  run.log = ends[0];
+  for (int i = 0; i < 1000 && !waitsOnPipe(run.pid); ++i) usleep(10 * 1000);
+  *held = waitsOnPipe(run.pid);
+  return run;
+}
+
+ProcessResult finishHeldRun(const std::string& directory, HeldRun& run, std::string* log) {
+  fcntl(run.log, F_SETFL, 0);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(run.log, buffer, sizeof buffer)) > 0;) text.append(buffer, got);
+  ::close(run.log);
+  run.log = -1;
+  if (log != nullptr) *log = text.substr(std::min(run.filler, text.size()));
+  return finishVelmorix(directory, run.pid);
+}
+
 ProcessResult runVelmorix(const std::string& directory, const std::vector<std::string>& args,
                           const std::map<std::string, std::string>& environment,
                           const std::vector<std::string>& runner) {
   return finishVelmorix(directory, startVelmorix(directory, ProcessSetup{args, environment, runner}));
+}
+
+ProcessResult runCommand(const std::string& directory, const std::vector<std::string>& command,
+                         const std::map<std::string, std::string>& environment) {
+  return finishVelmorix(directory, startProcess(directory, command, ProcessSetup{{}, environment, {}}));
 }
 
 }  // namespace velmorix

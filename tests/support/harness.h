@@ -69,6 +69,7 @@ struct ProcessSetup {
   std::vector<std::string> runner;
   int out = kCaptured;
   int err = kCaptured;
+  std::string program;  // the program to run; build/velmorix when empty
 };
 
 // Starts build/velmorix in a directory, standard input empty, and returns
@@ -76,12 +77,35 @@ struct ProcessSetup {
 int startVelmorix(const std::string& directory, const ProcessSetup& setup);
 ProcessResult finishVelmorix(const std::string& directory, int pid);
 
+// A run held at its first screen: its standard output is a pipe filled to
+// the brim before the start, so the run waits on it, with the board locked,
+// until its log is read.
+struct HeldRun {
+  int pid = -1;
+  int log = -1;       // the pipe's reading end
+  size_t filler = 0;  // bytes put in before the start
+};
+
+// Starts a held run (the setup's standard output is replaced) and waits
+// until it waits on its log; false in `held` when it did not within the
+// seconds.
+HeldRun startHeldRun(const std::string& directory, ProcessSetup setup, bool* held);
+// Reads the held run's log to its end and waits for it; the log is what the
+// run wrote.
+ProcessResult finishHeldRun(const std::string& directory, HeldRun& run, std::string* log = nullptr);
+
 // Runs build/velmorix in a directory with the given arguments and extra
 // environment, standard input empty, output captured. A runner, such as a
 // tracer and its words, is found on PATH and started with the binary after it.
 ProcessResult runVelmorix(const std::string& directory, const std::vector<std::string>& args,
                           const std::map<std::string, std::string>& environment = {},
                           const std::vector<std::string>& runner = {});
+
+// Runs a command found on PATH as runVelmorix runs the program: in a
+// directory, with the extra environment, standard input empty, output
+// captured. Throws when the command cannot be started.
+ProcessResult runCommand(const std::string& directory, const std::vector<std::string>& command,
+                         const std::map<std::string, std::string>& environment = {});
 
 // A fresh, empty scratch directory, removed when the test binary ends.
 std::string makeScratchDirectory();

@@ -1,0 +1,77 @@
+// Board text written into the web page and the data: what each code page
+// 437 byte becomes in the output, looked up in a table made once, and a
+// buffer in which an output's lines are put together before they go to the
+// file.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "output/text_output.h"
+
+namespace velmorix {
+
+// What each byte of board text is written as in one kind of output: the
+// byte's code page 437 glyph (cp437Glyph) in the output's escaped form.
+class GlyphTable {
+ public:
+  static constexpr size_t kLongest = 8;
+
+  // The table of `escape` applied to each glyph; no result may be longer
+  // than kLongest bytes.
+  explicit GlyphTable(std::string (*escape)(std::string_view glyph));
+
+  std::string_view operator[](unsigned char byte) const { return {text_[byte].data(), length_[byte]}; }
+  const char* bytes(unsigned char byte) const { return text_[byte].data(); }
+  size_t length(unsigned char byte) const { return length_[byte]; }
+
+ private:
+  std::array<std::array<char, kLongest>, 256> text_{};
+  std::array<uint8_t, 256> length_{};
+};
+
+// Board text as an output shows it: without trailing blanks, and without
+// trailing NULs, which show as blanks.
+std::string_view withoutTrailingBlanks(std::string_view text);
+
+// The text of a record's text field: the bytes before its first NUL (the
+// outputs drop its trailing blanks as they put it).
+std::string_view fieldText(const char* field, size_t width);
+
+// Pieces of one output put together in place and handed to its file a line
+// at a time, so that a line costs one write to the file's buffer however
+// many pieces it has.
+class LineBuffer {
+ public:
+  explicit LineBuffer(OutputTextFile& file) : file_(file) {}
+  LineBuffer(const LineBuffer&) = delete;
+  LineBuffer& operator=(const LineBuffer&) = delete;
+
+  // Inline, so that a literal's length and copy are known where it is put.
+  void put(std::string_view text) {
+    if (end_ + text.size() > kCapacity) return putLong(text);
+    std::memcpy(bytes_ + end_, text.data(), text.size());
+    end_ += text.size();
+  }
+  // Board text through a glyph table, trailing blanks dropped.
+  void putBoardText(std::string_view text, const GlyphTable& glyphs);
+  void putNumber(long long value);
+  // Hands what was put to the file.
+  void flush();
+
+ private:
+  static constexpr size_t kCapacity = 4096;
+  void putLong(std::string_view text);
+
+  OutputTextFile& file_;
+  size_t end_ = 0;
+  // Room for one glyph more than the capacity, so that a glyph is copied
+  // as a whole word without a test of its length.
+  char bytes_[kCapacity + GlyphTable::kLongest];
+};
+
+}  // namespace velmorix

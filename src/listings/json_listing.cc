@@ -1,0 +1,133 @@
+#include "listings/json_listing.h"
+
+#include <array>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "areas/area_file.h"
+#include "catalogue/record.h"
+#include "catalogue/upload_date.h"
+#include "listings/board_text.h"
+#include "listings/listing_steps.h"
+#include "listings/record_fetcher.h"
+
+namespace velmorix {
+
+namespace {
+
+// A glyph as the inside of a JSON string, escaped by the library. Escaping
+// in JSON goes character by character, so a text's escaped form is its
+// glyphs' forms one after another: the library escapes each of the 256
+// glyphs once, and the texts are put together from them, which keeps the
+// data as cheap to write as the listing.
+std::string escapeJson(std::string_view glyph) {
+  std::string quoted = nlohmann::json(std::string(glyph)).dump();
+  return quoted.substr(1, quoted.size() - 2);
+}
+
+const GlyphTable& jsonGlyphs() {
+  static const GlyphTable table(escapeJson);
+  return table;
+}
+
+// A JSON string of board text: decoded, escaped, trailing blanks dropped.
+void putText(LineBuffer& out, std::string_view text) {
+  out.put("\"");
+  out.putBoardText(text, jsonGlyphs());
+  out.put("\"");
+}
+
+void putIsoDate(LineBuffer& out, const Date& date) {
+  char text[] = "\"YYYY-MM-DD\"";
+  auto digits = [&text](int at, int value, int count) {
+    for (int i = count - 1; i >= 0; --i, value /= 10) text[at + i] = static_cast<char>('0' + value % 10);
+  };
+  digits(1, date.year % 10000, 4);
+  digits(6, date.month % 100, 2);
+  digits(9, date.day % 100, 2);
+  out.put(text);
+}
+
+// A size in whole bytes, rounded as the listings round it. A size stored as
+// zero decodes to a tiny fraction of a byte and so reads as 0 here.
+void putSize(LineBuffer& out, float size) {
+  double whole = std::round(static_cast<double>(size));
+  if (whole < 9223372036854775808.0)
+    out.putNumber(static_cast<long long>(whole));
+  else
+    out.put(nlohmann::json(whole).dump());
+}
+
+void putFile(LineBuffer& out, const Catalogue& catalogue, const std::array<bool, 256>& listed, int entry,
+             const FileInfoRecord& record) {
+  const char* bytes = record.bytes.data();
+  unsigned char letter = catalogue.areaLetter(entry);
+  out.put("{\"record\":");
+  out.putNumber(catalogue.recordNumber(entry));
+  out.put(",\"name\":");
+  putText(out, std::string_view(catalogue.name(entry), kNameLength));
+  // The letter is one character, a blank one included.
+  out.put(",\"area\":\"");
+  out.put(jsonGlyphs()[letter]);
+  out.put(listed[letter] ? "\",\"listed\":true,\"size\":" : "\",\"listed\":false,\"size\":");
+  putSize(out, record.fileSize());
+  out.put(",\"uploadDate\":");
+  putText(out, record.uploadDate());
+  out.put(",\"isoDate\":");
+  std::optional<Date> uploaded = readUploadDate(record.uploadDate());
+  if (uploaded)
+    putIsoDate(out, *uploaded);
+  else
+    out.put("null");
+  out.put(",\"downloads\":");
+  out.putNumber(record.downloadCount());
+  out.put(",\"uploader\":");
+  putText(out, fieldText(bytes + kUploaderNameOffset, kUploaderNameWidth));
+  out.put(",\"description\":[");
+  putText(out, fieldText(bytes + kDescriptionLine1Offset, kDescriptionWidth));
+  out.put(",");
+  putText(out, fieldText(bytes + kDescriptionLine2Offset, kDescriptionWidth));
+  out.put("]}");
+}
+
+}  // namespace
+
+void writeJsonListing(const Services& services, std::string_view name, const Catalogue& catalogue,
+                      HostFile& records, const AreaTable& areas, std::string_view title, const Date& runDate,
+                      OutputTextFile& channel) {
+  showProgressLine(services.console, 20, {"GENERATING ", name});
+  channel = createTextFile(services.files, name);
+  LineBuffer out(channel);
+  out.put("{\"title\":");
+  putText(out, title);
+  out.put(",\"generated\":");
+  putIsoDate(out, runDate);
+  out.put(",\"areas\":[");
+  // The letters the master listing by area shows.
+  std::array<bool, 256> listed{};
+  for (int row = 1; row <= areas.areaCount; ++row) {
+    const AreaEntry& area = areas.row(row);
+    if (isValidAreaLetter(area.letter)) listed[static_cast<unsigned char>(area.letter)] = true;
+    out.put(row == 1 ? "\n{\"letter\":\"" : ",\n{\"letter\":\"");
+    out.put(jsonGlyphs()[static_cast<unsigned char>(area.letter)]);
+    out.put("\",\"directory\":");
+    putText(out, area.path);
+    out.put(",\"description\":");
+    putText(out, area.description);
+    out.put("}");
+  }
+  out.put("\n],\"files\":[");
+  out.flush();
+  RecordFetcher fetcher(records, catalogue, nullptr);
+  for (int entry = 1; entry <= catalogue.catalogueCount; ++entry) {
+    out.put(entry == 1 ? "\n" : ",\n");
+    putFile(out, catalogue, listed, entry, fetcher.fetch(entry));
+    out.flush();
+  }
+  out.put("\n]}\n");
+  out.flush();
+  closeTextFile(channel);
+}
+
+}  // namespace velmorix

@@ -1,0 +1,31 @@
+// The catalogue as data: one JSON file of the title, the areas and every
+// record of FILEINFO.DAT, for scripts and for moving the board to other
+// software.
+#pragma once
+
+#include <string_view>
+
+#include "areas/area_table.h"
+#include "catalogue/catalogue.h"
+#include "host/clock.h"
+#include "host/disk.h"
+#include "output/services.h"
+#include "output/text_output.h"
+
+namespace velmorix {
+
+// Writes the data file `name` through channel 2 and closes it, the records
+// read again from channel 1; the location's detail stays 0. One object of
+// "title", "generated" (`runDate`, YYYY-MM-DD), "areas" (every row of the
+// table: "letter", "directory", "description") and "files", every entry in
+// catalogue order, listed or not: "record" (from 1), "name", "area",
+// "listed" (shown by the master listing by area), "size" (whole bytes, as
+// the listings round it), "uploadDate" (as stored), "isoDate" (YYYY-MM-DD,
+// or null when the stored date is no real date), "downloads", "uploader",
+// "description" (its two lines). Texts are decoded from code page 437,
+// trailing blanks dropped. One area or file per line.
+void writeJsonListing(const Services& services, std::string_view name, const Catalogue& catalogue,
+                      HostFile& records, const AreaTable& areas, std::string_view title, const Date& runDate,
+                      OutputTextFile& channel);
+
+}  // namespace velmorix

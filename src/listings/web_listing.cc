@@ -1,0 +1,436 @@
+#include "listings/web_listing.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "areas/area_file.h"
+#include "catalogue/record.h"
+#include "catalogue/upload_date.h"
+#include "host/code_page.h"
+#include "listings/board_text.h"
+#include "listings/listing_steps.h"
+#include "listings/record_fetcher.h"
+
+namespace velmorix {
+
+namespace {
+
+// The page's style: readable on a phone (each file a block of its own on a
+// narrow screen) and on paper (no filter box, links as plain text, table
+// heads repeated on every page).
+constexpr std::string_view kStyle = R"css(
+body{font-family:system-ui,sans-serif;line-height:1.4;color:#111;background:#fff;max-width:72rem;margin:1rem auto;padding:0 1rem}
+h1{font-size:1.6rem;margin:.5rem 0}
+h2{font-size:1.25rem;margin:2rem 0 .5rem;border-bottom:2px solid #444}
+table{border-collapse:collapse;width:100%}
+th,td{text-align:left;vertical-align:top;padding:.25rem .5rem;border-bottom:1px solid #ccc}
+th{background:#eee}
+.letter,.files td:nth-child(1),.files td:nth-child(3),.files td:nth-child(5){font-family:"DejaVu Sans Mono",Consolas,monospace}
+.count,.size,.files :is(td,th):nth-child(2),.downloads :is(td,th):nth-child(4){text-align:right;white-space:nowrap}
+.files td:nth-child(1),.files td:nth-child(3){white-space:nowrap}
+.files td:nth-child(5){white-space:pre-wrap}
+.filter{margin:1rem 0}
+.filter input{font-size:1rem;padding:.25rem;width:100%;max-width:24rem}
+a{color:#03c}
+footer{margin-top:2rem;color:#555;font-size:.9rem}
+nav{overflow-x:auto}
+@media (max-width:40rem){
+body{padding:0 .5rem}
+th,td{padding:.25rem .3rem}
+.files thead{display:none}
+.files tr{display:block;border-bottom:1px solid #ccc;padding:.25rem 0}
+.files td{display:inline-block;border:0;padding:.1rem .5rem}
+.files td:nth-child(5){display:block}
+}
+tr.file[hidden],section[hidden]{display:none}
+@media print{
+.filter{display:none}
+body{max-width:none;margin:0;font-size:10pt}
+a{color:inherit;text-decoration:none}
+th{background:none}
+thead{display:table-header-group}
+tr{break-inside:avoid}
+h2{break-after:avoid}
+}
+)css";
+
+// The filter box: shown only when scripts run, it hides the rows that do
+// not hold every word typed, and the areas left without a row.
+constexpr std::string_view kScript = R"js(
+(function () {
+  var box = document.getElementById("filter");
+  var rows = document.querySelectorAll("tr.file");
+  var sections = document.querySelectorAll("main section");
+  box.parentNode.parentNode.hidden = false;
+  box.addEventListener("input", function () {
+    var words = box.value.toLowerCase().split(/\s+/).filter(function (word) { return word !== ""; });
+    rows.forEach(function (row) {
+      var text = row.textContent.toLowerCase();
+      row.hidden = !words.every(function (word) { return text.indexOf(word) !== -1; });
+    });
+    sections.forEach(function (section) {
+      section.hidden = words.length > 0 && section.querySelector("tr.file:not([hidden])") === null;
+    });
+  });
+})();
+)js";
+
+// The page may run its own script and use its own style, and nothing else:
+// no request leaves it, and markup that got in could neither run nor load.
+// The hashes are those of kScript and kStyle; a browser refuses either one
+// when it no longer matches, and the browser test then sees the refusal.
+constexpr std::string_view kSecurityPolicy =
+    "default-src 'none'; base-uri 'none'; form-action 'none'; "
+    "script-src 'sha256-+axyA1WdvKiHMlDr42XrvDm2Gabby9posd8VBBmKHCY='; style-src 'sha256-E+VgTm0TtFyImTo6a3EpRciJU8Sj6q/1hLxdFFN2uy0='";
+
+// One part of the page: an area, or all files as one list.
+struct Section {
+  const AreaEntry* area = nullptr;  // none: all files
+  std::string id;                   // the anchor the table of contents links to
+  int files = 0;
+  double size = 0;
+  bool shown = true;  // false for an area a page with a first day has nothing of
+};
+
+// The entries of each area letter, in catalogue order, gathered once for
+// all the sections.
+struct Buckets {
+  explicit Buckets(const Catalogue& catalogue) {
+    for (int entry = 1; entry <= catalogue.catalogueCount; ++entry) ++start[catalogue.areaLetter(entry) + 1];
+    for (int letter = 1; letter <= 256; ++letter) start[letter] += start[letter - 1];
+    entries.resize(static_cast<size_t>(catalogue.catalogueCount));
+    std::array<int, 257> next = start;
+    for (int entry = 1; entry <= catalogue.catalogueCount; ++entry) {
+      entries[static_cast<size_t>(next[catalogue.areaLetter(entry)]++)] = entry;
+      all.push_back(entry);
+    }
+  }
+  std::span<const int> of(char letter) const {
+    unsigned char byte = static_cast<unsigned char>(letter);
+    return std::span<const int>(entries).subspan(static_cast<size_t>(start[byte]),
+                                                 static_cast<size_t>(start[byte + 1] - start[byte]));
+  }
+  std::array<int, 257> start{};  // where each letter's entries begin
+  std::vector<int> entries;       // by letter
+  std::vector<int> all;           // in catalogue order
+};
+
+// What the page is being written with.
+struct Page {
+  const Services& services;
+  HostFile& records;
+  const WebPage& page;
+  const WebLayout& layout;
+  const Catalogue& catalogue;
+  const AreaTable& areas;
+  LineBuffer& out;
+  Buckets buckets;
+};
+
+std::string escapeHtml(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+const GlyphTable& htmlGlyphs() {
+  static const GlyphTable table(escapeHtml);
+  return table;
+}
+
+void putBoardText(Page& page, std::string_view text) { page.out.putBoardText(text, htmlGlyphs()); }
+
+// True when the page lists a file of this record.
+bool isListed(const WebPage& page, const FileInfoRecord& record) {
+  if (!page.firstDay) return true;
+  std::optional<Date> uploaded = readUploadDate(record.uploadDate());
+  return uploaded && dayNumber(*uploaded) >= *page.firstDay;
+}
+
+
+// The longest size text: 39 digits of the largest single-precision value,
+// 12 commas, a sign.
+constexpr size_t kGroupedSizeLength = 64;
+
+// Writes groupedSize's text into `text`; returns its length.
+size_t groupedSizeText(double size, char* text) {
+  // Rounded as the listing's number fields round: halves away from zero.
+  double whole = std::round(size);
+  double magnitude = std::fabs(whole);
+  char digits[kGroupedSizeLength];
+  size_t count = 0;
+  if (magnitude < 9223372036854775808.0) {
+    // The digits from the last, with a comma before every third.
+    char* first = digits + sizeof digits;
+    uint64_t rest = static_cast<uint64_t>(magnitude);
+    int inGroup = 0;
+    do {
+      if (inGroup++ == 3) {
+        *--first = ',';
+        inGroup = 1;
+      }
+      *--first = static_cast<char>('0' + rest % 10);
+      rest /= 10;
+    } while (rest != 0);
+    if (whole < 0) *--first = '-';
+    count = static_cast<size_t>(digits + sizeof digits - first);
+    std::memcpy(text, first, count);
+    return count;
+  }
+  char* end = std::to_chars(digits, digits + sizeof digits, magnitude, std::chars_format::fixed, 0).ptr;
+  count = static_cast<size_t>(end - digits);
+  size_t length = 0;
+  for (size_t i = 0; i < count; ++i) {
+    if (i > 0 && (count - i) % 3 == 0) text[length++] = ',';
+    text[length++] = digits[i];
+  }
+  return length;
+}
+
+void putGroupedSize(LineBuffer& out, double size) {
+  char text[kGroupedSizeLength];
+  out.put(std::string_view(text, groupedSizeText(size, text)));
+}
+
+// The entries of a section in catalogue order: those of its letter, or all.
+std::span<const int> entriesOf(const Page& page, const Section& section) {
+  return section.area == nullptr ? std::span<const int>(page.buckets.all) : page.buckets.of(section.area->letter);
+}
+
+// The sections in page order with their counts and sizes: a first pass over
+// the records, since the table of contents comes before the files. A page
+// with a first day leaves out the areas it lists nothing of.
+std::vector<Section> gatherSections(const Page& page) {
+  // The files and sizes of each area letter, counted in one pass over the
+  // records in file order, which reads the file straight through.
+  std::array<int, 256> files{};
+  std::array<double, 256> sizes{};
+  const Catalogue& catalogue = page.catalogue;
+  std::vector<int> entryOfRecord(static_cast<size_t>(catalogue.catalogueCount) + 1, 0);
+  for (int entry = 1; entry <= catalogue.catalogueCount; ++entry) {
+    int32_t number = catalogue.recordNumber(entry);
+    if (number >= 1 && number <= catalogue.catalogueCount) entryOfRecord[static_cast<size_t>(number)] = entry;
+  }
+  std::vector<int32_t> numbers;
+  std::vector<int> entries;
+  for (int32_t number = 1; number <= catalogue.catalogueCount; ++number) {
+    if (entryOfRecord[static_cast<size_t>(number)] == 0) continue;
+    numbers.push_back(number);
+    entries.push_back(entryOfRecord[static_cast<size_t>(number)]);
+  }
+  std::unique_ptr<FileInfoRecord[]> batch(new FileInfoRecord[RecordFetcher::kBatch]);
+  for (size_t first = 0; first < numbers.size(); first += RecordFetcher::kBatch) {
+    int count = static_cast<int>(std::min<size_t>(RecordFetcher::kBatch, numbers.size() - first));
+    readFileInfoRecords(page.records, numbers.data() + first, count, batch.get());
+    for (int i = 0; i < count; ++i) {
+      const FileInfoRecord& record = batch[static_cast<size_t>(i)];
+      if (!isListed(page.page, record)) continue;
+      unsigned char letter = catalogue.areaLetter(entries[first + static_cast<size_t>(i)]);
+      ++files[letter];
+      sizes[letter] += std::round(static_cast<double>(record.fileSize()));
+    }
+  }
+
+  std::vector<Section> sections;
+  if (page.layout.noAreas) {
+    Section all{nullptr, "all", 0, 0};
+    for (int letter = 0; letter < 256; ++letter) {
+      all.files += files[letter];
+      all.size += sizes[letter];
+    }
+    sections.push_back(all);
+  } else {
+    for (int row = 1; row <= page.areas.areaCount; ++row) {
+      const AreaEntry& area = page.areas.row(row);
+      if (!isValidAreaLetter(area.letter)) continue;
+      // A letter in two rows lists its files under each; each keeps an
+      // anchor of its own.
+      std::string id = std::string("area-") + area.letter;
+      for (const Section& earlier : sections)
+        if (earlier.id == id) id += "-" + std::to_string(row);
+      unsigned char letter = static_cast<unsigned char>(area.letter);
+      sections.push_back(Section{&area, id, files[letter], sizes[letter]});
+    }
+  }
+  if (page.page.firstDay)
+    for (Section& section : sections) section.shown = section.files > 0;
+  return sections;
+}
+
+void writeHead(Page& page) {
+  LineBuffer& out = page.out;
+  out.put("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n");
+  out.put("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n");
+  out.put("<meta http-equiv=\"Content-Security-Policy\" content=\"");
+  out.put(kSecurityPolicy);
+  out.put("\">\n<meta name=\"generator\" content=\"velmorix\">\n<title>");
+  putBoardText(page, page.page.heading);
+  out.put("</title>\n<style>");
+  out.put(kStyle);
+  out.put("</style>\n</head>\n<body>\n<header>\n<h1>");
+  putBoardText(page, page.page.heading);
+  out.put("</h1>\n<p class=\"intro\">");
+  putBoardText(page, page.page.intro);
+  out.put("</p>\n</header>\n");
+  out.flush();
+}
+
+void putLink(Page& page, const Section& section) {
+  page.out.put("<a href=\"#");
+  page.out.put(section.id);
+  page.out.put("\">");
+}
+
+void writeContents(Page& page, const std::vector<Section>& sections) {
+  LineBuffer& out = page.out;
+  out.put("<nav aria-label=\"File areas\">\n<table class=\"areas\">\n<thead><tr><th>Area</th><th>Description</th>"
+          "<th class=\"count\">Files</th><th class=\"size\">Size</th></tr></thead>\n<tbody>\n");
+  for (const Section& section : sections) {
+    if (!section.shown) continue;
+    out.put("<tr><td class=\"letter\">");
+    if (section.area != nullptr) {
+      putLink(page, section);
+      putBoardText(page, std::string_view(&section.area->letter, 1));
+      out.put("</a>");
+    }
+    out.put("</td><td>");
+    putLink(page, section);
+    if (section.area != nullptr)
+      putBoardText(page, section.area->description);
+    else
+      out.put("All files");
+    out.put("</a></td><td class=\"count\">");
+    out.putNumber(section.files);
+    out.put("</td><td class=\"size\">");
+    putGroupedSize(out, section.size);
+    out.put("</td></tr>\n");
+  }
+  out.put("</tbody>\n</table>\n</nav>\n");
+  // Shown by the script: without scripts there is nothing to filter with.
+  out.put("<div class=\"filter\" role=\"search\" hidden><label>Filter: <input id=\"filter\" type=\"search\" "
+          "autocomplete=\"off\"></label></div>\n<main>\n");
+  out.flush();
+}
+
+// One file's row: its cells in the order of the table's head, known by
+// their place.
+void writeFileRow(Page& page, int entry, const FileInfoRecord& record) {
+  LineBuffer& out = page.out;
+  const char* bytes = record.bytes.data();
+  out.put("<tr class=\"file\"><td>");
+  putBoardText(page, std::string_view(page.catalogue.name(entry), kNameLength));
+  out.put("</td><td>");
+  putGroupedSize(out, record.fileSize());
+  out.put("</td><td>");
+  putBoardText(page, record.uploadDate());
+  out.put("</td><td>");
+  if (page.layout.showUploader)
+    putBoardText(page, fieldText(bytes + kUploaderNameOffset, kUploaderNameWidth));
+  else
+    out.putNumber(record.downloadCount());
+  out.put("</td><td>");
+  putBoardText(page, fieldText(bytes + kDescriptionLine1Offset, kDescriptionWidth));
+  out.put("<br>");
+  putBoardText(page, fieldText(bytes + kDescriptionLine2Offset, kDescriptionWidth));
+  out.put("</td></tr>\n");
+  out.flush();
+}
+
+void writeSection(Page& page, const Section& section, RecordFetcher& records) {
+  if (!section.shown) {
+    // Its records are still taken in turn, so that the fetcher's order
+    // stays the page's.
+    for (int entry : entriesOf(page, section)) records.fetch(entry);
+    return;
+  }
+  LineBuffer& out = page.out;
+  out.put("<section id=\"");
+  out.put(section.id);
+  out.put("\">\n<h2>");
+  if (section.area == nullptr) {
+    out.put("All files");
+  } else {
+    out.put("<span class=\"letter\">");
+    putBoardText(page, std::string_view(&section.area->letter, 1));
+    out.put("</span> ");
+    putBoardText(page, section.area->description);
+  }
+  out.put("</h2>\n");
+  if (section.files == 0) {
+    out.put("<p class=\"empty\">No files.</p>\n</section>\n");
+    out.flush();
+    return;
+  }
+  out.put(page.layout.showUploader ? "<table class=\"files uploaders\">\n<thead><tr><th>File</th><th>Size</th>"
+                                     "<th>Date</th><th>Uploaded by</th>"
+                                   : "<table class=\"files downloads\">\n<thead><tr><th>File</th><th>Size</th>"
+                                     "<th>Date</th><th>Downloads</th>");
+  out.put("<th>Description</th></tr></thead>\n<tbody>\n");
+  out.flush();
+  for (int entry : entriesOf(page, section)) {
+    const FileInfoRecord& record = records.fetch(entry);
+    if (isListed(page.page, record)) writeFileRow(page, entry, record);
+  }
+  out.put("</tbody>\n</table>\n</section>\n");
+  out.flush();
+}
+
+void writeFoot(Page& page, const Date& runDate) {
+  char date[32];
+  std::snprintf(date, sizeof date, "%04d-%02d-%02d", runDate.year % 10000, runDate.month % 100, runDate.day % 100);
+  LineBuffer& out = page.out;
+  out.put("</main>\n<footer><p>Listed on <time datetime=\"");
+  out.put(date);
+  out.put("\">");
+  out.put(date);
+  out.put("</time> by velmorix.</p></footer>\n<script>");
+  out.put(kScript);
+  out.put("</script>\n</body>\n</html>\n");
+  out.flush();
+}
+
+}  // namespace
+
+std::string htmlText(std::string_view boardText) {
+  std::string text;
+  for (char c : withoutTrailingBlanks(boardText)) text += htmlGlyphs()[static_cast<unsigned char>(c)];
+  return text;
+}
+
+std::string groupedSize(double size) {
+  char text[kGroupedSizeLength];
+  return std::string(text, groupedSizeText(size, text));
+}
+
+void writeWebListing(const Services& services, const WebPage& webPage, const WebLayout& layout,
+                     const Catalogue& catalogue, HostFile& records, const AreaTable& areas, const Date& runDate,
+                     OutputTextFile& channel) {
+  showProgressLine(services.console, 20, {"GENERATING ", webPage.name});
+  LineBuffer out(channel);
+  Page page{services, records, webPage, layout, catalogue, areas, out, Buckets(catalogue)};
+  std::vector<Section> sections = gatherSections(page);
+  channel = createTextFile(services.files, webPage.name);
+  writeHead(page);
+  writeContents(page, sections);
+  RecordFetcher fetcher(records, catalogue, layout.noAreas ? nullptr : &areas);
+  for (const Section& section : sections) writeSection(page, section, fetcher);
+  writeFoot(page, runDate);
+  closeTextFile(channel);
+}
+
+}  // namespace velmorix

@@ -1,0 +1,55 @@
+// The web listing: the board's files as one self-contained HTML page, with
+// a table of contents of the areas and one table of files per area.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "areas/area_table.h"
+#include "catalogue/catalogue.h"
+#include "host/clock.h"
+#include "host/disk.h"
+#include "output/services.h"
+#include "output/text_output.h"
+
+namespace velmorix {
+
+// What one page is: its file, the words at its top and, for a page of
+// recent files, the first upload day it lists.
+struct WebPage {
+  std::string name;     // the DOS name of the page, ALLFILES.HTM
+  std::string heading;  // board text (code page 437): the page's title and heading
+  std::string intro;    // board text: the line under the heading
+  // When set, only files whose upload date reads as a real date on this
+  // day number (see dayNumber) or later are listed, and areas without such
+  // a file are left out; when empty, every file and every area is.
+  std::optional<long> firstDay;
+};
+
+// The switches that shape the page as they shape the master listing.
+struct WebLayout {
+  bool noAreas = false;       // one list of all files instead of one per area
+  bool showUploader = false;  // the uploader in place of the download count
+};
+
+// Writes the page through channel 2 and closes it, the records of the
+// catalogue's entries read again from channel 1. The files and their order
+// are those of the master listing under the same layout: by area in table
+// order (rows whose letter is not A to Z left out), or all files in
+// catalogue order. Board text is decoded from code page 437 and escaped;
+// `runDate` is the date in the footer. The location's detail stays 0.
+void writeWebListing(const Services& services, const WebPage& page, const WebLayout& layout,
+                     const Catalogue& catalogue, HostFile& records, const AreaTable& areas, const Date& runDate,
+                     OutputTextFile& channel);
+
+// Board text as HTML text: trailing blanks and NULs dropped, each byte
+// decoded from code page 437, and &, <, >, " and ' written as references,
+// so that no text from the board can become markup.
+std::string htmlText(std::string_view boardText);
+
+// A size as the page shows it: rounded to a whole number as the listing
+// rounds it, the digits grouped in thousands (2,419,811).
+std::string groupedSize(double size);
+
+}  // namespace velmorix

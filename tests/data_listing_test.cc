@@ -1,0 +1,117 @@
+// The catalogue as data, read back by a second parser: Python's json module
+// (tests/support/json_values.py) prints every value with its path, and the
+// values are compared with the catalogue's. Skipped, saying why, without
+// python3.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "support/fixture.h"
+#include "support/harness.h"
+
+namespace velmorix {
+namespace {
+
+const std::map<std::string, std::string> kJune2nd1990 = {{"SOURCE_DATE_EPOCH", "644328000"}};
+const std::string kJsonValues = VELMORIX_SOURCE_DIR "/tests/support/json_values.py";
+
+FileInfoValues file(char letter, const std::string& name, const std::string& date, double size) {
+  FileInfoValues values = fileIn(letter, name);
+  values.date = date;
+  values.size = size;
+  return values;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t start = 0, end; start < text.size(); start = end + 1) {
+    end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+  }
+  return lines;
+}
+
+// The lines json_values.py prints for one file.
+std::vector<std::string> fileLines(int index, int record, const std::string& name, const std::string& area,
+                                   bool listed, const std::string& size, const std::string& uploadDate,
+                                   const std::string& isoDate, int downloads, const std::string& uploader,
+                                   const std::string& line1, const std::string& line2) {
+  std::string at = "files[" + std::to_string(index) + "].";
+  return {at + "record " + std::to_string(record),
+          at + "name \"" + name + "\"",
+          at + "area \"" + area + "\"",
+          at + "listed " + (listed ? "true" : "false"),
+          at + "size " + size,
+          at + "uploadDate \"" + uploadDate + "\"",
+          at + "isoDate " + isoDate,
+          at + "downloads " + std::to_string(downloads),
+          at + "uploader \"" + uploader + "\"",
+          at + "description[0] \"" + line1 + "\"",
+          at + "description[1] \"" + line2 + "\""};
+}
+
+// Every record, listed or not, in name order with its number in the file;
+// dates read with the 80/00 pivot; texts decoded and without their
+// trailing blanks.
+TEST(DataListing, PythonReadsTheCatalogueValues) {
+  std::vector<FileInfoValues> files = {
+      file('B', "ZETA.ZIP", "05-30-90", 45678),
+      file('Q', "NOWHERE.ZIP", "01-02-03", 2.5),
+      file('a', "LOWER.ZIP", "02-29-00", 0),
+      file(' ', "BLANK.ZIP", "02-29-01", 1048576),
+      file('A', "BOXES.ZIP", "13-01-90", 123456),
+      file('A', "EMPTY.ZIP", std::string(8, '\0'), 7),
+  };
+  files[0].description1 = "Quotes \"and\" \\ backslash  ";
+  files[0].description2 = "second line";
+  files[0].uploader = "O'NEIL & SONS";
+  files[0].downloads = -3;
+  files[4].description1 = "\xC4\xB3\xDA caf\x82";
+  files[4].uploader = "\x01 SMILEY";
+  files[4].downloads = 1204;
+
+  std::string board = makeScratchDirectory();
+  writeFile(board + "/FILEINFO.DAT", fileInfoOf(files));
+  writeFile(board + "/SORT.DTA", "Data \"Board\" Title  \r\nA C:\\BBS\\A First area\r\nB D:\\B\r\n1 C:\\ONE Numbered\r\n");
+  ProcessResult run = runVelmorix(board, {"NO", "JS"}, kJune2nd1990);
+  ASSERT_EQ(0, run.status) << run.err;
+
+  ProcessResult parsed;
+  try {
+    parsed = runCommand(board, {"python3", kJsonValues, board + "/ALLFILES.JSON"});
+  } catch (const std::exception&) {
+    GTEST_SKIP() << "python3 is not installed (Debian: python3)";
+  }
+  ASSERT_EQ(0, parsed.status) << parsed.err;
+
+  std::vector<std::string> expected = {
+      "title \"Data \"Board\" Title\"",
+      "generated \"1990-06-02\"",
+      "areas[0].letter \"A\"",
+      "areas[0].directory \"C:\\BBS\\A\"",
+      "areas[0].description \"FIRST AREA\"",
+      "areas[1].letter \"B\"",
+      "areas[1].directory \"D:\\B\"",
+      "areas[1].description \"\"",
+      "areas[2].letter \"1\"",
+      "areas[2].directory \"C:\\ONE\"",
+      "areas[2].description \"NUMBERED\"",
+  };
+  const std::vector<std::vector<std::string>> fileValues = {
+      fileLines(0, 4, "BLANK.ZIP", " ", false, "1048576", "02-29-01", "null", 0, "", "", ""),
+      fileLines(1, 5, "BOXES.ZIP", "A", true, "123456", "13-01-90", "null", 1204, "☺ SMILEY", "─│┌ café", ""),
+      fileLines(2, 6, "EMPTY.ZIP", "A", true, "7", "", "null", 0, "", "", ""),
+      fileLines(3, 3, "LOWER.ZIP", "a", false, "0", "02-29-00", "\"2000-02-29\"", 0, "", "", ""),
+      fileLines(4, 2, "NOWHERE.ZIP", "Q", false, "3", "01-02-03", "\"2003-01-02\"", 0, "", "", ""),
+      fileLines(5, 1, "ZETA.ZIP", "B", true, "45678", "05-30-90", "\"1990-05-30\"", -3, "O'NEIL & SONS",
+                "Quotes \"and\" \\ backslash", "second line"),
+  };
+  for (const auto& lines : fileValues) expected.insert(expected.end(), lines.begin(), lines.end());
+  std::vector<std::string> values = linesOf(parsed.out);
+  for (size_t i = 0; i < std::max(expected.size(), values.size()); ++i)
+    EXPECT_EQ(i < expected.size() ? expected[i] : "", i < values.size() ? values[i] : "") << "line " << i + 1;
+}
+
+}  // namespace
+}  // namespace velmorix

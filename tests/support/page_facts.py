@@ -1,0 +1,232 @@
+#!/usr/bin/env python3
+"""page_facts.py PAGE [SCREENSHOT.png]
+
+Loads an HTML file in headless Chromium, as a person's browser would, and
+prints what the page did as one JSON object: the console messages and
+errors, every request other than the page itself, and the rendered DOM after
+its scripts ran (the file rows and their cells, the table of contents, and
+what a filter typed into the filter box leaves shown). With a second
+argument it also saves a screenshot of the whole page there.
+
+Chromium is driven over its DevTools protocol on a pipe, so nothing listens
+on a port. The browser is found as CHROMIUM, else chromium or
+chromium-browser on PATH; exit status 77 when there is none.
+"""
+import base64
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+# Reads the page after its scripts ran: the texts as a reader sees them.
+READ_PAGE = r"""
+(() => {
+  const text = (node) => node ? node.textContent : null;
+  // A row's cells: name, size, date, downloads or uploader, and the
+  // description's lines as they show, one below the other.
+  const rows = [...document.querySelectorAll("tr.file")].map((row) => ({
+    cells: [...row.cells].slice(0, 4).map(text),
+    description: row.cells.length > 4 ? row.cells[4].innerText.split("\n") : null,
+    count: row.cells.length,
+    table: row.closest("table").className,
+    section: row.closest("section") ? row.closest("section").id : null,
+  }));
+  const heads = [...document.querySelectorAll("main thead tr")].map((row) =>
+    [...row.cells].map((cell) => cell.textContent));
+  const contents = [...document.querySelectorAll("nav tbody tr")].map((row) =>
+    [...row.cells].map((cell) => cell.textContent));
+  const links = [...document.querySelectorAll("nav a")].map((a) => a.getAttribute("href"));
+  return {
+    title: document.title,
+    charset: document.characterSet,
+    rows: rows,
+    contents: contents,
+    heads: heads,
+    links: links,
+    sections: [...document.querySelectorAll("main section")].map((s) => s.id),
+    headings: [...document.querySelectorAll("main h2")].map(text),
+    elements: document.querySelectorAll("main script, main img, main iframe, main object").length,
+    filterShown: !document.querySelector(".filter").hidden,
+    ran: Object.keys(window).filter((key) => key.startsWith("injected")),
+  };
+})()
+"""
+
+# Types into the filter box and tells which rows and areas stay shown.
+FILTER = r"""
+((words) => {
+  const box = document.getElementById("filter");
+  box.value = words;
+  box.dispatchEvent(new Event("input"));
+  const shown = (node) => node.offsetParent !== null;
+  return {
+    rows: [...document.querySelectorAll("tr.file")].filter(shown).map((row) => row.cells[0].textContent),
+    sections: [...document.querySelectorAll("main section")].filter(shown).map((s) => s.id),
+  };
+})
+"""
+
+
+class Browser:
+    """One headless Chromium with a fresh profile, spoken to over a pipe."""
+
+    def __init__(self, chromium):
+        self.profile = tempfile.mkdtemp(prefix="page-facts-")
+        to_browser_read, self.to_browser = os.pipe()
+        self.from_browser, from_browser_write = os.pipe()
+        args = [chromium, "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                "--user-data-dir=" + self.profile, "--remote-debugging-pipe", "--window-size=1000,800"]
+        # Chromium will not start as root with its sandbox; a user keeps it.
+        if hasattr(os, "geteuid") and os.geteuid() == 0:
+            args.append("--no-sandbox")
+        args.append("about:blank")
+
+        def pipes():
+            # The protocol pipe is descriptors 3 (commands) and 4 (replies).
+            os.dup2(to_browser_read, 3)
+            os.dup2(from_browser_write, 4)
+            os.set_inheritable(3, True)
+            os.set_inheritable(4, True)
+
+        self.process = subprocess.Popen(args, preexec_fn=pipes, close_fds=False, stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(to_browser_read)
+        os.close(from_browser_write)
+        self.buffer = b""
+        self.next_id = 0
+        self.events = []
+
+    def close(self):
+        try:
+            self.send("Browser.close")
+        except (OSError, RuntimeError):
+            pass
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        os.close(self.to_browser)
+        os.close(self.from_browser)
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+    def receive(self, deadline):
+        while b"\0" not in self.buffer:
+            if time.monotonic() > deadline:
+                raise RuntimeError("the browser did not answer in time")
+            chunk = os.read(self.from_browser, 1 << 16)
+            if not chunk:
+                raise RuntimeError("the browser closed its pipe")
+            self.buffer += chunk
+        message, self.buffer = self.buffer.split(b"\0", 1)
+        return json.loads(message)
+
+    def send(self, method, params=None, session=None, timeout=30):
+        self.next_id += 1
+        message = {"id": self.next_id, "method": method, "params": params or {}}
+        if session:
+            message["sessionId"] = session
+        os.write(self.to_browser, json.dumps(message).encode() + b"\0")
+        deadline = time.monotonic() + timeout
+        while True:
+            reply = self.receive(deadline)
+            if reply.get("id") == self.next_id:
+                if "error" in reply:
+                    raise RuntimeError("%s: %s" % (method, reply["error"]))
+                return reply.get("result", {})
+            self.events.append(reply)
+
+    def wait_for(self, method, timeout=30):
+        deadline = time.monotonic() + timeout
+        for event in self.events:
+            if event.get("method") == method:
+                return event
+        while True:
+            event = self.receive(deadline)
+            self.events.append(event)
+            if event.get("method") == method:
+                return event
+
+
+def find_chromium():
+    named = os.environ.get("CHROMIUM")
+    if named:
+        return named
+    for name in ("chromium", "chromium-browser"):
+        found = shutil.which(name)
+        if found:
+            return found
+    return None
+
+
+def page_facts(page, screenshot):
+    chromium = find_chromium()
+    if chromium is None:
+        print("page_facts: no chromium on PATH (Debian: apt-get install chromium)", file=sys.stderr)
+        sys.exit(77)
+    url = "file://" + os.path.abspath(page)
+    browser = Browser(chromium)
+    try:
+        target = browser.send("Target.createTarget", {"url": "about:blank"})["targetId"]
+        session = browser.send("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
+        for domain in ("Page", "Runtime", "Log", "Network"):
+            browser.send(domain + ".enable", session=session)
+        browser.send("Page.navigate", {"url": url}, session=session)
+        browser.wait_for("Page.loadEventFired")
+
+        def evaluate(expression):
+            result = browser.send("Runtime.evaluate", {"expression": expression, "returnByValue": True},
+                                  session=session)
+            if "exceptionDetails" in result:
+                raise RuntimeError("evaluation failed: %s" % result["exceptionDetails"])
+            return result["result"]["value"]
+
+        facts = evaluate(READ_PAGE)
+        facts["filtered"] = {words: evaluate(FILTER + "(%s)" % json.dumps(words))
+                             for words in ("arc", "zip game", "no such file anywhere", "")}
+        if screenshot:
+            size = browser.send("Page.getLayoutMetrics", session=session)["cssContentSize"]
+            shot = browser.send("Page.captureScreenshot", {
+                "format": "png", "captureBeyondViewport": True,
+                "clip": {"x": 0, "y": 0, "width": size["width"], "height": size["height"], "scale": 1}},
+                session=session)
+            with open(screenshot, "wb") as out:
+                out.write(base64.b64decode(shot["data"]))
+        # Anything the page logged or asked for arrives as events; a short
+        # wait lets late ones come in.
+        time.sleep(0.3)
+        browser.send("Runtime.evaluate", {"expression": "0"}, session=session)
+        events = browser.events
+        facts["console"] = [
+            {"level": e["params"]["type"], "text": " ".join(str(a.get("value", a.get("description", "")))
+                                                         for a in e["params"]["args"])}
+            for e in events if e.get("method") == "Runtime.consoleAPICalled"]
+        facts["console"] += [
+            {"level": e["params"]["entry"]["level"], "text": e["params"]["entry"]["text"]}
+            for e in events if e.get("method") == "Log.entryAdded"]
+        facts["exceptions"] = [e["params"]["exceptionDetails"].get("text", "")
+                               for e in events if e.get("method") == "Runtime.exceptionThrown"]
+        facts["requests"] = [e["params"]["request"]["url"] for e in events
+                             if e.get("method") == "Network.requestWillBeSent"
+                             and e["params"]["request"]["url"] != url]
+        return facts
+    finally:
+        browser.close()
+
+
+def main():
+    if len(sys.argv) not in (2, 3):
+        print(__doc__.strip().splitlines()[0], file=sys.stderr)
+        return 2
+    facts = page_facts(sys.argv[1], sys.argv[2] if len(sys.argv) == 3 else None)
+    json.dump(facts, sys.stdout, ensure_ascii=False, indent=1)
+    print()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
