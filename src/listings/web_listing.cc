@@ -162,7 +162,6 @@ bool isListed(const WebPage& page, const FileInfoRecord& record) {
   return uploaded && dayNumber(*uploaded) >= *page.firstDay;
 }
 
-
 // The longest size text: 39 digits of the largest single-precision value,
 // 12 commas, a sign.
 constexpr size_t kGroupedSizeLength = 64;
@@ -220,29 +219,20 @@ std::vector<Section> gatherSections(const Page& page) {
   // records in file order, which reads the file straight through.
   std::array<int, 256> files{};
   std::array<double, 256> sizes{};
-  const Catalogue& catalogue = page.catalogue;
-  std::vector<int> entryOfRecord(static_cast<size_t>(catalogue.catalogueCount) + 1, 0);
-  for (int entry = 1; entry <= catalogue.catalogueCount; ++entry) {
-    int32_t number = catalogue.recordNumber(entry);
-    if (number >= 1 && number <= catalogue.catalogueCount) entryOfRecord[static_cast<size_t>(number)] = entry;
-  }
-  std::vector<int32_t> numbers;
-  std::vector<int> entries;
-  for (int32_t number = 1; number <= catalogue.catalogueCount; ++number) {
-    if (entryOfRecord[static_cast<size_t>(number)] == 0) continue;
-    numbers.push_back(number);
-    entries.push_back(entryOfRecord[static_cast<size_t>(number)]);
-  }
+  // Each record's letter is its catalogue entry's, and every record has an
+  // entry, so the records 1 to catalogueCount are the catalogue.
+  const int count = page.catalogue.catalogueCount;
   std::unique_ptr<FileInfoRecord[]> batch(new FileInfoRecord[RecordFetcher::kBatch]);
-  for (size_t first = 0; first < numbers.size(); first += RecordFetcher::kBatch) {
-    int count = static_cast<int>(std::min<size_t>(RecordFetcher::kBatch, numbers.size() - first));
-    readFileInfoRecords(page.records, numbers.data() + first, count, batch.get());
-    for (int i = 0; i < count; ++i) {
-      const FileInfoRecord& record = batch[static_cast<size_t>(i)];
+  std::unique_ptr<int32_t[]> numbers(new int32_t[RecordFetcher::kBatch]);
+  for (int first = 1; first <= count; first += RecordFetcher::kBatch) {
+    int taken = std::min(RecordFetcher::kBatch, count - first + 1);
+    for (int i = 0; i < taken; ++i) numbers[i] = first + i;
+    readFileInfoRecords(page.records, numbers.get(), taken, batch.get());
+    for (int i = 0; i < taken; ++i) {
+      const FileInfoRecord& record = batch[i];
       if (!isListed(page.page, record)) continue;
-      unsigned char letter = catalogue.areaLetter(entries[first + static_cast<size_t>(i)]);
-      ++files[letter];
-      sizes[letter] += std::round(static_cast<double>(record.fileSize()));
+      ++files[record.areaLetter()];
+      sizes[record.areaLetter()] += std::round(static_cast<double>(record.fileSize()));
     }
   }
 
