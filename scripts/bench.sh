@@ -10,7 +10,9 @@
 #   - peak memory stays under 5 MB, and from 1000 to 4000 records it grows
 #     by no more than the fixed tables hold;
 #   - 4000 records cost no more than 4.5 times 1000 records;
-#   - on a terminal the largest run writes less than 100 KB of drawing.
+#   - on a terminal the largest run writes less than 100 KB of drawing;
+#   - the web page and the data (HT JS) together add no more to a run than
+#     the master listing does.
 # Each figure is a median of RUNS timed runs (default 9) after WARMUPS
 # untimed ones (default 2). Exit status: 0 when every target is met, 1 when
 # one is missed. Needs CMake and a C++20 compiler; strace, tmux or script,
@@ -128,10 +130,21 @@ set -- $(timed 4000 NO); phase_load=$1
 set -- $(timed 4000 NO BU); phase_bu=$1
 set -- $(timed 4000 NO FC); phase_fc=$1
 
+# The web page and the data against the master listing: what each adds to a
+# run with NO, the load and sort that every run makes; the three runs timed
+# alternately in one loop.
+set -- $(cd "$work/board4000" && "$timer" "$runs" "$warmups" "$velmorix" NO -- "$velmorix" -- "$velmorix" NO HT JS |
+  tr '\n' ' ')
+web_base=$1; web_listing=$(calc "$3 - $1"); web_both=$(calc "$5 - $1")
+web_bytes=$(cat "$work/board4000"/ALLFILES.HTM "$work/board4000"/ALLFILES.JSON | wc -c | tr -d ' ')
+listing_bytes=$(wc -c <"$work/board4000"/ALLFILES.TXT | tr -d ' ')
+
 sys_plain=$(syscalls 4000)
 sys_bufc=$(syscalls 4000 BU FC)
 instr_plain=$(instructions 4000)
 instr_bufc=$(instructions 4000 BU FC)
+instr_none=$(instructions 4000 NO)
+instr_web=$(instructions 4000 NO HT JS)
 
 echo "median wall time (peak memory, system calls, instructions):"
 echo "  4000 records, plain:  $plain4000 ms ($rss_plain4000 KB, $sys_plain calls, $instr_plain instructions)"
@@ -140,12 +153,23 @@ echo "  1000 records, plain:  $plain1000 ms ($rss_plain1000 KB)"
 echo "  1000 records, BU FC:  $bufc1000 ms ($rss1000 KB)"
 echo "  4000 records, by phase: load and sort (NO) $phase_load ms, NO BU $phase_bu ms, NO FC $phase_fc ms"
 echo "  floor of the plain run: $floor_plain ms; of the BU FC run ($written bytes written): $floor_bufc ms"
+if [ "$instr_web" = "-" ]; then
+  web_instructions=""; listing_instructions=""
+else
+  web_instructions=", $(calc "$instr_web - $instr_none") instructions"
+  listing_instructions=", $(calc "$instr_plain - $instr_none") instructions"
+fi
+echo "  over a run with NO ($web_base ms): the master listing $web_listing ms ($listing_bytes bytes$listing_instructions);" \
+  "HT JS $web_both ms ($web_bytes bytes$web_instructions)"
 echo
 
 ratio_plain=$(calc "$plain4000 / $floor_plain")
 target "plain run against its floor: ${ratio_plain}x (target at most 1.5x)" "$(calc "$ratio_plain <= 1.5")"
 ratio_bufc=$(calc "$bufc4000 / $floor_bufc")
 target "BU FC run against its floor: ${ratio_bufc}x (target at most 1.5x)" "$(calc "$ratio_bufc <= 1.5")"
+
+ratio_web=$(calc "$web_both / $web_listing")
+target "HT and JS together against the master listing: ${ratio_web}x (target at most 1x)" "$(calc "$ratio_web <= 1")"
 
 rss_most=$(calc "($rss4000 > $rss_plain4000) ? $rss4000 : $rss_plain4000")
 target "peak memory: $rss_most KB (target under 5120 KB)" "$(calc "$rss_most < 5120")"

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
-#include <numeric>
 #include <vector>
 
 namespace velmorix {
@@ -13,14 +12,12 @@ FieldText::FieldText(const char* bytes, int width) {
   size_t shown = static_cast<size_t>(std::min(width, kMostWidth));
   const void* nul = std::memchr(bytes, 0, shown);
   size_t length = nul == nullptr ? shown : static_cast<size_t>(static_cast<const char*>(nul) - bytes);
-  std::memcpy(chars_.data(), bytes, length);
-  std::memset(chars_.data() + length, ' ', shown - length);
-  view(shown);
+  *this += std::string_view(bytes, length);
+  padTo(shown);
 }
 
-std::string operator+(const FieldText& a, const FieldText& b) {
-  std::string joined;
-  joined.reserve(a.size() + b.size());
+HeldText<2 * FieldText::kMostWidth> operator+(const FieldText& a, const FieldText& b) {
+  HeldText<2 * FieldText::kMostWidth> joined;
   joined += a;
   joined += b;
   return joined;
@@ -80,28 +77,28 @@ FileInfoRecord readFileInfoRecord(HostFile& file, int32_t n) {
 
 void readFileInfoRecords(HostFile& file, const int32_t* numbers, int count, FileInfoRecord* records) {
   constexpr size_t kStretch = 1 << 16;
-  std::vector<int> order(static_cast<size_t>(count));
-  std::iota(order.begin(), order.end(), 0);
-  std::sort(order.begin(), order.end(),
-            [&](int a, int b) { return recordOffset(numbers[a]) < recordOffset(numbers[b]); });
+  // Each slot as its record's offset and the slot's index in one number,
+  // so that the slots sort into file order as plain numbers.
+  std::vector<uint64_t> order(static_cast<size_t>(count));
+  for (int slot = 0; slot < count; ++slot)
+    order[static_cast<size_t>(slot)] = uint64_t{recordOffset(numbers[slot])} << 32 | static_cast<uint32_t>(slot);
+  std::sort(order.begin(), order.end());
   std::unique_ptr<char[]> stretch(new char[kStretch]);
 
   size_t i = 0;
   while (i < order.size()) {
-    uint64_t start = recordOffset(numbers[order[i]]);
+    uint64_t start = order[i] >> 32;
     size_t got = file.readAt(start, stretch.get(), kStretch);
     // A short read is the end of the file: every record left lies at or
     // after it and takes what bytes there are, NUL for the rest.
     bool atEnd = got < kStretch;
     for (; i < order.size(); ++i) {
-      uint64_t at = recordOffset(numbers[order[i]]);
+      uint64_t at = order[i] >> 32;
       if (!atEnd && at + kRecordSize > start + got) break;  // the next stretch starts here
-      FileInfoRecord& record = records[order[i]];
-      record.bytes.fill('\0');
-      if (at < start + got) {
-        size_t have = std::min<uint64_t>(kRecordSize, start + got - at);
-        std::memcpy(record.bytes.data(), stretch.get() + (at - start), have);
-      }
+      FileInfoRecord& record = records[order[i] & 0xFFFFFFFFu];
+      size_t have = at < start + got ? std::min<uint64_t>(kRecordSize, start + got - at) : 0;
+      if (have > 0) std::memcpy(record.bytes.data(), stretch.get() + (at - start), have);
+      std::memset(record.bytes.data() + have, 0, kRecordSize - have);
     }
   }
 }

@@ -33,8 +33,10 @@
 // decodes to something: no field is ever rejected.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -65,31 +67,53 @@ inline uint16_t decodeFixed16(const char* bytes) {
                                static_cast<unsigned char>(bytes[1]) << 8);
 }
 
+// Text held in storage of its own, up to Capacity bytes, and seen as the
+// text it holds; a copy shows its own storage.
+template <size_t Capacity>
+class HeldText : public std::string_view {
+ public:
+  HeldText() : std::string_view(chars_.data(), 0) {}
+  HeldText(const HeldText& other) : std::string_view(), chars_(other.chars_) { view(other.size()); }
+  HeldText& operator=(const HeldText& other) {
+    chars_ = other.chars_;
+    view(other.size());
+    return *this;
+  }
+
+  // Adds text, as far as the storage reaches.
+  HeldText& operator+=(std::string_view text) {
+    size_t n = std::min(text.size(), Capacity - size());
+    std::memcpy(chars_.data() + size(), text.data(), n);
+    view(size() + n);
+    return *this;
+  }
+  // Adds blanks up to a width, as far as the storage reaches.
+  void padTo(size_t width) {
+    width = std::min(width, Capacity);
+    if (width <= size()) return;
+    std::memset(chars_.data() + size(), ' ', width - size());
+    view(width);
+  }
+
+ private:
+  void view(size_t length) { static_cast<std::string_view&>(*this) = std::string_view(chars_.data(), length); }
+
+  std::array<char, Capacity> chars_;
+};
+
 // The text of a field: the bytes before its first NUL, blank-padded to the
-// field's width, held in storage of its own (a listing line takes several,
-// none of which needs an allocation) and seen as the text it holds.
-class FieldText : public std::string_view {
+// field's width. A listing line takes several; none needs an allocation.
+class FieldText : public HeldText<40> {
  public:
   // The widest text field of a record.
   static constexpr int kMostWidth = 40;
 
   // Decodes a field of the given width, at most kMostWidth.
   FieldText(const char* bytes, int width);
-  FieldText(const FieldText& other) : std::string_view(), chars_(other.chars_) { view(other.size()); }
-  FieldText& operator=(const FieldText& other) {
-    chars_ = other.chars_;
-    view(other.size());
-    return *this;
-  }
-
- private:
-  void view(size_t length) { static_cast<std::string_view&>(*this) = std::string_view(chars_.data(), length); }
-
-  std::array<char, kMostWidth> chars_;
 };
 
 // Two texts joined.
-std::string operator+(const FieldText& a, const FieldText& b);
+HeldText<2 * FieldText::kMostWidth> operator+(const FieldText& a, const FieldText& b);
 
 // The download count: the two bytes at offset 147 as a two's-complement
 // 16-bit integer.

@@ -17,7 +17,7 @@ namespace {
 void writeAreaLine(const Catalogue& catalogue, RecordFetcher& records, int entry, OutputTextFile& file) {
   const FileInfoRecord& record = records.fetch(entry);
   std::string_view name(catalogue.name(entry), kNameLength);
-  std::string description = record.descriptionLine1() + record.descriptionLine2();
+  const auto description = record.descriptionLine1() + record.descriptionLine2();
   writeFormatted(file, kAreaLineTemplate, {name, record.fileSize(), record.uploadDate(), description});
 }
 

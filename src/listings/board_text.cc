@@ -1,7 +1,6 @@
 #include "listings/board_text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 
 #include "host/code_page.h"
@@ -16,14 +15,14 @@ GlyphTable::GlyphTable(std::string (*escape)(std::string_view glyph)) {
 }
 
 std::string_view withoutTrailingBlanks(std::string_view text) {
-  size_t end = text.find_last_not_of(std::string_view(" \0", 2));
-  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+  size_t end = text.size();
+  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0')) --end;
+  return text.substr(0, end);
 }
 
 std::string_view fieldText(const char* field, size_t width) {
   const void* nul = std::memchr(field, 0, width);
-  size_t length = nul == nullptr ? width : static_cast<size_t>(static_cast<const char*>(nul) - field);
-  return withoutTrailingBlanks(std::string_view(field, length));
+  return std::string_view(field, nul == nullptr ? width : static_cast<size_t>(static_cast<const char*>(nul) - field));
 }
 
 void LineBuffer::putLong(std::string_view text) {
@@ -41,11 +40,11 @@ void LineBuffer::putBoardText(std::string_view text, const GlyphTable& glyphs) {
   while (!text.empty()) {
     // As much of the text as is sure to fit, each glyph copied as a whole
     // word and the end moved by its length.
-    if (end_ + GlyphTable::kLongest > kCapacity) flush();
+    if (end_ + text.size() * GlyphTable::kLongest > kCapacity) flush();
     size_t fits = std::min(text.size(), (kCapacity - end_) / GlyphTable::kLongest);
     char* at = bytes_ + end_;
-    for (char c : text.substr(0, fits)) {
-      unsigned char byte = static_cast<unsigned char>(c);
+    for (const char* c = text.data(); c < text.data() + fits; ++c) {
+      unsigned char byte = static_cast<unsigned char>(*c);
       std::memcpy(at, glyphs.bytes(byte), GlyphTable::kLongest);
       at += glyphs.length(byte);
     }
@@ -56,7 +55,19 @@ void LineBuffer::putBoardText(std::string_view text, const GlyphTable& glyphs) {
 
 void LineBuffer::putNumber(long long value) {
   if (end_ + 24 > kCapacity) flush();
-  end_ = static_cast<size_t>(std::to_chars(bytes_ + end_, bytes_ + kCapacity, value).ptr - bytes_);
+  // The digits from the last, then copied in place.
+  char digits[24];
+  char* first = digits + sizeof digits;
+  unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                                           : static_cast<unsigned long long>(value);
+  do {
+    *--first = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) *--first = '-';
+  size_t length = static_cast<size_t>(digits + sizeof digits - first);
+  std::memcpy(bytes_ + end_, first, length);
+  end_ += length;
 }
 
 void LineBuffer::flush() {

@@ -38,8 +38,8 @@ class GlyphTable {
 // trailing NULs, which show as blanks.
 std::string_view withoutTrailingBlanks(std::string_view text);
 
-// The text of a record's text field as the outputs show it: the bytes
-// before its first NUL, trailing blanks dropped.
+// The text of a record's text field: the bytes before its first NUL (the
+// outputs drop its trailing blanks as they put it).
 std::string_view fieldText(const char* field, size_t width);
 
 // Pieces of one output put together in place and handed to its file a line

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -30,14 +32,17 @@ table{border-collapse:collapse;width:100%}
 th,td{text-align:left;vertical-align:top;padding:.25rem .5rem;border-bottom:1px solid #ccc}
 th{background:#eee}
 .letter,.files td:nth-child(1),.files td:nth-child(3),.files td:nth-child(5){font-family:"DejaVu Sans Mono",Consolas,monospace}
-.count,.size,.files td:nth-child(2),.downloads td:nth-child(4){text-align:right;white-space:nowrap}
+.count,.size,.files :is(td,th):nth-child(2),.downloads :is(td,th):nth-child(4){text-align:right;white-space:nowrap}
 .files td:nth-child(1),.files td:nth-child(3){white-space:nowrap}
 .files td:nth-child(5){white-space:pre-wrap}
 .filter{margin:1rem 0}
 .filter input{font-size:1rem;padding:.25rem;width:100%;max-width:24rem}
 a{color:#03c}
 footer{margin-top:2rem;color:#555;font-size:.9rem}
+nav{overflow-x:auto}
 @media (max-width:40rem){
+body{padding:0 .5rem}
+th,td{padding:.25rem .3rem}
 .files thead{display:none}
 .files tr{display:block;border-bottom:1px solid #ccc;padding:.25rem 0}
 .files td{display:inline-block;border:0;padding:.1rem .5rem}
@@ -82,7 +87,7 @@ constexpr std::string_view kScript = R"js(
 // when it no longer matches, and the browser test then sees the refusal.
 constexpr std::string_view kSecurityPolicy =
     "default-src 'none'; base-uri 'none'; form-action 'none'; "
-    "script-src 'sha256-+axyA1WdvKiHMlDr42XrvDm2Gabby9posd8VBBmKHCY='; style-src 'sha256-/lHwvZWQnjGiMF1c7OZcKfHVXOWkcz7tg1fX4nWOC5k='";
+    "script-src 'sha256-+axyA1WdvKiHMlDr42XrvDm2Gabby9posd8VBBmKHCY='; style-src 'sha256-E+VgTm0TtFyImTo6a3EpRciJU8Sj6q/1hLxdFFN2uy0='";
 
 // One part of the page: an area, or all files as one list.
 struct Section {
@@ -157,7 +162,6 @@ bool isListed(const WebPage& page, const FileInfoRecord& record) {
   return uploaded && dayNumber(*uploaded) >= *page.firstDay;
 }
 
-
 // The longest size text: 39 digits of the largest single-precision value,
 // 12 commas, a sign.
 constexpr size_t kGroupedSizeLength = 64;
@@ -168,12 +172,28 @@ size_t groupedSizeText(double size, char* text) {
   double whole = std::round(size);
   double magnitude = std::fabs(whole);
   char digits[kGroupedSizeLength];
-  char* end = magnitude < 9223372036854775808.0
-                  ? std::to_chars(digits, digits + sizeof digits, static_cast<uint64_t>(magnitude)).ptr
-                  : std::to_chars(digits, digits + sizeof digits, magnitude, std::chars_format::fixed, 0).ptr;
-  size_t count = static_cast<size_t>(end - digits);
+  size_t count = 0;
+  if (magnitude < 9223372036854775808.0) {
+    // The digits from the last, with a comma before every third.
+    char* first = digits + sizeof digits;
+    uint64_t rest = static_cast<uint64_t>(magnitude);
+    int inGroup = 0;
+    do {
+      if (inGroup++ == 3) {
+        *--first = ',';
+        inGroup = 1;
+      }
+      *--first = static_cast<char>('0' + rest % 10);
+      rest /= 10;
+    } while (rest != 0);
+    if (whole < 0) *--first = '-';
+    count = static_cast<size_t>(digits + sizeof digits - first);
+    std::memcpy(text, first, count);
+    return count;
+  }
+  char* end = std::to_chars(digits, digits + sizeof digits, magnitude, std::chars_format::fixed, 0).ptr;
+  count = static_cast<size_t>(end - digits);
   size_t length = 0;
-  if (whole < 0) text[length++] = '-';
   for (size_t i = 0; i < count; ++i) {
     if (i > 0 && (count - i) % 3 == 0) text[length++] = ',';
     text[length++] = digits[i];
@@ -195,17 +215,25 @@ std::span<const int> entriesOf(const Page& page, const Section& section) {
 // the records, since the table of contents comes before the files. A page
 // with a first day leaves out the areas it lists nothing of.
 std::vector<Section> gatherSections(const Page& page) {
-  // The files and sizes of each area letter, counted in one pass in
-  // catalogue order.
+  // The files and sizes of each area letter, counted in one pass over the
+  // records in file order, which reads the file straight through.
   std::array<int, 256> files{};
   std::array<double, 256> sizes{};
-  RecordFetcher records(page.records, page.catalogue, nullptr);
-  for (int entry = 1; entry <= page.catalogue.catalogueCount; ++entry) {
-    const FileInfoRecord& record = records.fetch(entry);
-    if (!isListed(page.page, record)) continue;
-    unsigned char letter = page.catalogue.areaLetter(entry);
-    ++files[letter];
-    sizes[letter] += std::round(static_cast<double>(record.fileSize()));
+  // Each record's letter is its catalogue entry's, and every record has an
+  // entry, so the records 1 to catalogueCount are the catalogue.
+  const int count = page.catalogue.catalogueCount;
+  std::unique_ptr<FileInfoRecord[]> batch(new FileInfoRecord[RecordFetcher::kBatch]);
+  std::unique_ptr<int32_t[]> numbers(new int32_t[RecordFetcher::kBatch]);
+  for (int first = 1; first <= count; first += RecordFetcher::kBatch) {
+    int taken = std::min(RecordFetcher::kBatch, count - first + 1);
+    for (int i = 0; i < taken; ++i) numbers[i] = first + i;
+    readFileInfoRecords(page.records, numbers.get(), taken, batch.get());
+    for (int i = 0; i < taken; ++i) {
+      const FileInfoRecord& record = batch[i];
+      if (!isListed(page.page, record)) continue;
+      ++files[record.areaLetter()];
+      sizes[record.areaLetter()] += std::round(static_cast<double>(record.fileSize()));
+    }
   }
 
   std::vector<Section> sections;

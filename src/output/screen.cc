@@ -1,5 +1,7 @@
 #include "output/screen.h"
 
+#include <cstring>
+
 #include "base/failure.h"
 
 namespace velmorix {
@@ -23,7 +25,14 @@ void Screen::write(std::string_view item) {
   // unless it already starts in column 1.
   int length = static_cast<int>(item.size());
   if (image_.cursorColumn != 1 && image_.cursorColumn + length - 1 > kColumns) lineEnd();
-  for (char c : item) put(c);
+  if (length > 0 && image_.cursorColumn + length - 1 <= kColumns) {
+    // The whole item fits the rest of the row: no character of it reaches
+    // past column 80, so it goes in as one copy.
+    std::memcpy(&image_.cells[image_.cursorRow - 1][image_.cursorColumn - 1], item.data(), item.size());
+    image_.cursorColumn += length;
+  } else {
+    for (char c : item) put(c);
+  }
   ++image_.version;
 }
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 
 #include "host/terminal.h"
@@ -157,8 +159,16 @@ ProcessResult finishVelmorix(const std::string& directory, int pid) {
 namespace {
 
 // True while the process waits in a write to a pipe.
+// The kernel says so by the function it waits in or, where it keeps those
+// names to itself, by the call the process is in: a write to its output.
 bool waitsOnPipe(int pid) {
-  return readFile("/proc/" + std::to_string(pid) + "/wchan").find("pipe_write") != std::string::npos;
+  std::string process = "/proc/" + std::to_string(pid);
+  if (readFile(process + "/wchan").find("pipe_write") != std::string::npos) return true;
+  std::istringstream call(readFile(process + "/syscall"));
+  long number = -1;
+  std::string fd;
+  call >> number >> fd;
+  return number == SYS_write && fd == "0x1";
 }
 
 }  // namespace
