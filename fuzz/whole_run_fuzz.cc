@@ -6,6 +6,7 @@
 // The input is described in whole_run_input.h.
 #include <cstdint>
 #include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,6 +54,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       for (char& c : name) c = dosUpper(c);
       bool web = name.ends_with(".HTM") || name.ends_with(".JSON");
       FUZZ_CHECK(content.empty() || content.ends_with(web ? "\n" : "\r\n"), "%s ends in a cut line", path.c_str());
+    }
+    // The health report keeps each finding to one line of at most 79
+    // columns, whatever the board holds; only a listing given its name
+    // could replace it.
+    std::ostringstream ignored;
+    Warnings quiet(ignored, false);
+    RunOptions options = readRunOptions(tail, quiet);
+    if (options.healthReport && !usageOnly &&
+        (options.noListing || !dosUpper(options.listingName).ends_with("HEALTH.TXT"))) {
+      std::vector<std::string> names = rootNamesLike(run.disk, "HEALTH.TXT");
+      FUZZ_CHECK(!names.empty(), "HE wrote no HEALTH.TXT");
+      for (const std::string& name : names) {
+        auto old = before.find(name);
+        if (old != before.end() && old->second == after[name]) continue;
+        const std::string& report = after[name];
+        for (size_t start = 0, end; start < report.size(); start = end + 2) {
+          end = report.find("\r\n", start);
+          FUZZ_CHECK(end != std::string::npos, "HEALTH.TXT ends in a cut line");
+          std::string_view line(report.data() + start, end - start);
+          FUZZ_CHECK(line.size() <= 79 && line.find_first_of("\r\n") == std::string_view::npos,
+                     "HEALTH.TXT line too long or broken: %.*s", static_cast<int>(line.size()), line.data());
+        }
+      }
     }
   } else {
     FUZZ_CHECK(run.display.log().find("Unrecoverable error -- ") != std::string::npos);

@@ -45,42 +45,24 @@ enum Kind {
 // The heading of a kind, in the summary and above its section.
 std::string heading(Kind kind) {
   switch (kind) {
-    case kNoArea:
-      return "Records in no area listing";
-    case kTwiceInArea:
-      return "Names held twice in one area";
-    case kInTwoAreas:
-      return "Names held in more than one area";
-    case kNoDosName:
-      return "Names no DOS directory can hold";
-    case kCleanedName:
-      return "Names the loader had to clean";
-    case kNoDate:
-      return "Upload dates that are no date";
-    case kWrappedDownloads:
-      return "Download counts below 0";
-    case kZeroSize:
-      return "Sizes of 0";
-    case kApproximateSize:
-      return "Sizes listed only approximately";
-    case kPartialRecord:
-      return "Partial last record";
-    case kLetterTwice:
-      return "SORT.DTA letters used twice";
-    case kBadLetter:
-      return "SORT.DTA letters lower case, blank or no letter";
-    case kNoDirectory:
-      return "SORT.DTA areas without a directory";
-    case kSharedDirectory:
-      return "SORT.DTA areas on one directory";
-    case kLongTitle:
-      return "SORT.DTA title longer than " + std::to_string(kLongestTitle);
-    case kLongDescription:
-      return "SORT.DTA descriptions longer than " + std::to_string(kLongestDescription);
-    case kLongPath:
-      return "SORT.DTA directories longer than " + std::to_string(kLongestAreaPath);
-    case kKindCount:
-      break;
+    case kNoArea: return "Records in no area listing";
+    case kTwiceInArea: return "Names held twice in one area";
+    case kInTwoAreas: return "Names held in more than one area";
+    case kNoDosName: return "Names no DOS directory can hold";
+    case kCleanedName: return "Names the loader had to clean";
+    case kNoDate: return "Upload dates that are no date";
+    case kWrappedDownloads: return "Download counts below 0";
+    case kZeroSize: return "Sizes of 0";
+    case kApproximateSize: return "Sizes listed only approximately";
+    case kPartialRecord: return "Partial last record";
+    case kLetterTwice: return "SORT.DTA letters used twice";
+    case kBadLetter: return "SORT.DTA letters lower case, blank or no letter";
+    case kNoDirectory: return "SORT.DTA areas without a directory";
+    case kSharedDirectory: return "SORT.DTA areas on one directory";
+    case kLongTitle: return "SORT.DTA title longer than " + std::to_string(kLongestTitle);
+    case kLongDescription: return "SORT.DTA descriptions longer than " + std::to_string(kLongestDescription);
+    case kLongPath: return "SORT.DTA directories longer than " + std::to_string(kLongestAreaPath);
+    case kKindCount: break;
   }
   return {};
 }
@@ -235,13 +217,13 @@ void findSharedNames(const Catalogue& catalogue, Findings& findings) {
       const Held* sameArea = nullptr;
       for (size_t before = first; before < end && sameArea == nullptr; ++before)
         if (held[before].letter == later.letter) sameArea = &held[before];
-      std::string area = "area " + letterText(later.letter);
-      std::string line = sameArea != nullptr ? recordLine(later.record, catalogue.name(later.entry),
-                                                          area + ", as record " + std::to_string(sameArea->record))
-                                             : recordLine(later.record, catalogue.name(later.entry),
-                                                          area + ", as record " + std::to_string(held[first].record) +
-                                                              " in area " + letterText(held[first].letter));
-      findings[sameArea != nullptr ? kTwiceInArea : kInTwoAreas].push_back({later.record, std::move(line)});
+      std::string detail = "area " + letterText(later.letter) + ", as record ";
+      if (sameArea != nullptr)
+        detail += std::to_string(sameArea->record);
+      else
+        detail += std::to_string(held[first].record) + " in area " + letterText(held[first].letter);
+      findings[sameArea != nullptr ? kTwiceInArea : kInTwoAreas].push_back(
+          {later.record, recordLine(later.record, catalogue.name(later.entry), detail)});
     }
   }
 }
@@ -268,6 +250,12 @@ void findAreaFaults(const Board& board, Findings& findings) {
         "title of " + std::to_string(board.title.length) + " characters: headers take " +
             std::to_string(kLongestTitle) + " (error 5 unless NH)");
 
+  // The directories of two areas are compared where both areas are listed;
+  // a path kept only in part is far too long for the check anyway, and may
+  // not be told from another by what is kept of it.
+  auto comparable = [](const AreaEntry& entry) {
+    return isValidAreaLetter(entry.letter) && !entry.path.empty() && entry.pathLength == entry.path.size();
+  };
   bool checkStopped = false;
   for (int row = 1; row <= areas.areaCount; ++row) {
     const AreaEntry& area = areas.row(row);
@@ -289,11 +277,6 @@ void findAreaFaults(const Board& board, Findings& findings) {
       add(kLetterTwice, row, "letter " + letter + ", as on line " + std::to_string(lineOfRow(before)));
       break;
     }
-    // A path kept only in part is far too long for the check anyway, and
-    // may not be told from another by what is kept of it.
-    auto comparable = [](const AreaEntry& entry) {
-      return isValidAreaLetter(entry.letter) && !entry.path.empty() && entry.pathLength == entry.path.size();
-    };
     if (area.path.empty()) {
       add(kNoDirectory, row, "area " + letter + " has no directory (FC lists the current one)");
     } else if (comparable(area)) {
