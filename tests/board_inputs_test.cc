@@ -2,7 +2,9 @@
 // load, the sort and the area table, and how each ends when an input is
 // missing, empty or too long.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -147,8 +149,13 @@ TEST(BoardInputs, HugeLinesCostBoundedMemory) {
     ProcessResult result = runVelmorix(board.dir, {c.tail});
     EXPECT_EQ(c.status, result.status);
     EXPECT_EQ(c.err, result.err);
-    // Less than one such line, whatever the build.
-    EXPECT_LT(result.peakKilobytes, static_cast<long>(huge / 1024));
+    // Less than one such line, whatever the build. The figure is at least
+    // this process's own peak, which it took over when started; under the
+    // sanitizers that alone comes near a line, so there the run shows only
+    // above it.
+    struct rusage own {};
+    getrusage(RUSAGE_SELF, &own);
+    EXPECT_LT(result.peakKilobytes, std::max(static_cast<long>(huge / 1024), own.ru_maxrss + 4096));
     if (c.status == 0) EXPECT_NE(std::string::npos, readFile(board.dir + "/ALLFILES.TXT").find("CHESS.ZIP"));
   }
 }
