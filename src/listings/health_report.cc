@@ -39,6 +39,7 @@ enum Kind {
   kLongTitle,
   kLongDescription,
   kLongPath,
+  kBareLineFeed,
   kKindCount
 };
 
@@ -62,6 +63,7 @@ std::string heading(Kind kind) {
     case kLongTitle: return "SORT.DTA title longer than " + std::to_string(kLongestTitle);
     case kLongDescription: return "SORT.DTA descriptions longer than " + std::to_string(kLongestDescription);
     case kLongPath: return "SORT.DTA directories longer than " + std::to_string(kLongestAreaPath);
+    case kBareLineFeed: return "SORT.DTA lines joined by a bare line feed";
     case kKindCount: break;
   }
   return {};
@@ -256,9 +258,16 @@ void findAreaFaults(const Board& board, Findings& findings) {
   auto comparable = [](const AreaEntry& entry) {
     return isValidAreaLetter(entry.letter) && !entry.path.empty() && entry.pathLength == entry.path.size();
   };
+  // A line feed without a carriage return ends no line: a SORT.DTA saved
+  // with LF line ends reads as one long title.
+  const std::string joined = "a line feed without a CR joins the lines after it to this one";
+  if (board.title.text.find('\n') != std::string::npos) add(kBareLineFeed, 0, joined);
+
   bool checkStopped = false;
   for (int row = 1; row <= areas.areaCount; ++row) {
     const AreaEntry& area = areas.row(row);
+    if (area.path.find('\n') != std::string::npos || area.description.find('\n') != std::string::npos)
+      add(kBareLineFeed, row, joined);
     if (!isValidAreaLetter(area.letter)) {
       std::string detail = area.letter == ' ' ? "no letter: the line is blank"
                                               : "letter " + byteText(area.letter) + " is no letter A to Z";

@@ -61,6 +61,7 @@ std::string faultyAreaFile() {
       "F " + std::string(110, 'P'),          // 8
       "",                                    // 9
       "#comment",                            // 10
+      "G AREAS\\G Games\nH AREAS\\H More",     // 11: a bare LF joins what an editor shows as two lines
   };
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
@@ -75,8 +76,8 @@ TEST(HealthReport, EveryKindOfFindingLineByLine) {
       "Board health of FILEINFO.DAT and SORT.DTA",
       "",
       "Records: 19",
-      "Areas: 9",
-      "Findings: 27",
+      "Areas: 10",
+      "Findings: 28",
       "  Records in no area listing: 5",
       "  Names held twice in one area: 1",
       "  Names held in more than one area: 1",
@@ -94,6 +95,7 @@ TEST(HealthReport, EveryKindOfFindingLineByLine) {
       "  SORT.DTA title longer than 61: 1",
       "  SORT.DTA descriptions longer than 80: 1",
       "  SORT.DTA directories longer than 109: 1",
+      "  SORT.DTA lines joined by a bare line feed: 1",
       "",
       "Records in no area listing (5)",
       "  record    2  LOWER.ZIP      area letter a in lower case",
@@ -155,6 +157,9 @@ TEST(HealthReport, EveryKindOfFindingLineByLine) {
       "",
       "SORT.DTA directories longer than 109 (1)",
       "  line  8  area F: directory of 110 characters; FC takes 109 (error 5)",
+      "",
+      "SORT.DTA lines joined by a bare line feed (1)",
+      "  line 11  a line feed without a CR joins the lines after it to this one",
   };
   std::vector<std::string> lines = crlfLines(run.disk.content("HEALTH.TXT"));
   EXPECT_EQ(expected, lines);
@@ -172,6 +177,23 @@ TEST(HealthReport, CleanBoardHasNoFindings) {
       barredLines({"|Board health of FILEINFO.DAT and SORT.DTA|", "||", "|Records: 2|", "|Areas: 1|", "|no findings|"}),
       run.disk.content("HEALTH.TXT"));
   EXPECT_NE("", run.disk.content("ALLFILES.TXT"));
+}
+
+// A SORT.DTA saved with LF line ends is one long title and no area, and
+// the report says why.
+TEST(HealthReport, LineFeedLineEndsAreNamed) {
+  MemoryRun run;
+  run.putBoard(fileInfoOf(exampleBoardFiles()), "Sample Board File Library\nA C:\\BBS\\UTIL Utilities\n");
+  EXPECT_EQ(0, run.run("HE NO"));
+  EXPECT_EQ((std::vector<std::string>{
+                "Board health of FILEINFO.DAT and SORT.DTA", "", "Records: 2", "Areas: 0", "Findings: 3",
+                "  Records in no area listing: 2", "  SORT.DTA lines joined by a bare line feed: 1", "",
+                "Records in no area listing (2)",
+                "  record    1  PAINT.EXE      area A, which no line of SORT.DTA names",
+                "  record    2  ARCHIVE.ZIP    area A, which no line of SORT.DTA names", "",
+                "SORT.DTA lines joined by a bare line feed (1)",
+                "  line  1  a line feed without a CR joins the lines after it to this one"}),
+            crlfLines(run.disk.content("HEALTH.TXT")));
 }
 
 // The report stands before any listing is written, so a listing that then
