@@ -2,11 +2,10 @@
 // load, the sort and the area table, and how each ends when an input is
 // missing, empty or too long.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <optional>
 #include <set>
 
@@ -117,6 +116,21 @@ TEST(BoardInputs, UpperCaseSpellingOfAnInputIsRead) {
   EXPECT_FALSE(fileExists(board.dir + "/FILEA.BBS"));
 }
 
+// The peak memory of a run that ends normally, in kilobytes, as time-runs
+// measures it: it starts the run from a small process of its own, since a
+// process started straight from this one would count this one's peak
+// memory as its own.
+long peakKilobytesOf(const std::string& dir, const std::vector<std::string>& args) {
+  std::vector<std::string> runner = {VELMORIX_BUILD_DIR "/time-runs", "1", "0"};
+  ProcessResult timed = runVelmorix(dir, args, {}, runner);
+  EXPECT_EQ(0, timed.status) << timed.err;
+  std::istringstream figures(timed.out);
+  double milliseconds = 0;
+  long kilobytes = 0;
+  figures >> milliseconds >> kilobytes;
+  return kilobytes;
+}
+
 // A line of SORT.DTA costs bounded memory however long it is: what no
 // rule uses is read and counted, never held, and a length that decides an
 // error is still known in full.
@@ -124,8 +138,6 @@ TEST(BoardInputs, HugeLinesCostBoundedMemory) {
   const size_t huge = 64u << 20;
   Board board;
   board.put("FILEINFO.DAT", namedFileInfo({{"CHESS.ZIP", 'A'}}));
-  // Written a piece at a time: a process started from this one counts the
-  // most memory this one has held so far as its own.
   {
     std::ofstream out(board.dir + "/SORT.DTA", std::ios::binary);
     const std::string title(1 << 20, 'T'), description(1 << 20, 'D');
@@ -134,30 +146,18 @@ TEST(BoardInputs, HugeLinesCostBoundedMemory) {
     for (size_t i = 0; i < huge / description.size(); ++i) out << description;
     out << "\r\n";
   }
-  struct Case {
-    std::string tail;
-    int status;
-    std::string err;
-  } cases[] = {
-      {"NH", 0, ""},
-      {"", 5,
-       "velmorix: error 5: Illegal function call: the title (SORT.DTA line 1) is " + std::to_string(huge) +
-           " characters, over 61\n"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.tail);
-    ProcessResult result = runVelmorix(board.dir, {c.tail});
-    EXPECT_EQ(c.status, result.status);
-    EXPECT_EQ(c.err, result.err);
-    // Less than one such line, whatever the build. The figure is at least
-    // this process's own peak, which it took over when started; under the
-    // sanitizers that alone comes near a line, so there the run shows only
-    // above it.
-    struct rusage own {};
-    getrusage(RUSAGE_SELF, &own);
-    EXPECT_LT(result.peakKilobytes, std::max(static_cast<long>(huge / 1024), own.ru_maxrss + 4096));
-    if (c.status == 0) EXPECT_NE(std::string::npos, readFile(board.dir + "/ALLFILES.TXT").find("CHESS.ZIP"));
-  }
+  ProcessResult plain = runVelmorix(board.dir, {"NH"});
+  EXPECT_EQ(0, plain.status);
+  EXPECT_EQ("", plain.err);
+  EXPECT_NE(std::string::npos, readFile(board.dir + "/ALLFILES.TXT").find("CHESS.ZIP"));
+  // Less than one such line, whatever the build.
+  EXPECT_LT(peakKilobytesOf(board.dir, {"NH"}), static_cast<long>(huge / 1024));
+
+  ProcessResult headed = runVelmorix(board.dir, {});
+  EXPECT_EQ(5, headed.status);
+  EXPECT_EQ("velmorix: error 5: Illegal function call: the title (SORT.DTA line 1) is " + std::to_string(huge) +
+                " characters, over 61\n",
+            headed.err);
 }
 
 TEST(BoardInputs, FourThousandRecordsLoadAndSort) {

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -144,12 +143,10 @@ int startVelmorix(const std::string& directory, const ProcessSetup& setup) {
 
 ProcessResult finishVelmorix(const std::string& directory, int pid) {
   int wstatus = 0;
-  struct rusage usage {};
-  wait4(pid, &wstatus, 0, &usage);
+  waitpid(pid, &wstatus, 0);
 
   ProcessResult result;
   result.exited = WIFEXITED(wstatus);
-  result.peakKilobytes = usage.ru_maxrss;
   result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
   for (auto [text, extension] : {std::pair{&result.out, ".out"}, std::pair{&result.err, ".err"}}) {
     std::string path = capturePath(directory, extension);

@@ -54,7 +54,6 @@ struct MemoryRun {
 struct ProcessResult {
   int status = -1;         // exit status, or 128 + signal
   bool exited = false;     // false when a signal ended the process
-  long peakKilobytes = 0;  // the most memory the process held at once
   std::string out;
   std::string err;
 };
