@@ -249,11 +249,15 @@ Board makeBoard(const fs::path& dir) {
   if (chance(3)) fs::create_directory(dir / "CHCKFILE.TXT");
   for (const std::string& name : inputNames(dir)) ageFile(dir / name);
 
+  if (!plain && chance(5)) fs::create_symlink(board.areaFileName, dir / "NEWFILES.TXT");
   if (!plain && chance(5)) fs::create_symlink(board.catalogueName, dir / "HEALTH.TXT");
-  std::vector<std::string> words = {"BU", "FC", "UN", "NA", "NH", "DES", "NO", "HE", "HT", "JS", "BUILD", "NAMES", "HEALTH", "X", "/Q"};
+  std::vector<std::string> words = {"BU",     "FC", "UN", "NA",    "NH",   "DES",  "NO",  "HE",
+                                    "HT",     "JS", "BUILD", "NAMES", "HEALTH", "X", "/Q",  "NEW",
+                                    "NEW0",   "NEW30", "NEW99999999999"};
   std::vector<std::string> listingNames = {"AOUT.TXT", "ASUB\\LIST.TXT", "AFILEINFO.DAT", "Asort.dta", "A",
                                            "AAREAA\\OUT.TXT", "AC:\\OUT.TXT", "AAREAB", "A\"Q\"", "AA..B",
-                                           "ANOWHERE\\X.TXT", "AFILEA.BBS", "ATEMP2.$$$"};
+                                           "ANOWHERE\\X.TXT", "AFILEA.BBS", "ATEMP2.$$$",
+                                           "ANEWFILES.TXT"};
   for (size_t i = below(6); i > 0; --i) board.args.push_back(randomCase(chance(80) ? pick(words) : pick(listingNames)));
   if (chance(10)) board.args.push_back(randomBytes(8));
   return board;

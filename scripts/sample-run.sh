@@ -1,6 +1,8 @@
 #!/bin/sh
 # Builds the program and runs it on the sample board of examples/board, in a
-# scratch copy so the repository stays as it is.
+# scratch copy so the repository stays as it is. The run's date is the
+# board's own, 06-02-1990, unless SOURCE_DATE_EPOCH is set, so that the same
+# board gives the same listings and NEWFILES.TXT shows its last week.
 set -eu
 cd "$(dirname "$0")/.."
 # Ninja when it is there, unless the build directory was made with another
@@ -16,7 +18,9 @@ cp examples/board/SORT.DTA "$board/"
 ./build/make-board "$board"
 velmorix="$(pwd)/build/velmorix"
 status=0
-(cd "$board" && "$velmorix" BU FC HE HT JS) || status=$?
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-644328000}
+export SOURCE_DATE_EPOCH
+(cd "$board" && "$velmorix" BU FC HE HT JS NEW) || status=$?
 echo
 echo "Sample board and its outputs: $board"
 ls -l "$board"

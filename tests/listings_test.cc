@@ -41,6 +41,7 @@ TEST(ListingsEndToEnd, RealRunWritesWhatTheMemoryRunWrites) {
   } cases[] = {
       {"BU", {"ALLFILES.TXT", "FILEA.BBS"}, "GENERATING FILE AREA A IN ALLFILES.TXT\n"},
       {"AOUT\\LIST.TXT", {"out/LIST.TXT"}, "GENERATING FILE AREA A IN OUT\\LIST.TXT\n"},
+      {"NEW", {"ALLFILES.TXT", "NEWFILES.TXT"}, "GENERATING FILE AREA A IN NEWFILES.TXT\n"},
       {"HE NO", {"HEALTH.TXT"}, "READING SORT.DTA FILE\n                        WRITING HEALTH.TXT\n"},
   };
   for (const auto& c : cases) {
@@ -102,6 +103,41 @@ TEST(ListingsEndToEnd, ListingNamesThatFail) {
                                                  std::to_string(c.status) + "\n"))
         << result.out;
     EXPECT_EQ(before, snapshot(dir));
+  }
+}
+
+// A NEWFILES.TXT that is another name of an input, or of the master listing
+// just written, fails with 55 before it is written: the file it stands for
+// keeps what it held.
+TEST(ListingsEndToEnd, NewFilesThatWouldReplaceAnotherFileFail) {
+  const struct {
+    std::string target;  // what NEWFILES.TXT is made a name of
+    bool symbolic;
+    std::string word;
+  } cases[] = {
+      {"SORT.DTA", true, "NO"},
+      {"FILEINFO.DAT", false, "NO"},
+      {"out/LIST.TXT", false, "AOUT\\LIST.TXT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    std::string dir = exampleBoard();
+    if (!fileExists(dir + "/" + c.target)) writeFile(dir + "/" + c.target, "earlier listing");
+    if (c.symbolic)
+      fs::create_symlink(c.target, dir + "/NEWFILES.TXT");
+    else
+      fs::create_hard_link(dir + "/" + c.target, dir + "/NEWFILES.TXT");
+    std::string held = readFile(dir + "/" + c.target);
+
+    ProcessResult result = runVelmorix(dir, {c.word, "NEW"}, kJune2nd1990);
+    EXPECT_EQ(55, result.status);
+    EXPECT_EQ("velmorix: error 55: File already open: NEWFILES.TXT\n", result.err);
+    EXPECT_NE(std::string::npos, result.out.find("at address 0010:0000")) << result.out;
+    if (c.word == "NO") {
+      EXPECT_EQ(held, readFile(dir + "/" + c.target));
+    } else {  // the master listing, whole
+      EXPECT_NE(std::string::npos, readFile(dir + "/" + c.target).find("PAINT.EXE"));
+    }
   }
 }
 

@@ -159,7 +159,7 @@ TEST(WebPageInBrowser, SampleBoardPageAndItsScreenshot) {
     return;
   }
   expectQuietLoad(*facts);
-  EXPECT_EQ(18u, (*facts)["rows"].size());  // every file but the one of area Q
+  EXPECT_EQ(20u, (*facts)["rows"].size());  // every file but the one of area Q
   EXPECT_EQ("\x89PNG", readFile((kept / "ALLFILES.png").string()).substr(0, 4));
 }
 

@@ -8,8 +8,9 @@
 // A step starts with the detail 0. A file's last bytes are written when it
 // is closed, and each phase closes its own files within its step: the
 // master listing at its end with the detail 0 again, so that a full disk
-// at that close is 0007:0000 whatever phase comes next; an area listing
-// file when the next row begins, the last one at the last row.
+// at that close is 0007:0000 whatever phase comes next, and the new files
+// the same at 0010:0000; an area listing file when the next row begins,
+// the last one at the last row.
 #pragma once
 
 #include <string>
@@ -32,6 +33,8 @@ enum Step : int {
   kAreaListings = 8,      // detail is the area row
   kWebListing = 14,       // the listing as a web page, with HT
   kJsonListing = 15,      // the catalogue as data, with JS
+  kNewFiles = 16,         // NEWFILES.TXT: detail is the area row, or with NA the
+                          // entry; then with HT NEWFILES.HTM, detail 0
   kDirectoryCheck = 10,   // detail is the area row and a CheckPart
   kClosingCatalogue = 11,
   kClosingScreen = 12,

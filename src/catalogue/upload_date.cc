@@ -23,4 +23,9 @@ std::optional<Date> readUploadDate(std::string_view stored) {
   return date;
 }
 
+bool uploadedOnOrAfter(std::string_view stored, long day) {
+  std::optional<Date> date = readUploadDate(stored);
+  return date && dayNumber(*date) >= day;
+}
+
 }  // namespace velmorix

@@ -16,4 +16,8 @@ namespace velmorix {
 // of a year that has none, any other separator).
 std::optional<Date> readUploadDate(std::string_view stored);
 
+// True when a stored upload date names the given day (see dayNumber) or a
+// later one; a text that is no real date never does.
+bool uploadedOnOrAfter(std::string_view stored, long day);
+
 }  // namespace velmorix

@@ -39,6 +39,12 @@ std::unique_ptr<HostFile> Files::open(std::string_view dosName, OpenMode mode) {
   return file;
 }
 
+bool Files::isSameFile(std::string_view dosName, std::string_view otherName) {
+  std::string path = resolve(dosName);
+  std::string other = resolve(otherName);
+  return path == other || sameFile(disk_.status(path), disk_.status(other));
+}
+
 void Files::erase(std::string_view dosName) { disk_.remove(resolve(dosName)); }
 
 std::vector<std::string> Files::protect(std::string_view dosName) {

@@ -29,6 +29,9 @@ class Files {
   // that is one of the protected inputs, under any name or link, fails
   // with 55 before anything of it changes.
   std::unique_ptr<HostFile> open(std::string_view dosName, OpenMode mode);
+  // True when two DOS names stand for one file: the same host name, or two
+  // names of one existing file.
+  bool isSameFile(std::string_view dosName, std::string_view otherName);
   // Erases a file by its DOS name; a missing file is no failure.
   void erase(std::string_view dosName);
   // Keeps the file a DOS name stands for, and every host file whose name

@@ -243,7 +243,7 @@ TEST(MasterListing, NoListingLeavesTheOldListing) {
 TEST(ListingPhases, ProgressLineStandsAloneOnRow15) {
   const struct {
     std::string name;
-    MasterListingOptions options;
+    PageOptions options;
     bool areaListings;
     std::string row15;
   } cases[] = {

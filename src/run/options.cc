@@ -1,5 +1,6 @@
 #include "run/options.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "host/names.h"
@@ -12,6 +13,16 @@ bool isSeparator(char c) { return c == ' ' || c == '\t'; }
 
 bool startsWith(std::string_view word, std::string_view prefix) {
   return word.size() >= prefix.size() && word.substr(0, prefix.size()) == prefix;
+}
+
+// The days a word beginning NEW asks for: the digits after NEW, else 7; a
+// number too large for any date counts as the most days.
+int newFilesDays(std::string_view word) {
+  long days = 0;
+  size_t i = 3;
+  for (; i < word.size() && word[i] >= '0' && word[i] <= '9'; ++i)
+    days = std::min<long>(days * 10 + (word[i] - '0'), kMostNewFilesDays);
+  return i == 3 ? kDefaultNewFilesDays : static_cast<int>(days);
 }
 
 }  // namespace
@@ -68,6 +79,7 @@ RunOptions readRunOptions(std::string_view tail, Warnings& warnings) {
     if (is("HT")) options.webListing = true;
     if (is("JS")) options.jsonListing = true;
     if (is("HE")) options.healthReport = true;
+    if (is("NEW")) options.newFilesDays = newFilesDays(word);
     // A typo such as FX for FC would otherwise skip its phase unsaid.
     if (!known) warnings.warn("switch word means nothing, ignored", word);
   }

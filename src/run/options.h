@@ -1,6 +1,7 @@
 // The switch words of the command line and the settings they give a run.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +23,13 @@ struct RunOptions {
   bool webListing = false;        // HT: the listing as a web page, .HTM
   bool jsonListing = false;       // JS: the whole catalogue as data, .JSON
   bool healthReport = false;      // HE: HEALTH.TXT, the faults of the inputs
+  // NEWn: also NEWFILES.TXT, the files uploaded in the last n days.
+  std::optional<int> newFilesDays;
 };
+
+// The days of NEW without a number, and the most a number gives.
+inline constexpr int kDefaultNewFilesDays = 7;
+inline constexpr int kMostNewFilesDays = 99999;
 
 // The most words the command line is read for.
 inline constexpr int kCommandWordLimit = 10;

@@ -19,6 +19,7 @@ std::string flags(const RunOptions& o) {
   if (o.webListing) s += "HT ";
   if (o.jsonListing) s += "JS ";
   if (o.healthReport) s += "HE ";
+  if (o.newFilesDays) s += "NEW" + std::to_string(*o.newFilesDays) + " ";
   return s + "[" + o.listingName + "]";
 }
 
@@ -57,6 +58,14 @@ TEST(RunOptionsTest, SwitchWords) {
       {"H J AHT", "[HT]"},
       {"health h", "HE [ALLFILES.TXT]"},
       {"HELP", "HE [ALLFILES.TXT]"},
+      {"new", "NEW7 [ALLFILES.TXT]"},
+      {"NEW30 NO", "NO NEW30 [ALLFILES.TXT]"},
+      {"NEW0", "NEW0 [ALLFILES.TXT]"},
+      {"NEWFILES NEW12X", "NEW12 [ALLFILES.TXT]"},
+      {"NEW3 NEW", "NEW7 [ALLFILES.TXT]"},
+      {"NEW99999999999999999999", "NEW99999 [ALLFILES.TXT]"},
+      {"NE NEXT", "[ALLFILES.TXT]"},
+      {"ANEWFILES.TXT", "[NEWFILES.TXT]"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.expected, flags(optionsOf(c.tail))) << '"' << c.tail << '"';
 }

@@ -8,6 +8,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "areas/area_file.h"
 #include "areas/area_table.h"
@@ -26,6 +27,7 @@
 #include "listings/json_listing.h"
 #include "listings/listing_steps.h"
 #include "listings/master_listing.h"
+#include "listings/new_files.h"
 #include "listings/web_listing.h"
 #include "output/services.h"
 #include "output/text_output.h"
@@ -77,6 +79,7 @@ constexpr std::string_view kUsage =
     "  NO         write no master listing\n"
     "  HT         also write the listing as a web page, ALLFILES.HTM\n"
     "  JS         also write the whole catalogue as JSON data, ALLFILES.JSON\n"
+    "  NEWn       also write NEWFILES.TXT: the files of the last n days (NEW: 7)\n"
     "  HE         write HEALTH.TXT, the faults of FILEINFO.DAT and SORT.DTA\n"
     "  /?         show this text (also -?, -H, --HELP) and do nothing else\n"
     "  --VERSION  show the version and do nothing else\n"
@@ -91,8 +94,15 @@ constexpr std::string_view kUsage =
     "unchanged.\n"
     "See velmorix(1) for the error numbers and what to do about each.\n";
 
-MasterListingOptions masterListingOptions(const RunOptions& options) {
+PageOptions masterListingOptions(const RunOptions& options) {
   return {options.listingName, options.showUploader, options.noAreas, options.noHeaders, options.areaDescriptions};
+}
+
+// The new files from the first new day on, beside the master listing that
+// this run wrote, if it wrote one.
+NewFilesOptions newFilesOptions(const RunOptions& o, long firstDay) {
+  return {o.showUploader, o.noAreas, o.noHeaders, o.areaDescriptions, firstDay,
+          o.noListing ? std::nullopt : std::optional<std::string>(o.listingName)};
 }
 
 void closingScreen(Console& console) {
@@ -103,14 +113,19 @@ void closingScreen(Console& console) {
 }
 
 // The outputs written beside the master listing take its name with their
-// own extension; one that would be the listing itself fails before anything
-// is written.
-void checkNamesBesideListing(const RunOptions& options) {
-  if (options.noListing) return;
-  for (auto [wanted, extension] : {std::pair{options.webListing, ".HTM"}, std::pair{options.jsonListing, ".JSON"}}) {
-    std::string name = besideListing(options.listingName, extension);
-    if (wanted && sameDosName(name, options.listingName)) fail(kFileAlreadyOpen, name);
-  }
+// own extension, the new files have names of their own; an output that
+// would be another one of the run, which it would replace, fails before
+// anything is written.
+void checkOutputNames(const RunOptions& options) {
+  std::vector<std::string> names;
+  if (!options.noListing) names.push_back(options.listingName);
+  if (options.webListing) names.push_back(besideListing(options.listingName, ".HTM"));
+  if (options.jsonListing) names.push_back(besideListing(options.listingName, ".JSON"));
+  if (options.newFilesDays) names.emplace_back(kNewFilesName);
+  if (options.newFilesDays && options.webListing) names.emplace_back(kNewFilesPageName);
+  for (size_t i = 1; i < names.size(); ++i)
+    for (size_t j = 0; j < i; ++j)
+      if (sameDosName(names[i], names[j])) fail(kFileAlreadyOpen, names[i]);
 }
 
 void writeWebPage(Run& run) {
@@ -118,6 +133,17 @@ void writeWebPage(Run& run) {
   WebPage page{besideListing(options.listingName, ".HTM"), run.listingTitle.text,
                options.noAreas ? "Every file of the board, in name order." : "Every file of the board, by file area.",
                std::nullopt};
+  writeWebListing(run.services, page, WebLayout{options.noAreas, options.showUploader}, run.catalogue,
+                  *run.catalogueFile, run.areas, run.host.clock.today(), run.output);
+}
+
+// NEWFILES.HTM: the web page of the files uploaded since the first new day.
+void writeNewFilesPage(Run& run, long firstDay) {
+  const RunOptions& options = run.options;
+  Date since = dateOfDayNumber(firstDay);
+  std::string intro = "The files uploaded on " + headerDate(since.month, since.day, since.year) + " or later" +
+                      (options.noAreas ? ", in name order." : ", by file area.");
+  WebPage page{std::string(kNewFilesPageName), run.listingTitle.text + ": new files", intro, firstDay};
   writeWebListing(run.services, page, WebLayout{options.noAreas, options.showUploader}, run.catalogue,
                   *run.catalogueFile, run.areas, run.host.clock.today(), run.output);
 }
@@ -146,7 +172,7 @@ void runSequence(Run& run, std::string_view commandTail) {
   enter(run, kReadingOptions);
   lockBoard(run);
   run.options = readRunOptions(commandTail, run.host.warnings);
-  checkNamesBesideListing(run.options);
+  checkOutputNames(run.options);
   // No output file may ever replace SORT.DTA, under whatever name it is
   // given; FILEINFO.DAT is kept safe the same way once it is open.
   protectInput(run.files, "SORT.DTA", run.host.warnings);
@@ -183,6 +209,14 @@ void runSequence(Run& run, std::string_view commandTail) {
   if (run.options.jsonListing)
     writeJsonListing(run.services, besideListing(run.options.listingName, ".JSON"), run.catalogue,
                      *run.catalogueFile, run.areas, run.listingTitle.text, run.host.clock.today(), run.output);
+
+  enter(run, kNewFiles);
+  if (run.options.newFilesDays) {
+    long firstDay = firstNewDay(run.host.clock.today(), *run.options.newFilesDays);
+    writeNewFiles(run.services, newFilesOptions(run.options, firstDay), run.catalogue, *run.catalogueFile,
+                  run.listingTitle, run.areas, run.output);
+    if (run.options.webListing) writeNewFilesPage(run, firstDay);
+  }
 
   enter(run, kDirectoryCheck);
   if (run.options.fileCheck)

@@ -18,7 +18,9 @@ using velmorix::FileInfoValues;
 
 // Areas A (utilities), B (communications), C (games) and G (graphics), and
 // one file left in area Q, which SORT.DTA no longer names. Most names are in
-// the counted form the board writes; a few are plain.
+// the counted form the board writes; a few are plain. The sample run's date
+// is 06-02-1990: the uploads of its last seven days are in A, B and G, none
+// in C.
 std::vector<FileInfoValues> sampleFiles() {
   return {
       {"NEWUSER.TXT", true, 'A', "06-01-90", "Read this first: how the board works", "", "SYSOP", 1021, 388},
@@ -40,7 +42,7 @@ std::vector<FileInfoValues> sampleFiles() {
       {"README.TXT", true, 'B', "01-15-90", "About the files in this area", "", "SYSOP", 64, 1450},
       {"EMPIRE3.ZIP", true, 'C', "01-29-90", "Strategy war game for 1 to 4 players", "EGA or CGA", "KEN YAMADA",
        612, 354118},
-      {"TETRIX.ZIP", true, 'C', "05-30-90", "Falling blocks puzzle game", "Great with a joystick", "LISA MARTIN",
+      {"TETRIX.ZIP", true, 'C', "04-30-90", "Falling blocks puzzle game", "Great with a joystick", "LISA MARTIN",
        890, 72455},
       {"CHESS21.ZIP", true, 'C', "04-04-90", "Chess with 12 levels of play", "Saves games in standard notation",
        "BOB GRANT", 134, 143009},
@@ -53,6 +55,11 @@ std::vector<FileInfoValues> sampleFiles() {
       {"FRACTALS.ZIP", true, 'G', "05-30-90", "Fractal landscapes, 30 VGA pictures", "", "GREG HOLLIS", 23,
        3301377},
       {"OLDNEWS.TXT", true, 'Q', "12-24-89", "Board news from last year", "Area closed", "SYSOP", 5, 742},
+      // The latest uploads, the board's last records.
+      {"ZMODEM3.ZIP", true, 'B', "05-28-90", "ZMODEM protocol driver, crash recovery", "For any terminal program",
+       "ALAN PERCY", 12, 40960},
+      {"VGADEMO.ZIP", true, 'G', "06-02-90", "VGA demo: 256 colours in motion", "Uploaded today", "MIKE OWENS", 3,
+       286720},
   };
 }
 
@@ -65,10 +72,10 @@ const std::vector<std::string> kAreaFiles = {
     "areas/utils/newuser.txt", "areas/utils/arctool2.zip", "areas/utils/dskcache.zip", "areas/utils/LIST77.ZIP",
     "areas/utils/pkz110.exe",
     "areas/comms/termpro4.zip", "areas/comms/qmail30.zip", "areas/comms/bbslist.txt", "areas/comms/fossil5.zip",
-    "areas/comms/readme.txt", "areas/comms/termpro3.zip",
+    "areas/comms/readme.txt", "areas/comms/termpro3.zip", "areas/comms/zmodem3.zip",
     "areas/games/empire3.zip", "areas/games/tetrix.zip", "areas/games/readme.txt", "areas/games/saves/",
     "areas/uploads/gifvu23.zip", "areas/uploads/SHUTTLE.GIF", "areas/uploads/paintkit.zip",
-    "areas/uploads/newfile.zip", "areas/uploads/Upload notes.txt", "areas/uploads/.lock",
+    "areas/uploads/newfile.zip", "areas/uploads/vgademo.zip", "areas/uploads/Upload notes.txt", "areas/uploads/.lock",
 };
 
 bool writeAreaFiles(const std::filesystem::path& board) {

@@ -1,0 +1,191 @@
+#include "listings/listing_pages.h"
+
+#include <cstdio>
+
+#include "areas/area_file.h"
+#include "base/failure.h"
+#include "catalogue/record.h"
+#include "catalogue/upload_date.h"
+#include "listings/listing_steps.h"
+#include "listings/record_fetcher.h"
+#include "output/template.h"
+
+namespace velmorix {
+
+namespace {
+
+const std::string kRuleLine(74, '-');
+constexpr std::string_view kHeadingLine1 = "FILENAME.EXT    SIZE   FILEDATE           DESCRIPTION #1";
+constexpr std::string_view kHeadingLine2 = "                # DOWNLOADED              DESCRIPTION #2";
+constexpr std::string_view kHeadingLine2Uploader = "  UPLOADED BY                             DESCRIPTION #2";
+constexpr std::string_view kFormFeed = "\f";
+
+// What the pages keep while they are written: the page count and the
+// line-2 form.
+struct Listing {
+  const Services& services;
+  Clock& clock;
+  const PageOptions& options;
+  const PageHeading& heading;
+  const Catalogue& catalogue;
+  const TextLine& title;
+  OutputTextFile& file;
+  RecordFetcher& records;
+  int pageLineCount = 0;
+  UsingTemplate entryTemplate2;
+  std::string_view headingLine2;
+  int areaRow = 0;  // the row of SORT.DTA being listed by area
+};
+
+// The blanks that centre a header line of a text and `around` characters
+// more: half of what is left of the header's width, rounded down. A line too long
+// to centre has no such number of blanks; the failure says what was too
+// long, and how long it may be.
+std::string centringBlanks(long long textLength, long long around, const std::string& what) {
+  long long room = kHeaderWidth - textLength - around;
+  if (room < 0)
+    fail(kIllegalFunctionCall, what + " is " + std::to_string(textLength) + " characters, over " +
+                                   std::to_string(kHeaderWidth - around));
+  return std::string(static_cast<size_t>(room / 2), ' ');
+}
+
+const std::string kTitleName = "the title (SORT.DTA line 1)";
+
+std::string pageDate(const Listing& listing) {
+  Date date = listing.clock.today();
+  return headerDate(date.month, date.day, date.year);
+}
+
+// The title line: the indent, then the words. Every form first makes room
+// for the title as if the same characters followed it, which fails for a
+// title too long for the header.
+std::string titleLine(const Listing& listing, const std::string& words) {
+  std::string indent =
+      centringBlanks(static_cast<long long>(listing.title.length), kTitleFollowerWidth, kTitleName);
+  if (!listing.heading.sinceDay) return indent + words;
+  size_t width = kRuleLine.size();
+  return std::string(words.size() < width ? (width - words.size()) / 2 : 0, ' ') + words;
+}
+
+// The page header; returns the page count it leaves, one less than the
+// lines it writes.
+int writeHeader(Listing& listing, const AreaEntry* area) {
+  const PageHeading& heading = listing.heading;
+  OutputTextFile& file = listing.file;
+  int count = 5;
+  writeText(file, kRuleLine, true);
+  if (area == nullptr) {
+    std::string words = std::string(heading.allFilesBefore) + listing.title.text;
+    words += heading.allFilesAfter;
+    writeText(file, titleLine(listing, words + pageDate(listing)), true);
+  } else {
+    if (listing.options.areaDescriptions) {
+      std::string what = "the description of " + areaRowName(area->letter, listing.areaRow);
+      writeText(file, centringBlanks(static_cast<long long>(area->descriptionLength), 0, what) + area->description,
+                true);
+      count = 6;
+    }
+    std::string words = listing.title.text + " AREA " + area->letter;
+    words += heading.areaAfter;
+    writeText(file, titleLine(listing, words + pageDate(listing)), true);
+  }
+  writeText(file, kHeadingLine1, true);
+  writeText(file, listing.headingLine2, true);
+  writeText(file, kRuleLine, true);
+  writeText(file, "", true);
+  return count;
+}
+
+void writeFormFeed(Listing& listing) {
+  writeText(listing.file, kFormFeed, true);
+  listing.pageLineCount = 0;
+}
+
+// An area starts a page of its own: the form feed ends the page before
+// unless a full page has ended it already.
+void startAreaPage(Listing& listing) {
+  if (listing.pageLineCount != 0 && !listing.options.noHeaders) writeFormFeed(listing);
+}
+
+// The record of a catalogue entry when the listing holds it, else nothing.
+// Every entry's record is fetched in listing order, so that the fetcher
+// reads them in batches.
+const FileInfoRecord* listedRecord(Listing& listing, int entry) {
+  const FileInfoRecord& record = listing.records.fetch(entry);
+  const std::optional<long>& since = listing.heading.sinceDay;
+  if (since && !uploadedOnOrAfter(record.uploadDate(), *since)) return nullptr;
+  return &record;
+}
+
+// One catalogue entry: the header before it when a page begins, the form
+// feed after it when the page is full.
+void writeListingEntry(Listing& listing, int entry, const FileInfoRecord& record, const AreaEntry* area) {
+  if (listing.pageLineCount == 0 && !listing.options.noHeaders) listing.pageLineCount = writeHeader(listing, area);
+
+  std::string_view name(listing.catalogue.name(entry), kNameLength);
+  writeFormatted(listing.file, kEntryTemplate1,
+                 {name, record.fileSize(), record.uploadDate(), record.descriptionLine1()});
+  if (listing.options.showUploader)
+    writeFormatted(listing.file, listing.entryTemplate2, {record.uploaderName(), record.descriptionLine2()});
+  else
+    writeFormatted(listing.file, listing.entryTemplate2,
+                   {static_cast<int>(record.downloadCount()), record.descriptionLine2()});
+
+  listing.pageLineCount += 2;
+  if (listing.pageLineCount >= kPageLength) writeFormFeed(listing);
+}
+
+void listByArea(Listing& listing, const AreaTable& areas) {
+  for (int row = 1; row <= areas.areaCount; ++row) {
+    listing.services.location.at(row);
+    listing.areaRow = row;
+    const AreaEntry& area = areas.row(row);
+    if (!isValidAreaLetter(area.letter)) continue;
+    showProgressLine(listing.services.console, 20,
+                     {"GENERATING FILE AREA ", std::string_view(&area.letter, 1), " IN ", listing.options.name});
+    // Every file: the page breaks as the area begins, so an area without
+    // entries leaves none for the next one to write. A selection breaks it
+    // at the area's first file, so an area with none leaves no trace.
+    bool pageStarted = !listing.heading.sinceDay;
+    if (pageStarted) startAreaPage(listing);
+    for (int entry : entriesOfArea(listing.catalogue, area.letter)) {
+      const FileInfoRecord* record = listedRecord(listing, entry);
+      if (record == nullptr) continue;
+      if (!pageStarted) startAreaPage(listing);
+      pageStarted = true;
+      writeListingEntry(listing, entry, *record, &area);
+    }
+  }
+}
+
+void listAllFiles(Listing& listing) {
+  showProgressLine(listing.services.console, 20, {"GENERATING ", listing.options.name, " FOR ALL FILES "});
+  for (int entry = 1; entry <= listing.catalogue.catalogueCount; ++entry) {
+    listing.services.location.at(entry);
+    if (const FileInfoRecord* record = listedRecord(listing, entry)) writeListingEntry(listing, entry, *record, nullptr);
+  }
+}
+
+}  // namespace
+
+std::string headerDate(int month, int day, int year) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d-%02d-%04d", month % 100, day % 100, year % 10000);
+  return text;
+}
+
+void writeListingPages(const Services& services, Clock& clock, const PageOptions& options, const PageHeading& heading,
+                       const Catalogue& catalogue, HostFile& records, const TextLine& title, const AreaTable& areas,
+                       OutputTextFile& file) {
+  bool uploader = options.showUploader;
+  RecordFetcher fetcher(records, catalogue, options.noAreas ? nullptr : &areas);
+  Listing listing{services, clock, options, heading, catalogue, title, file, fetcher, 0,
+                  uploader ? kEntryTemplate2Uploader : kEntryTemplate2,
+                  uploader ? kHeadingLine2Uploader : kHeadingLine2};
+  if (options.noAreas)
+    listAllFiles(listing);
+  else
+    listByArea(listing, areas);
+}
+
+}  // namespace velmorix
