@@ -141,6 +141,42 @@ TEST(ListingsEndToEnd, NewFilesThatWouldReplaceAnotherFileFail) {
   }
 }
 
+// The web page or the data that is another name of the master listing just
+// written, or of an input, fails with 55 before it is opened: the file it
+// stands for keeps what it held.
+TEST(ListingsEndToEnd, WebPageOrDataThatWouldReplaceAnotherFileFail) {
+  const struct {
+    std::string name;    // the output made a name of the target
+    std::string target;
+    bool symbolic;
+    std::vector<std::string> words;
+    std::string address;
+  } cases[] = {
+      {"ALLFILES.HTM", "ALLFILES.TXT", true, {"HT"}, "000E:0000"},
+      {"ALLFILES.JSON", "ALLFILES.TXT", false, {"JS"}, "000F:0000"},
+      {"ALLFILES.HTM", "SORT.DTA", true, {"NO", "HT"}, "000E:0000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name + " " + c.target);
+    std::string dir = exampleBoard();
+    if (!fileExists(dir + "/" + c.target)) writeFile(dir + "/" + c.target, "earlier listing");
+    if (c.symbolic)
+      fs::create_symlink(c.target, dir + "/" + c.name);
+    else
+      fs::create_hard_link(dir + "/" + c.target, dir + "/" + c.name);
+    std::string held = readFile(dir + "/" + c.target);
+
+    ProcessResult result = runVelmorix(dir, c.words, kJune2nd1990);
+    EXPECT_EQ(55, result.status);
+    EXPECT_EQ("velmorix: error 55: File already open: " + c.name + "\n", result.err);
+    EXPECT_NE(std::string::npos, result.out.find("at address " + c.address)) << result.out;
+    if (c.target == "ALLFILES.TXT")  // the master listing, whole
+      EXPECT_NE(std::string::npos, readFile(dir + "/" + c.target).find("PAINT.EXE"));
+    else
+      EXPECT_EQ(held, readFile(dir + "/" + c.target));
+  }
+}
+
 // HEALTH.TXT is kept from replacing an input as every output is: through a
 // link it would write SORT.DTA, so the run fails before anything is written.
 TEST(ListingsEndToEnd, HealthReportThatWouldReplaceAnInputFails) {

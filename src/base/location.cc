@@ -18,6 +18,7 @@ const char* stepWork(int step) {
     case kAreaListings: return "writing the area listings";
     case kWebListing: return "writing the web listing";
     case kJsonListing: return "writing the catalogue as data";
+    case kNewFiles: return "writing the new files";
     case kDirectoryCheck: return "checking the area directories";
     case kClosingCatalogue: return "closing FILEINFO.DAT";
     case kClosingScreen: return "showing the closing screen";

@@ -50,7 +50,7 @@ TEST(TerminalDisplayTest, FramesDrawOnlyWhatChanged) {
 TEST(TerminalDisplayTest, CellsNeverDriveTheTerminal) {
   ScreenImage screen;
   put(screen, 1, 1, "\x1b[2J\x9b\x01\xdb!");
-  EXPECT_EQ("\x1b[H\x1b[2J\x1b[1;1H?[2J???!\x1b[1;9H", TerminalDisplay::frame(ScreenImage(), screen, true, false));
+  EXPECT_EQ("\x1b[H\x1b[2J\x1b[1;1H?[2J??" "?!\x1b[1;9H", TerminalDisplay::frame(ScreenImage(), screen, true, false));
   EXPECT_EQ("\x1b[H\x1b[2J\x1b[1;1H\xe2\x86\x90[2J\xc2\xa2\xe2\x98\xba\xe2\x96\x88!\x1b[1;9H",
             TerminalDisplay::frame(ScreenImage(), screen, true, true));
 }

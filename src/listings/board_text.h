@@ -28,10 +28,17 @@ class GlyphTable {
   std::string_view operator[](unsigned char byte) const { return {text_[byte].data(), length_[byte]}; }
   const char* bytes(unsigned char byte) const { return text_[byte].data(); }
   size_t length(unsigned char byte) const { return length_[byte]; }
+  // True when each of the 8 bytes at `text` is written as itself, as most
+  // board text is, so that the 8 are copied at once.
+  bool plainEight(const char* text) const {
+    auto plain = [&](int i) { return plain_[static_cast<unsigned char>(text[i])]; };
+    return (plain(0) & plain(1) & plain(2) & plain(3) & plain(4) & plain(5) & plain(6) & plain(7)) != 0;
+  }
 
  private:
   std::array<std::array<char, kLongest>, 256> text_{};
   std::array<uint8_t, 256> length_{};
+  std::array<uint8_t, 256> plain_{};
 };
 
 // Board text as an output shows it: without trailing blanks, and without

@@ -12,7 +12,7 @@
 #include "catalogue/upload_date.h"
 #include "host/code_page.h"
 #include "host/names.h"
-#include "listings/master_listing.h"
+#include "listings/listing_pages.h"
 #include "listings/record_fetcher.h"
 
 namespace velmorix {

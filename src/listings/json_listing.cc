@@ -6,6 +6,7 @@
 #include <string>
 
 #include "areas/area_file.h"
+#include "base/failure.h"
 #include "catalogue/record.h"
 #include "catalogue/upload_date.h"
 #include "listings/board_text.h"
@@ -62,40 +63,52 @@ void putSize(LineBuffer& out, float size) {
 void putFile(LineBuffer& out, const Catalogue& catalogue, const std::array<bool, 256>& listed, int entry,
              const FileInfoRecord& record) {
   const char* bytes = record.bytes.data();
+  const GlyphTable& glyphs = jsonGlyphs();
   unsigned char letter = catalogue.areaLetter(entry);
+  // Each text's quotes go with the literal beside it.
   out.put("{\"record\":");
   out.putNumber(catalogue.recordNumber(entry));
-  out.put(",\"name\":");
-  putText(out, std::string_view(catalogue.name(entry), kNameLength));
+  out.put(",\"name\":\"");
+  out.putBoardText(std::string_view(catalogue.name(entry), kNameLength), glyphs);
   // The letter is one character, a blank one included.
-  out.put(",\"area\":\"");
-  out.put(jsonGlyphs()[letter]);
+  out.put("\",\"area\":\"");
+  out.put(glyphs[letter]);
   out.put(listed[letter] ? "\",\"listed\":true,\"size\":" : "\",\"listed\":false,\"size\":");
   putSize(out, record.fileSize());
-  out.put(",\"uploadDate\":");
-  putText(out, record.uploadDate());
-  out.put(",\"isoDate\":");
-  std::optional<Date> uploaded = readUploadDate(record.uploadDate());
-  if (uploaded)
-    putIsoDate(out, *uploaded);
-  else
+  out.put(",\"uploadDate\":\"");
+  out.putBoardText(record.uploadDate(), glyphs);
+  out.put("\",\"isoDate\":");
+  // A date that reads as one is written from its own digits: the century
+  // the year pivot gives, then the year, month and day as they stand.
+  std::string_view stored = record.uploadDate();
+  if (std::optional<Date> uploaded = readUploadDate(stored)) {
+    char iso[] = "\"YYYY-MM-DD\"";
+    iso[1] = uploaded->year < 2000 ? '1' : '2';
+    iso[2] = uploaded->year < 2000 ? '9' : '0';
+    stored.copy(iso + 3, 2, 6);
+    stored.copy(iso + 6, 2, 0);
+    stored.copy(iso + 9, 2, 3);
+    out.put(std::string_view(iso, sizeof iso - 1));
+  } else {
     out.put("null");
+  }
   out.put(",\"downloads\":");
   out.putNumber(record.downloadCount());
-  out.put(",\"uploader\":");
-  putText(out, fieldText(bytes + kUploaderNameOffset, kUploaderNameWidth));
-  out.put(",\"description\":[");
-  putText(out, fieldText(bytes + kDescriptionLine1Offset, kDescriptionWidth));
-  out.put(",");
-  putText(out, fieldText(bytes + kDescriptionLine2Offset, kDescriptionWidth));
-  out.put("]}");
+  out.put(",\"uploader\":\"");
+  out.putBoardText(fieldText(bytes + kUploaderNameOffset, kUploaderNameWidth), glyphs);
+  out.put("\",\"description\":[\"");
+  out.putBoardText(fieldText(bytes + kDescriptionLine1Offset, kDescriptionWidth), glyphs);
+  out.put("\",\"");
+  out.putBoardText(fieldText(bytes + kDescriptionLine2Offset, kDescriptionWidth), glyphs);
+  out.put("\"]}");
 }
 
 }  // namespace
 
 void writeJsonListing(const Services& services, std::string_view name, const Catalogue& catalogue,
                       HostFile& records, const AreaTable& areas, std::string_view title, const Date& runDate,
-                      OutputTextFile& channel) {
+                      const std::optional<std::string>& masterListing, OutputTextFile& channel) {
+  if (masterListing && services.files.isSameFile(name, *masterListing)) fail(kFileAlreadyOpen, std::string(name));
   showProgressLine(services.console, 20, {"GENERATING ", name});
   channel = createTextFile(services.files, name);
   LineBuffer out(channel);

@@ -3,6 +3,8 @@
 // software.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "areas/area_table.h"
@@ -26,6 +28,6 @@ namespace velmorix {
 // trailing blanks dropped. One area or file per line.
 void writeJsonListing(const Services& services, std::string_view name, const Catalogue& catalogue,
                       HostFile& records, const AreaTable& areas, std::string_view title, const Date& runDate,
-                      OutputTextFile& channel);
+                      const std::optional<std::string>& masterListing, OutputTextFile& channel);
 
 }  // namespace velmorix

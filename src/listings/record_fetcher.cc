@@ -12,8 +12,22 @@ RecordFetcher::RecordFetcher(HostFile& file, const Catalogue& catalogue, const A
       entries_(new int[kBatch]),
       numbers_(new int32_t[kBatch]) {}
 
+RecordFetcher::RecordFetcher(HostFile& file, const Catalogue& catalogue, std::span<const int> order)
+    : file_(file),
+      catalogue_(catalogue),
+      order_(order),
+      ordered_(true),
+      records_(new FileInfoRecord[kBatch]),
+      entries_(new int[kBatch]),
+      numbers_(new int32_t[kBatch]) {}
+
 // Moves the order's position to the next entry; false past the last one.
 bool RecordFetcher::nextInOrder() {
+  if (ordered_) {
+    if (taken_ == order_.size()) return false;
+    entry_ = order_[taken_++];
+    return true;
+  }
   if (areas_ == nullptr) return ++entry_ <= catalogue_.catalogueCount;
   for (; row_ <= areas_->areaCount; ++row_, entry_ = 0) {
     char letter = areas_->row(row_).letter;

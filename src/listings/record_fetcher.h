@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 
 #include "areas/area_table.h"
 #include "catalogue/catalogue.h"
@@ -23,6 +24,11 @@ class RecordFetcher {
   // Without a table, every entry in catalogue order.
   RecordFetcher(HostFile& file, const Catalogue& catalogue, const AreaTable* areas);
 
+  // Fetches in the order of the entries given, which a listing that has
+  // worked out its order already hands over; the entries must outlive the
+  // fetcher.
+  RecordFetcher(HostFile& file, const Catalogue& catalogue, std::span<const int> order);
+
   // The record of a catalogue entry, read again from the file. An entry
   // asked for out of the order is read on its own.
   const FileInfoRecord& fetch(int entry);
@@ -33,7 +39,10 @@ class RecordFetcher {
 
   HostFile& file_;
   const Catalogue& catalogue_;
-  const AreaTable* areas_;
+  const AreaTable* areas_ = nullptr;
+  std::span<const int> order_;  // the order given, if one was
+  bool ordered_ = false;
+  size_t taken_ = 0;  // of the order given
   int row_ = 1;    // the order's position: area row and entry last taken
   int entry_ = 0;
   std::unique_ptr<FileInfoRecord[]> records_;

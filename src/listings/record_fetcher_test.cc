@@ -101,5 +101,17 @@ TEST_F(FetchRecords, AllEntriesAndOneOutOfOrder) {
   EXPECT_LE(counting->reads, 10);
 }
 
+TEST_F(FetchRecords, AnOrderGiven) {
+  // Every third entry from the last back, then the first ten again.
+  std::vector<int> order;
+  for (int entry = kEntries; entry >= 1; entry -= 3) order.push_back(entry);
+  for (int entry = 1; entry <= 10; ++entry) order.push_back(entry);
+  RecordFetcher fetcher(*counting, catalogue, order);
+  for (int entry : order)
+    ASSERT_EQ(readFileInfoRecord(*file, catalogue.recordNumber(entry)).bytes, fetcher.fetch(entry).bytes)
+        << "entry " << entry;
+  EXPECT_LE(counting->reads, 10);
+}
+
 }  // namespace
 }  // namespace velmorix

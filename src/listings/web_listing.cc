@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "areas/area_file.h"
+#include "base/failure.h"
 #include "catalogue/record.h"
 #include "catalogue/upload_date.h"
 #include "host/code_page.h"
@@ -342,12 +343,6 @@ void writeFileRow(Page& page, int entry, const FileInfoRecord& record) {
 }
 
 void writeSection(Page& page, const Section& section, RecordFetcher& records) {
-  if (!section.shown) {
-    // Its records are still taken in turn, so that the fetcher's order
-    // stays the page's.
-    for (int entry : entriesOf(page, section)) records.fetch(entry);
-    return;
-  }
   LineBuffer& out = page.out;
   out.put("<section id=\"");
   out.put(section.id);
@@ -410,6 +405,8 @@ std::string groupedSize(double size) {
 void writeWebListing(const Services& services, const WebPage& webPage, const WebLayout& layout,
                      const Catalogue& catalogue, HostFile& records, const AreaTable& areas, const Date& runDate,
                      OutputTextFile& channel) {
+  if (webPage.masterListing && services.files.isSameFile(webPage.name, *webPage.masterListing))
+    fail(kFileAlreadyOpen, webPage.name);
   showProgressLine(services.console, 20, {"GENERATING ", webPage.name});
   LineBuffer out(channel);
   Page page{services, records, webPage, layout, catalogue, areas, out, Buckets(catalogue)};
@@ -417,8 +414,14 @@ void writeWebListing(const Services& services, const WebPage& webPage, const Web
   channel = createTextFile(services.files, webPage.name);
   writeHead(page);
   writeContents(page, sections);
-  RecordFetcher fetcher(records, catalogue, layout.noAreas ? nullptr : &areas);
-  for (const Section& section : sections) writeSection(page, section, fetcher);
+  // The records are fetched in the page's order: the entries of the
+  // sections it shows, one after another.
+  std::vector<int> order;
+  for (const Section& section : sections)
+    if (section.shown) order.insert(order.end(), entriesOf(page, section).begin(), entriesOf(page, section).end());
+  RecordFetcher fetcher(records, catalogue, order);
+  for (const Section& section : sections)
+    if (section.shown) writeSection(page, section, fetcher);
   writeFoot(page, runDate);
   closeTextFile(channel);
 }

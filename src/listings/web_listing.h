@@ -25,6 +25,10 @@ struct WebPage {
   // day number (see dayNumber) or later are listed, and areas without such
   // a file are left out; when empty, every file and every area is.
   std::optional<long> firstDay;
+  // The master listing this run wrote, which the page must not replace
+  // through a link: a page whose name stands for that file fails with 55
+  // before it is opened.
+  std::optional<std::string> masterListing;
 };
 
 // The switches that shape the page as they shape the master listing.

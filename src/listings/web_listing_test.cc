@@ -226,7 +226,7 @@ TEST(WebListing, FirstDayListsOnlyLaterUploads) {
     loadCatalogue(phase.services, phase.catalogueFile, phase.catalogue, phase.catalogueNotes);
     sortByName(phase.catalogue, phase.catalogue.catalogueCount, phase.console);
     loadAreaTable(phase.services, phase.input, phase.title, phase.areas, phase.areaNotes);
-    WebPage page{"NEW.HTM", "New Files", "Since 06-01-1990", dayNumber(Date{6, 1, 1990})};
+    WebPage page{"NEW.HTM", "New Files", "Since 06-01-1990", dayNumber(Date{6, 1, 1990}), std::nullopt};
     writeWebListing(phase.services, page, WebLayout{noAreas, false}, phase.catalogue, *phase.catalogueFile,
                     phase.areas, Date{6, 2, 1990}, phase.output);
     std::string html = phase.disk.content("NEW.HTM");

@@ -98,11 +98,16 @@ PageOptions masterListingOptions(const RunOptions& options) {
   return {options.listingName, options.showUploader, options.noAreas, options.noHeaders, options.areaDescriptions};
 }
 
+// The master listing this run writes, if it writes one, which no other
+// output may replace.
+std::optional<std::string> writtenListing(const RunOptions& o) {
+  return o.noListing ? std::nullopt : std::optional<std::string>(o.listingName);
+}
+
 // The new files from the first new day on, beside the master listing that
 // this run wrote, if it wrote one.
 NewFilesOptions newFilesOptions(const RunOptions& o, long firstDay) {
-  return {o.showUploader, o.noAreas, o.noHeaders, o.areaDescriptions, firstDay,
-          o.noListing ? std::nullopt : std::optional<std::string>(o.listingName)};
+  return {o.showUploader, o.noAreas, o.noHeaders, o.areaDescriptions, firstDay, writtenListing(o)};
 }
 
 void closingScreen(Console& console) {
@@ -132,7 +137,7 @@ void writeWebPage(Run& run) {
   const RunOptions& options = run.options;
   WebPage page{besideListing(options.listingName, ".HTM"), run.listingTitle.text,
                options.noAreas ? "Every file of the board, in name order." : "Every file of the board, by file area.",
-               std::nullopt};
+               std::nullopt, writtenListing(options)};
   writeWebListing(run.services, page, WebLayout{options.noAreas, options.showUploader}, run.catalogue,
                   *run.catalogueFile, run.areas, run.host.clock.today(), run.output);
 }
@@ -143,7 +148,8 @@ void writeNewFilesPage(Run& run, long firstDay) {
   Date since = dateOfDayNumber(firstDay);
   std::string intro = "The files uploaded on " + headerDate(since.month, since.day, since.year) + " or later" +
                       (options.noAreas ? ", in name order." : ", by file area.");
-  WebPage page{std::string(kNewFilesPageName), run.listingTitle.text + ": new files", intro, firstDay};
+  WebPage page{std::string(kNewFilesPageName), run.listingTitle.text + ": new files", intro, firstDay,
+               writtenListing(options)};
   writeWebListing(run.services, page, WebLayout{options.noAreas, options.showUploader}, run.catalogue,
                   *run.catalogueFile, run.areas, run.host.clock.today(), run.output);
 }
@@ -208,7 +214,8 @@ void runSequence(Run& run, std::string_view commandTail) {
   enter(run, kJsonListing);
   if (run.options.jsonListing)
     writeJsonListing(run.services, besideListing(run.options.listingName, ".JSON"), run.catalogue,
-                     *run.catalogueFile, run.areas, run.listingTitle.text, run.host.clock.today(), run.output);
+                     *run.catalogueFile, run.areas, run.listingTitle.text, run.host.clock.today(),
+                     writtenListing(run.options), run.output);
 
   enter(run, kNewFiles);
   if (run.options.newFilesDays) {

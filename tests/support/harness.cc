@@ -204,12 +204,18 @@ ProcessResult finishHeldRun(const std::string& directory, HeldRun& run, std::str
 ProcessResult runVelmorix(const std::string& directory, const std::vector<std::string>& args,
                           const std::map<std::string, std::string>& environment,
                           const std::vector<std::string>& runner) {
-  return finishVelmorix(directory, startVelmorix(directory, ProcessSetup{args, environment, runner}));
+  ProcessSetup setup;
+  setup.args = args;
+  setup.environment = environment;
+  setup.runner = runner;
+  return finishVelmorix(directory, startVelmorix(directory, setup));
 }
 
 ProcessResult runCommand(const std::string& directory, const std::vector<std::string>& command,
                          const std::map<std::string, std::string>& environment) {
-  return finishVelmorix(directory, startProcess(directory, command, ProcessSetup{{}, environment, {}}));
+  ProcessSetup setup;
+  setup.environment = environment;
+  return finishVelmorix(directory, startProcess(directory, command, setup));
 }
 
 }  // namespace velmorix
