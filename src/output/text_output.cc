@@ -1,5 +1,7 @@
 #include "output/text_output.h"
 
+#include <charconv>
+
 namespace velmorix {
 
 namespace {
@@ -77,12 +79,15 @@ void writeNumber(OutputTextFile& file, long long value, bool lineEnd) {
 }
 
 std::string plainNumber(long long value) {
-  std::string text = value < 0 ? "-" : " ";
+  // Formed in place and made a string once: the loader writes one for
+  // every record it reads.
+  char text[24];
+  text[0] = value < 0 ? '-' : ' ';
   unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
                                            : static_cast<unsigned long long>(value);
-  text += std::to_string(magnitude);
-  text += ' ';
-  return text;
+  char* end = std::to_chars(text + 1, text + sizeof text - 1, magnitude).ptr;
+  *end++ = ' ';
+  return std::string(text, end);
 }
 
 OutputTextFile createTextFile(Files& files, std::string_view name) {
