@@ -155,7 +155,7 @@ class Browser:
 def find_chromium():
     named = os.environ.get("CHROMIUM")
     if named:
-        return named
+        return shutil.which(named)
     for name in ("chromium", "chromium-browser"):
         found = shutil.which(name)
         if found:
@@ -166,7 +166,8 @@ def find_chromium():
 def page_facts(page, screenshot):
     chromium = find_chromium()
     if chromium is None:
-        print("page_facts: no chromium on PATH (Debian: apt-get install chromium)", file=sys.stderr)
+        print("page_facts: no chromium, neither as CHROMIUM nor on PATH (Debian: apt-get install chromium)",
+              file=sys.stderr)
         sys.exit(77)
     url = "file://" + os.path.abspath(page)
     browser = Browser(chromium)
