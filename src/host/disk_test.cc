@@ -82,6 +82,26 @@ TEST(DiskTest, RealAndMemoryDisksFailAlike) {
   EXPECT_EQ(0, openError(*real, dir + "/locked.txt", OpenMode::kReadCreate));
 }
 
+// An open file's size and status follow what is written to it and its
+// emptying, on both sides alike.
+TEST(DiskTest, OpenFileSizeFollowsItsWrites) {
+  std::string dir = makeScratchDirectory();
+  writeFile(dir + "/grown.txt", "abc");
+  MemoryDisk memory;
+  memory.writeFile(dir + "/grown.txt", "abc");
+  std::unique_ptr<Disk> real = makeRealDisk();
+  for (Disk* disk : {static_cast<Disk*>(real.get()), static_cast<Disk*>(&memory)}) {
+    std::unique_ptr<HostFile> file = disk->open(dir + "/grown.txt", OpenMode::kAppend);
+    EXPECT_EQ(3u, file->size());
+    file->writeAt(3, "defg", 4);
+    EXPECT_EQ(7u, file->size());
+    EXPECT_EQ(7u, file->status().size);
+    file->truncate();
+    EXPECT_EQ(0u, file->status().size);
+    EXPECT_EQ(0u, file->size());
+  }
+}
+
 TEST(DiskTest, NamesOfWhatIsNoDirectoryAreNothing) {
   std::string dir = makeScratchDirectory();
   writeFile(dir + "/sub/a.txt", "x");

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 
 #include "host/disk.h"
 #include "base/failure.h"
@@ -111,9 +112,11 @@ class RealFile : public HostFile {
   ~RealFile() override { ::close(fd_); }
 
   uint64_t size() override {
+    if (known_) return known_->size;
     struct stat st;
     if (fstat(fd_, &st) != 0) return 0;
-    return static_cast<uint64_t>(st.st_size);
+    known_ = fromStat(st);
+    return known_->size;
   }
 
   size_t readAt(uint64_t offset, char* buffer, size_t n) override {
@@ -129,16 +132,20 @@ class RealFile : public HostFile {
   }
 
   FileStatus status() override {
+    if (known_) return *known_;
     struct stat st;
     if (fstat(fd_, &st) != 0) fail(kPathFileAccessError, path_);
-    return fromStat(st);
+    known_ = fromStat(st);
+    return *known_;
   }
 
   void truncate() override {
+    known_.reset();
     if (ftruncate(fd_, 0) != 0) fail(errno == ENOMEM ? kOutOfMemory : kPathFileAccessError, path_);
   }
 
   void writeAt(uint64_t offset, const char* data, size_t n) override {
+    known_.reset();
     size_t done = 0;
     while (done < n) {
       ssize_t put = pwrite(fd_, data + done, n - done, static_cast<off_t>(offset + done));
@@ -151,6 +158,11 @@ class RealFile : public HostFile {
  private:
   int fd_;
   std::string path_;
+  // The status last taken of the open file. What it is never changes while
+  // it is open, and its size and time change only as it is written here
+  // (or by another program, which a file just opened leaves no time for),
+  // so one status serves from the open until the first write.
+  std::optional<FileStatus> known_;
 };
 
 class RealLock : public DirectoryLock {
