@@ -135,7 +135,7 @@ void writeDirectoryListing(Files& files, std::string_view areaPath, std::string_
                            OutputTextFile& channel) {
   channel = createScratchFile(files, listingName);
   std::string listingPath = files.resolve(listingName);
-  ListingFile listing{files.disk().status(listingPath), listingPath.substr(listingPath.rfind('/') + 1)};
+  ListingFile listing{channel.status(), listingPath.substr(listingPath.rfind('/') + 1)};
   // A path that cannot name a directory lists nothing, as DOS lists nothing
   // for it; the check then finds none of the area's files there.
   std::vector<ListedEntry> entries;

@@ -31,6 +31,8 @@ class OutputTextFile {
   ~OutputTextFile();
 
   bool isOpen() const { return file_ != nullptr; }
+  // What the open file is, whatever name it was opened by.
+  FileStatus status() { return file_->status(); }
   // Adds bytes at the file position; error 61 when the disk cannot take them.
   void write(std::string_view bytes);
   // Writes out the buffer and closes; closing a closed file does nothing.
