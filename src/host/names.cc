@@ -276,7 +276,9 @@ void DirectoryMemory::created(const std::string& path, bool replaced) {
 }
 
 void DirectoryMemory::removed(const std::string& path) {
-  auto [directory, name] = splitHostPath(path);
+  const std::pair<std::string, std::string_view> split = splitHostPath(path);
+  const std::string& directory = split.first;
+  std::string_view name = split.second;
   directories_.erase(path);
   for (auto listing = listed_.begin(); listing != listed_.end();) {
     std::vector<DirectoryEntry>& entries = listing->second;
