@@ -72,7 +72,7 @@ inline uint16_t decodeFixed16(const char* bytes) {
 template <size_t Capacity>
 class HeldText : public std::string_view {
  public:
-  HeldText() : std::string_view(chars_.data(), 0) {}
+  HeldText() { view(0); }
   HeldText(const HeldText& other) : std::string_view(), chars_(other.chars_) { view(other.size()); }
   HeldText& operator=(const HeldText& other) {
     chars_ = other.chars_;

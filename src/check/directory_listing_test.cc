@@ -312,18 +312,19 @@ TEST(DirectoryListingTest, StatusOnlyWhereTheDirectoryDoesNotSayWhatANameIs) {
     CountingDisk disk(memory);
     Files files(disk, Drives());
     OutputTextFile channel;
-    // What finding the directories and making the listing file take.
     writeDirectoryListing(files, "EMPTY", kListingName, channel);
-    int base = disk.statuses;
     disk.statuses = 0;
     writeDirectoryListing(files, "AREA", kListingName, channel);
-    statuses.push_back(disk.statuses - base);
+    statuses.push_back(disk.statuses);
     listings.push_back(crlfLines(memory.content("TEMP2.$$$")));
   }
-  // Where the directory gives kinds, only the name the listing file has
-  // is looked at; else each of the 52 names is.
-  EXPECT_EQ(1, statuses[0]);
-  EXPECT_EQ(52, statuses[1]);
+  // Finding the directory and making the listing file take a few statuses,
+  // however many names the directory holds. Where the directory gives
+  // kinds, of its names only the one the listing file has is looked at;
+  // else each of the other 51 is as well, and the area's directory itself,
+  // which its parent's entries do not say is one.
+  EXPECT_LT(statuses[0], 5);
+  EXPECT_EQ(statuses[0] + 52, statuses[1]);
   EXPECT_EQ(listings[0], listings[1]);
   EXPECT_EQ(59u, listings[0].size());  // head, ".", "..", 50 files, TEMP2.$$$, GAMES, summary
 }

@@ -6,14 +6,14 @@
 
 namespace velmorix {
 
-std::string Files::resolve(std::string_view dosName) { return resolveDosName(disk_, drives_, dosName); }
+std::string Files::resolve(std::string_view dosName) { return resolveDosName(disk_, drives_, dosName, &memory_); }
 
 std::string Files::driveProblem(std::string_view dosName) {
   return velmorix::driveProblem(disk_, drives_, dosName);
 }
 
 std::optional<std::string> Files::findDirectory(std::string_view dosPath) {
-  return findDosDirectory(disk_, drives_, dosPath);
+  return findDosDirectory(disk_, drives_, dosPath, &memory_);
 }
 
 bool Files::isProtected(const FileStatus& status) const {
@@ -29,10 +29,13 @@ std::unique_ptr<HostFile> Files::open(std::string_view dosName, OpenMode mode) {
   try {
     file = disk_.open(path, mode);
   } catch (const Failure&) {
+    // A scratch file's name may be gone or replaced by now.
+    if (mode == OpenMode::kScratch) memory_ = DirectoryMemory();
     // An input that refuses to be opened for writing is still named as one.
     if (writing && isProtected(disk_.status(path))) fail(kFileAlreadyOpen, std::string(dosName));
     throw;
   }
+  if (mode != OpenMode::kRead) memory_.created(path, mode == OpenMode::kScratch);
   // The file opened is checked, not its name, and only then emptied.
   if (writing && isProtected(file->status())) fail(kFileAlreadyOpen, std::string(dosName));
   if (mode == OpenMode::kCreate) file->truncate();
@@ -45,7 +48,16 @@ bool Files::isSameFile(std::string_view dosName, std::string_view otherName) {
   return path == other || sameFile(disk_.status(path), disk_.status(other));
 }
 
-void Files::erase(std::string_view dosName) { disk_.remove(resolve(dosName)); }
+void Files::erase(std::string_view dosName) {
+  std::string path = resolve(dosName);
+  try {
+    disk_.remove(path);
+  } catch (const Failure&) {
+    memory_ = DirectoryMemory();
+    throw;
+  }
+  memory_.removed(path);
+}
 
 std::vector<std::string> Files::protect(std::string_view dosName) {
   std::string path = resolve(dosName);
@@ -57,8 +69,13 @@ std::vector<std::string> Files::protect(std::string_view dosName) {
   std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
   std::string prefix = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   std::string_view base = std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
+  if (memory_.listed(directory) == nullptr)
+    if (std::optional<std::vector<DirectoryEntry>> entries = disk_.entries(directory))
+      memory_.remember(directory, std::move(*entries));
   std::vector<std::string> others;
-  for (const std::string& name : disk_.names(directory).value_or(std::vector<std::string>())) {
+  const std::vector<DirectoryEntry>* entries = memory_.listed(directory);
+  for (const DirectoryEntry& entry : entries != nullptr ? *entries : std::vector<DirectoryEntry>()) {
+    const std::string& name = entry.name;
     if (name == base || !sameDosName(name, base)) continue;
     FileStatus variant = disk_.status(prefix + name);
     if (variant.kind == FileStatus::kMissing) continue;

@@ -14,6 +14,9 @@
 
 namespace velmorix {
 
+// Names are resolved against what the run has already learnt of each
+// directory (see DirectoryMemory), so a change that another program makes
+// to a directory during the run may go unseen; the run's own changes never do.
 class Files {
  public:
   Files(Disk& disk, Drives drives) : disk_(disk), drives_(std::move(drives)) {}
@@ -44,6 +47,9 @@ class Files {
 
   Disk& disk_;
   Drives drives_;
+  // Directories listed while resolving names; every file this class
+  // creates or erases is reported to it.
+  DirectoryMemory memory_;
   std::vector<FileStatus> protected_;
 };
 

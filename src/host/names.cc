@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "base/failure.h"
@@ -46,8 +47,10 @@ std::string matchEntry(const std::vector<std::string>& names, std::string_view c
 // Names in the current directory stay bare, so failures name them as given.
 std::string join(const std::string& directory, std::string_view name) {
   if (directory.empty()) return std::string(name);
-  if (directory == "/") return "/" + std::string(name);
-  return directory + "/" + std::string(name);
+  std::string path = directory;
+  if (directory != "/") path += '/';
+  path.append(name);
+  return path;
 }
 
 // What checkDosName accepts, for a name that is not empty.
@@ -67,9 +70,27 @@ bool isValidDosName(std::string_view name) {
   return true;
 }
 
+// The entry a component stands for among a directory's entries, by the
+// rule of matchEntry; null when nothing matches.
+const DirectoryEntry* matchListedEntry(const std::vector<DirectoryEntry>& entries, std::string_view component) {
+  const DirectoryEntry* first = nullptr;
+  for (const DirectoryEntry& entry : entries)
+    if (sameDosName(entry.name, component) && (first == nullptr || entry.name < first->name)) first = &entry;
+  return first;
+}
+
+// The directory part of a host path that resolution formed, as it keys a
+// directory in a DirectoryMemory, and the name in it.
+std::pair<std::string, std::string_view> splitHostPath(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {".", path};
+  return {slash == 0 ? "/" : path.substr(0, slash), std::string_view(path).substr(slash + 1)};
+}
+
 // The host path of a valid DOS name, or nothing when its drive is unmapped
 // or a directory on the way is missing.
-std::optional<std::string> findDosName(Disk& disk, const Drives& drives, std::string_view name) {
+std::optional<std::string> findDosName(Disk& disk, const Drives& drives, std::string_view name,
+                                       DirectoryMemory* memory) {
   std::string directory;  // empty: the current directory
   std::string_view path = name;
   if (hasDrive(name)) {
@@ -79,7 +100,7 @@ std::optional<std::string> findDosName(Disk& disk, const Drives& drives, std::st
     path = name.substr(2);
   }
   if (!path.empty() && isSeparator(path[0])) {
-    if (!hasDrive(name)) directory = "/";
+    if (!hasDrive(name)) directory.assign(1, '/');
     path.remove_prefix(1);
   }
   if (path.empty()) return directory.empty() ? "." : directory;
@@ -95,15 +116,51 @@ std::optional<std::string> findDosName(Disk& disk, const Drives& drives, std::st
       continue;
     }
     std::string here = directory.empty() ? "." : directory;
-    if (!isDirectory && disk.status(here).kind != FileStatus::kDirectory) return std::nullopt;
+    std::string upper = dosUpper(part);
+    // With a memory, a directory is listed the first time a name is looked
+    // for in it, and every later name there costs no call to the host.
+    if (memory != nullptr && memory->listed(here) == nullptr &&
+        (isDirectory || memory->isDirectory(here) || disk.status(here).kind == FileStatus::kDirectory)) {
+      memory->markDirectory(here);
+      isDirectory = true;
+      if (std::optional<std::vector<DirectoryEntry>> entries = disk.entries(here))
+        memory->remember(here, std::move(*entries));
+    }
+    // A directory listed before answers from its entries as its listing
+    // would: the match the rule picks, else the spelling DOS creates.
+    if (const std::vector<DirectoryEntry>* listed = memory != nullptr ? memory->listed(here) : nullptr) {
+      const DirectoryEntry* match = matchListedEntry(*listed, part);
+      if (match == nullptr && !last) return std::nullopt;
+      DirectoryEntry::Kind kind = match != nullptr ? match->kind : DirectoryEntry::kFile;
+      directory = join(directory, match != nullptr ? std::string_view(match->name) : std::string_view(upper));
+      if (kind == DirectoryEntry::kDirectory) memory->markDirectory(directory);
+      if (last) break;
+      if (kind == DirectoryEntry::kUnknown && disk.status(directory).kind == FileStatus::kDirectory) {
+        memory->markDirectory(directory);
+        kind = DirectoryEntry::kDirectory;
+      }
+      if (kind != DirectoryEntry::kDirectory) return std::nullopt;
+      isDirectory = true;
+      continue;
+    }
+    if (!isDirectory && !(memory != nullptr && memory->isDirectory(here))) {
+      if (disk.status(here).kind != FileStatus::kDirectory) return std::nullopt;
+      if (memory != nullptr) memory->markDirectory(here);
+    }
     // A name spelled in upper case that exists is the one DOS means, found
     // without listing the directory; any other spelling needs the list. A
     // directory that cannot be listed leaves only the name as given.
-    std::string upper = dosUpper(part);
     FileStatus exact = disk.status(join(directory, part));
     std::string entry;
     if (exact.kind != FileStatus::kMissing && part == upper) {
       entry = std::string(part);
+    } else if (memory != nullptr) {
+      if (std::optional<std::vector<DirectoryEntry>> entries = disk.entries(here)) {
+        memory->remember(here, std::move(*entries));
+        if (const DirectoryEntry* match = matchListedEntry(*memory->listed(here), part)) entry = match->name;
+      } else if (exact.kind != FileStatus::kMissing) {
+        entry = std::string(part);
+      }
     } else if (std::optional<std::vector<std::string>> names = disk.names(here)) {
       entry = matchEntry(*names, part);
     } else if (exact.kind != FileStatus::kMissing) {
@@ -118,6 +175,7 @@ std::optional<std::string> findDosName(Disk& disk, const Drives& drives, std::st
     directory = join(directory, entry);
     if (last) break;
     if ((asGiven ? exact : disk.status(directory)).kind != FileStatus::kDirectory) return std::nullopt;
+    if (memory != nullptr) memory->markDirectory(directory);
     isDirectory = true;
   }
   return directory;
@@ -196,9 +254,47 @@ void checkDosName(std::string_view name) {
   if (!isValidDosName(name)) fail(kBadFileName, std::string(name));
 }
 
-std::string resolveDosName(Disk& disk, const Drives& drives, std::string_view name) {
+const std::vector<DirectoryEntry>* DirectoryMemory::listed(const std::string& directory) const {
+  auto found = listed_.find(directory);
+  return found != listed_.end() ? &found->second : nullptr;
+}
+
+void DirectoryMemory::remember(const std::string& directory, std::vector<DirectoryEntry> entries) {
+  listed_[directory] = std::move(entries);
+}
+
+void DirectoryMemory::created(const std::string& path, bool replaced) {
+  auto [directory, name] = splitHostPath(path);
+  auto found = listed_.find(directory);
+  if (found == listed_.end()) return;
+  for (DirectoryEntry& entry : found->second) {
+    if (entry.name != name) continue;
+    if (replaced) entry.kind = DirectoryEntry::kFile;
+    return;
+  }
+  found->second.push_back({std::string(name), DirectoryEntry::kFile, 0});
+}
+
+void DirectoryMemory::removed(const std::string& path) {
+  auto [directory, name] = splitHostPath(path);
+  directories_.erase(path);
+  for (auto listing = listed_.begin(); listing != listed_.end();) {
+    std::vector<DirectoryEntry>& entries = listing->second;
+    auto entry = std::find_if(entries.begin(), entries.end(),
+                              [&](const DirectoryEntry& e) { return e.name == name; });
+    if (listing->first == directory) {
+      if (entry != entries.end()) entries.erase(entry);
+    } else if (entry != entries.end()) {
+      listing = listed_.erase(listing);
+      continue;
+    }
+    ++listing;
+  }
+}
+
+std::string resolveDosName(Disk& disk, const Drives& drives, std::string_view name, DirectoryMemory* memory) {
   checkDosName(name);
-  std::optional<std::string> path = findDosName(disk, drives, name);
+  std::optional<std::string> path = findDosName(disk, drives, name, memory);
   if (!path) fail(kPathNotFound, std::string(name));
   return *path;
 }
@@ -213,7 +309,8 @@ std::string driveProblem(Disk& disk, const Drives& drives, std::string_view name
   return {};
 }
 
-std::optional<std::string> findDosDirectory(Disk& disk, const Drives& drives, std::string_view name) {
+std::optional<std::string> findDosDirectory(Disk& disk, const Drives& drives, std::string_view name,
+                                            DirectoryMemory* memory) {
   if (name.empty()) return ".";
   // D:\UPLOADS\ names the directory as D:\UPLOADS does; a root is its
   // separator alone.
@@ -221,8 +318,11 @@ std::optional<std::string> findDosDirectory(Disk& disk, const Drives& drives, st
   bool root = name.size() == rootEnd && isSeparator(name.back());
   if (name.size() > rootEnd && isSeparator(name.back())) name.remove_suffix(1);
   if (!root && !isValidDosName(name)) return std::nullopt;
-  std::optional<std::string> path = findDosName(disk, drives, name);
-  if (!path || disk.status(*path).kind != FileStatus::kDirectory) return std::nullopt;
+  std::optional<std::string> path = findDosName(disk, drives, name, memory);
+  if (!path) return std::nullopt;
+  if (memory != nullptr && memory->isDirectory(*path)) return path;
+  if (disk.status(*path).kind != FileStatus::kDirectory) return std::nullopt;
+  if (memory != nullptr) memory->markDirectory(*path);
   return path;
 }
 

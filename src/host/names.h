@@ -3,9 +3,12 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/disk.h"
 
@@ -35,6 +38,34 @@ bool isDosFileName(std::string_view name);
 // True when two names are one name to DOS: equal but for the case of a to z.
 bool sameDosName(std::string_view a, std::string_view b);
 
+// What a run has learnt of host directories while resolving names: the
+// entries of each directory it had to list, and the paths found to be
+// directories. A run resolves the same few names in the same few directories
+// again and again, and with this each directory is listed once. The run
+// reports each file it creates or removes, so that every name it resolves
+// afterwards is resolved as the directory now stands. Directories are keyed
+// by the host path resolution forms for them ("." for the current one).
+class DirectoryMemory {
+ public:
+  // The remembered entries of a directory, or null when it was not listed.
+  const std::vector<DirectoryEntry>* listed(const std::string& directory) const;
+  void remember(const std::string& directory, std::vector<DirectoryEntry> entries);
+  bool isDirectory(const std::string& path) const { return directories_.count(path) != 0; }
+  void markDirectory(const std::string& path) { directories_.insert(path); }
+  // A file the run made at a resolved host path: a name that was missing
+  // joins its directory's entries. With `replaced`, what had the name
+  // before is gone and the entry is now that of a plain file.
+  void created(const std::string& path, bool replaced);
+  // A file the run removed: its entry leaves its directory's entries, and a
+  // listing under any other key that holds a name of the same spelling,
+  // which may be the same directory reached another way, is forgotten.
+  void removed(const std::string& path);
+
+ private:
+  std::map<std::string, std::vector<DirectoryEntry>> listed_;
+  std::set<std::string> directories_;
+};
+
 // The drives named by VELMORIX_DRIVE_A to VELMORIX_DRIVE_Z.
 Drives drivesFromEnvironment();
 
@@ -47,7 +78,10 @@ void checkDosName(std::string_view name);
 // byte order of the host names that match it without regard to case, which
 // is the upper-case spelling when there is one; a last component that
 // matches nothing gets the upper-case spelling, as DOS would create it.
-std::string resolveDosName(Disk& disk, const Drives& drives, std::string_view name);
+// With a memory, a directory already listed is not listed or asked about
+// again, and what is learnt is kept there.
+std::string resolveDosName(Disk& disk, const Drives& drives, std::string_view name,
+                           DirectoryMemory* memory = nullptr);
 
 // What keeps the drive of a DOS name from naming a host directory: its
 // letter mapped by no VELMORIX_DRIVE_x, or the variable naming no
@@ -57,6 +91,7 @@ std::string driveProblem(Disk& disk, const Drives& drives, std::string_view name
 // The host directory a DOS path names, without failing: nothing when the path
 // cannot be a name or no directory is there. An empty path is the current
 // directory, and a trailing separator is allowed.
-std::optional<std::string> findDosDirectory(Disk& disk, const Drives& drives, std::string_view name);
+std::optional<std::string> findDosDirectory(Disk& disk, const Drives& drives, std::string_view name,
+                                            DirectoryMemory* memory = nullptr);
 
 }  // namespace velmorix

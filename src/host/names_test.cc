@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "host/files.h"
 #include "host/memory_disk.h"
 #include "base/failure.h"
 
@@ -146,6 +147,48 @@ TEST_F(NamesTest, DirectoriesFoundWithoutFailing) {
 TEST_F(NamesTest, DriveMapToAMissingDirectoryIsPathNotFound) {
   drives.directory['E' - 'A'] = "/nowhere";
   EXPECT_EQ(76, errorOf(disk, drives, "E:\\LIST.TXT"));
+}
+
+// A run resolves its names through what it has learnt of each directory;
+// after each of its own creations and erasures every name must resolve as
+// a fresh look at the disk resolves it, the upper-case spelling first, else
+// the first in byte order.
+TEST(DirectoryMemoryTest, NamesResolveAsOnTheDiskAfterTheRunsOwnChanges) {
+  MemoryDisk disk;
+  disk.writeFile("Notes.txt", "");
+  disk.writeFile("notes.txt", "");
+  disk.writeFile("readme.txt", "");
+  disk.writeFile("sub/temp2.$$$", "");
+  disk.makeDirectory("sub/deep");
+  Drives drives;
+  drives.directory['D' - 'A'] = "sub";
+  Files files(disk, drives);
+  const char* names[] = {"NOTES.TXT", "notes.txt", "README.TXT", "Readme.txt", "SUB\\TEMP2.$$$",
+                         "sub\\deep\\..\\temp2.$$$", "D:TEMP2.$$$", "D:\\DEEP\\X.TXT", "NEW.TXT"};
+  auto expectAsOnDisk = [&](const std::string& after) {
+    for (const char* name : names)
+      EXPECT_EQ(resolveDosName(disk, drives, name), files.resolve(name)) << name << " after " << after;
+  };
+  expectAsOnDisk("nothing");
+  struct Step {
+    const char* name;
+    bool erase;  // else created
+  } steps[] = {
+      {"NOTES.TXT", true},       {"notes.txt", true},   {"readme.TXT", true},
+      {"README.TXT", false},     {"SUB\\TEMP2.$$$", true}, {"sub\\deep\\..\\TEMP2.$$$", false},
+      {"D:TEMP2.$$$", true},     {"D:\\DEEP\\X.TXT", false}, {"NEW.TXT", false},
+  };
+  for (const Step& step : steps) {
+    if (step.erase) {
+      files.erase(step.name);
+    } else {
+      files.open(step.name, OpenMode::kCreate);
+    }
+    expectAsOnDisk(std::string(step.erase ? "erasing " : "creating ") + step.name);
+  }
+  // The scratch file replaces whatever has its name.
+  files.open("sub\\temp2.$$$", OpenMode::kScratch);
+  expectAsOnDisk("the scratch file");
 }
 
 }  // namespace
