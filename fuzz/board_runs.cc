@@ -16,7 +16,7 @@
 // usage: board-runs --compare OLD NEW [BOARDS [KEEP-DIRECTORY [SEED]]]
 // Runs two builds of the program on the same random boards, each board
 // under its own command line and under every set of the switches BU, FC,
-// UN, NA, NH, DES, NO and HE, each run on a fresh copy of the board, and
+// UN, NA, NH, DES, NO, HE, HT and JS, each run on a fresh copy of the board, and
 // compares what they leave: every file of the board, the plain log,
 // standard error and the exit status. A board on which they differ is
 // kept with the first difference. A change that must keep every output
@@ -507,7 +507,7 @@ std::optional<std::string> firstDifference(const Ending& old, const Ending& now)
 // The command lines a board is compared under: its own, then every set of
 // the switches, with the board's listing name, if it has one, in each.
 std::vector<std::vector<std::string>> switchSets(const Board& board) {
-  static const char* const kSwitches[] = {"BU", "FC", "UN", "NA", "NH", "DES", "NO", "HE"};
+  static const char* const kSwitches[] = {"BU", "FC", "UN", "NA", "NH", "DES", "NO", "HE", "HT", "JS"};
   constexpr int kCount = sizeof kSwitches / sizeof kSwitches[0];
   std::vector<std::vector<std::string>> sets = {board.args};
   std::optional<std::string> listingName;

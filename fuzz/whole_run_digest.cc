@@ -1,5 +1,5 @@
 // Runs each whole-run input in memory under its own command tail and under
-// every set of the switches BU, FC, UN, NA, NH, DES, NO and HE, and prints one
+// every set of the switches BU, FC, UN, NA, NH, DES, NO, HE, HT and JS, and prints one
 // line per run: its exit status, its standard error, the trap's address and
 // a digest of its plain log (the address left out), its usage text and
 // every file it leaves. Built against two
@@ -63,7 +63,7 @@ std::string takeAddress(std::string& log) {
 }
 
 std::vector<std::string> commandTails(const std::string& own) {
-  static const char* const kSwitches[] = {"BU", "FC", "UN", "NA", "NH", "DES", "NO", "HE"};
+  static const char* const kSwitches[] = {"BU", "FC", "UN", "NA", "NH", "DES", "NO", "HE", "HT", "JS"};
   constexpr int kCount = sizeof kSwitches / sizeof kSwitches[0];
   std::vector<std::string> tails = {own};
   for (int bits = 0; bits < 1 << kCount; ++bits) {

@@ -169,7 +169,15 @@ ratio_bufc=$(calc "$bufc4000 / $floor_bufc")
 target "BU FC run against its floor: ${ratio_bufc}x (target at most 1.5x)" "$(calc "$ratio_bufc <= 1.5")"
 
 ratio_web=$(calc "$web_both / $web_listing")
-target "HT and JS together against the master listing: ${ratio_web}x (target at most 1x)" "$(calc "$ratio_web <= 1")"
+# The instructions, which a busy machine does not change, are shown beside
+# the times; the target is judged on the times, which also hold the system's
+# work of writing the bytes.
+web_counted=""
+if [ "$instr_web" != "-" ]; then
+  web_counted=", $(calc "($instr_web - $instr_none) / ($instr_plain - $instr_none)")x in instructions"
+fi
+target "HT and JS together against the master listing: ${ratio_web}x in time$web_counted (target at most 1x)" \
+  "$(calc "$ratio_web <= 1")"
 
 rss_most=$(calc "($rss4000 > $rss_plain4000) ? $rss4000 : $rss_plain4000")
 target "peak memory: $rss_most KB (target under 5120 KB)" "$(calc "$rss_most < 5120")"

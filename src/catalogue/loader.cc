@@ -1,5 +1,6 @@
 #include "catalogue/loader.h"
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -92,6 +93,8 @@ void loadCatalogue(const Services& services, std::unique_ptr<HostFile>& channel,
     catalogue.set(n, cleaned.name.data(), cleaned.name.size(), record.areaLetter(), n);
     notes.countedForm[n - 1] = cleaned.counted;
     notes.droppedNameBytes[n - 1] = static_cast<uint8_t>(cleaned.droppedBytes);
+    ++notes.letters.files[record.areaLetter()];
+    notes.letters.size[record.areaLetter()] += std::round(static_cast<double>(record.fileSize()));
 
     // Each count is at least as long as the one before, so it covers it.
     moveCursor(console, 16, 25);

@@ -38,7 +38,12 @@ float decodeFileSize(const char* bytes) {
   int top = m6 > 127 ? m6 : m6 + 128;
   // At most 16 significant bits times a power of two from 2^-128 to 2^127:
   // exact in double and again in single precision.
-  double size = (top / 256.0 + m5 / 65536.0) * std::ldexp(1.0, exponent - 128);
+  // The power of two is built from its bits, exactly as ldexp(1, exponent -
+  // 128) gives it and without the call, which is most of a decode's cost.
+  uint64_t powerBits = static_cast<uint64_t>(exponent - 128 + 1023) << 52;
+  double power;
+  std::memcpy(&power, &powerBits, sizeof power);
+  double size = (top / 256.0 + m5 / 65536.0) * power;
   return static_cast<float>(size);
 }
 
@@ -70,7 +75,7 @@ uint32_t recordOffset(int32_t n) {
 }
 
 FileInfoRecord readFileInfoRecord(HostFile& file, int32_t n) {
-  FileInfoRecord record;  // all NUL until read
+  FileInfoRecord record{};  // all NUL until read
   file.readAt(recordOffset(n), record.bytes.data(), kRecordSize);
   return record;
 }
@@ -82,7 +87,8 @@ void readFileInfoRecords(HostFile& file, const int32_t* numbers, int count, File
   std::vector<uint64_t> order(static_cast<size_t>(count));
   for (int slot = 0; slot < count; ++slot)
     order[static_cast<size_t>(slot)] = uint64_t{recordOffset(numbers[slot])} << 32 | static_cast<uint32_t>(slot);
-  std::sort(order.begin(), order.end());
+  // Records asked for in file order, as a straight pass asks, need no sort.
+  if (!std::is_sorted(order.begin(), order.end())) std::sort(order.begin(), order.end());
   std::unique_ptr<char[]> stretch(new char[kStretch]);
 
   size_t i = 0;

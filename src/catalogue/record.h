@@ -129,7 +129,10 @@ double decodeStoredFileSize(const char* bytes);
 
 // The 162 bytes of one record, with its fields decoded on request.
 struct FileInfoRecord {
-  std::array<char, kRecordSize> bytes{};
+  // Left as they are when a record is made without braces, so that a batch
+  // of records to be read into costs no clearing; FileInfoRecord{} is all
+  // NUL.
+  std::array<char, kRecordSize> bytes;
 
   // The 13 bytes of the file name, in either form.
   const char* fileName() const { return bytes.data() + kFileNameOffset; }

@@ -125,7 +125,7 @@ TEST(FileInfoRecord, FieldsDecodeAtTheirOffsets) {
   values.uploader = "LISA MARTIN";
   values.downloads = -2;
   values.size = 7245;
-  FileInfoRecord record;
+  FileInfoRecord record{};
   std::string raw = fileInfoRecord(values);
   std::copy(raw.begin(), raw.end(), record.bytes.begin());
 
@@ -140,7 +140,7 @@ TEST(FileInfoRecord, FieldsDecodeAtTheirOffsets) {
 }
 
 TEST(FileInfoRecord, UploadDateKeepsNulBytes) {
-  FileInfoRecord record;
+  FileInfoRecord record{};
   std::string date("05\0" "30\0" "90", 8);
   std::copy(date.begin(), date.end(), record.bytes.begin() + kUploadDateOffset);
   EXPECT_EQ(date, record.uploadDate());

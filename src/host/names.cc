@@ -276,14 +276,15 @@ void DirectoryMemory::created(const std::string& path, bool replaced) {
 }
 
 void DirectoryMemory::removed(const std::string& path) {
-  const std::pair<std::string, std::string_view> split = splitHostPath(path);
-  const std::string& directory = split.first;
-  std::string_view name = split.second;
+  const auto [directory, name] = splitHostPath(path);
+  // A lambda may not name a structured binding in every compiler the
+  // project builds with (clang 14), so the name is held by a plain variable.
+  const auto& removedName = name;
   directories_.erase(path);
   for (auto listing = listed_.begin(); listing != listed_.end();) {
     std::vector<DirectoryEntry>& entries = listing->second;
     auto entry = std::find_if(entries.begin(), entries.end(),
-                              [&](const DirectoryEntry& e) { return e.name == name; });
+                              [&](const DirectoryEntry& e) { return e.name == removedName; });
     if (listing->first == directory) {
       if (entry != entries.end()) entries.erase(entry);
     } else if (entry != entries.end()) {

@@ -13,17 +13,22 @@ GlyphTable::GlyphTable(std::string (*escape)(std::string_view glyph)) {
     length_[byte] = static_cast<uint8_t>(text.copy(text_[byte].data(), kLongest));
     plain_[byte] = text.size() == 1 && static_cast<unsigned char>(text[0]) == byte;
   }
+  for (int byte = ' '; byte <= '~' && escapedAsciiCount_ >= 0; ++byte) {
+    if (plain_[byte]) continue;
+    if (escapedAsciiCount_ == kMostEscapedAscii) {
+      escapedAsciiCount_ = -1;
+      break;
+    }
+    Bytes16 repeated;
+    std::memset(&repeated, byte, sizeof repeated);
+    escapedAscii_[escapedAsciiCount_++] = repeated;
+  }
 }
 
 std::string_view withoutTrailingBlanks(std::string_view text) {
   size_t end = text.size();
   while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0')) --end;
   return text.substr(0, end);
-}
-
-std::string_view fieldText(const char* field, size_t width) {
-  const void* nul = std::memchr(field, 0, width);
-  return std::string_view(field, nul == nullptr ? width : static_cast<size_t>(static_cast<const char*>(nul) - field));
 }
 
 void LineBuffer::putLong(std::string_view text) {
@@ -46,8 +51,13 @@ void LineBuffer::putBoardText(std::string_view text, const GlyphTable& glyphs) {
     char* at = bytes_ + end_;
     const char* c = text.data();
     const char* stop = c + fits;
-    // Eight bytes at a time where all eight stand for themselves, as most
-    // board text does; else those eight, and the rest, byte by byte.
+    // Sixteen, then eight bytes at a time where all stand for themselves, as
+    // most board text does; else those eight, and the rest, byte by byte.
+    while (stop - c >= 16 && glyphs.plainSixteen(c)) {
+      std::memcpy(at, c, 16);
+      at += 16;
+      c += 16;
+    }
     while (stop - c >= 8) {
       if (glyphs.plainEight(c)) {
         std::memcpy(at, c, 8);
@@ -71,30 +81,71 @@ void LineBuffer::putBoardText(std::string_view text, const GlyphTable& glyphs) {
   }
 }
 
-void LineBuffer::putNumber(long long value) {
-  static constexpr char kPairs[] =
-      "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
-      "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
-  if (end_ + 24 > kCapacity) flush();
-  // The digits from the last, two at a time, then copied in place.
-  char digits[24];
-  char* first = digits + sizeof digits;
+namespace {
+
+// The digits of 0 to 99, two to each, and of 0 to 999, three to each.
+constexpr std::array<char, 200> kPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+constexpr std::array<char, 3000> kTriples = [] {
+  std::array<char, 3000> triples{};
+  for (int i = 0; i < 1000; ++i) {
+    triples[3 * i] = static_cast<char>('0' + i / 100);
+    triples[3 * i + 1] = static_cast<char>('0' + i / 10 % 10);
+    triples[3 * i + 2] = static_cast<char>('0' + i % 10);
+  }
+  return triples;
+}();
+constexpr std::array<unsigned long long, 20> kPowersOfTen = [] {
+  std::array<unsigned long long, 20> powers{};
+  powers[0] = 1;
+  for (size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+  return powers;
+}();
+
+// The number of decimal digits of a number, from its bit length.
+size_t decimalDigits(unsigned long long value) {
+  value |= 1;  // the same count, and a bit to measure
+  int bits = 64 - __builtin_clzll(value);
+  size_t guess = static_cast<size_t>(bits * 1233 >> 12);  // 1233 / 4096 is about log10(2)
+  return guess + 1 - (value < kPowersOfTen[guess]);
+}
+
+}  // namespace
+
+void LineBuffer::putNumber(long long value, char separator) {
+  if (end_ + kLongestNumber > kCapacity) flush();
   unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
                                            : static_cast<unsigned long long>(value);
-  while (magnitude >= 100) {
-    first -= 2;
-    std::memcpy(first, kPairs + 2 * (magnitude % 100), 2);
-    magnitude /= 100;
+  // The length first, so that the digits go from the last straight into
+  // place.
+  size_t digits = decimalDigits(magnitude);
+  size_t length = digits + (value < 0) + (separator != '\0' ? (digits - 1) / 3 : 0);
+  char* first = bytes_ + end_;
+  char* at = first + length;
+  if (separator != '\0') {
+    for (; magnitude >= 1000; magnitude /= 1000) {
+      at -= 3;
+      std::memcpy(at, kTriples.data() + 3 * (magnitude % 1000), 3);
+      *--at = separator;
+    }
+  }
+  for (; magnitude >= 100; magnitude /= 100) {
+    at -= 2;
+    std::memcpy(at, kPairs.data() + 2 * (magnitude % 100), 2);
   }
   if (magnitude >= 10) {
-    first -= 2;
-    std::memcpy(first, kPairs + 2 * magnitude, 2);
+    at -= 2;
+    std::memcpy(at, kPairs.data() + 2 * magnitude, 2);
   } else {
-    *--first = static_cast<char>('0' + magnitude);
+    *--at = static_cast<char>('0' + magnitude);
   }
-  if (value < 0) *--first = '-';
-  size_t length = static_cast<size_t>(digits + sizeof digits - first);
-  std::memcpy(bytes_ + end_, first, length);
+  if (value < 0) *first = '-';
   end_ += length;
 }
 

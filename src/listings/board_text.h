@@ -34,11 +34,34 @@ class GlyphTable {
     auto plain = [&](int i) { return plain_[static_cast<unsigned char>(text[i])]; };
     return (plain(0) & plain(1) & plain(2) & plain(3) & plain(4) & plain(5) & plain(6) & plain(7)) != 0;
   }
+  // True when each of the 16 bytes at `text` is written as itself, tested
+  // on all 16 at once: printable ASCII (the only bytes a glyph table can
+  // leave as themselves) and none of the few the table escapes. False,
+  // whatever the bytes, for a table of more such bytes than are kept.
+  bool plainSixteen(const char* text) const {
+    if (escapedAsciiCount_ < 0) return false;
+    Bytes16 bytes;
+    std::memcpy(&bytes, text, sizeof bytes);
+    Mask16 escaped = (bytes - ' ') > static_cast<unsigned char>('~' - ' ');
+    for (int i = 0; i < escapedAsciiCount_; ++i) escaped |= bytes == escapedAscii_[i];
+    uint64_t halves[2];
+    std::memcpy(halves, &escaped, sizeof halves);
+    return (halves[0] | halves[1]) == 0;
+  }
 
  private:
+  using Bytes16 = unsigned char __attribute__((vector_size(16)));
+  using Mask16 = signed char __attribute__((vector_size(16)));
+  static constexpr int kMostEscapedAscii = 8;
+
   std::array<std::array<char, kLongest>, 256> text_{};
   std::array<uint8_t, 256> length_{};
   std::array<uint8_t, 256> plain_{};
+  // The printable ASCII bytes the table does not leave as themselves, each
+  // repeated across a vector; more than kMostEscapedAscii leaves the count
+  // at -1, and each group of 16 is then taken byte by byte.
+  Bytes16 escapedAscii_[kMostEscapedAscii] = {};
+  int escapedAsciiCount_ = 0;
 };
 
 // Board text as an output shows it: without trailing blanks, and without
@@ -47,11 +70,16 @@ std::string_view withoutTrailingBlanks(std::string_view text);
 
 // The text of a record's text field: the bytes before its first NUL (the
 // outputs drop its trailing blanks as they put it).
-std::string_view fieldText(const char* field, size_t width);
+// Inline, so that the search of a field of known width is known where it
+// is made.
+inline std::string_view fieldText(const char* field, size_t width) {
+  const void* nul = std::memchr(field, 0, width);
+  return std::string_view(field, nul == nullptr ? width : static_cast<size_t>(static_cast<const char*>(nul) - field));
+}
 
-// Pieces of one output put together in place and handed to its file a line
-// at a time, so that a line costs one write to the file's buffer however
-// many pieces it has.
+// Pieces of one output put together in place and handed to its file a
+// block at a time, when the buffer is full and at the end, so that the
+// file's buffer takes a few large writes however many pieces there are.
 class LineBuffer {
  public:
   explicit LineBuffer(OutputTextFile& file) : file_(file) {}
@@ -66,12 +94,17 @@ class LineBuffer {
   }
   // Board text through a glyph table, trailing blanks dropped.
   void putBoardText(std::string_view text, const GlyphTable& glyphs);
-  void putNumber(long long value);
-  // Hands what was put to the file.
+  // A number in decimal; with a separator, one before every third digit
+  // from the last (2,419,811).
+  void putNumber(long long value, char separator = '\0');
+  // Hands what was put to the file; the output's last step before it is
+  // closed.
   void flush();
 
  private:
   static constexpr size_t kCapacity = 4096;
+  // The longest number: 19 digits, 6 separators and a sign.
+  static constexpr size_t kLongestNumber = 26;
   void putLong(std::string_view text);
 
   OutputTextFile& file_;

@@ -131,12 +131,10 @@ void writeJsonListing(const Services& services, std::string_view name, const Cat
     out.put("}");
   }
   out.put("\n],\"files\":[");
-  out.flush();
   RecordFetcher fetcher(records, catalogue, nullptr);
   for (int entry = 1; entry <= catalogue.catalogueCount; ++entry) {
     out.put(entry == 1 ? "\n" : ",\n");
     putFile(out, catalogue, listed, entry, fetcher.fetch(entry));
-    out.flush();
   }
   out.put("\n]}\n");
   out.flush();

@@ -203,6 +203,10 @@ size_t groupedSizeText(double size, char* text) {
 }
 
 void putGroupedSize(LineBuffer& out, double size) {
+  // Any size a whole number of bytes holds is put as one; the rest as
+  // groupedSizeText writes them.
+  double whole = std::round(size);
+  if (std::fabs(whole) < 9223372036854775808.0) return out.putNumber(static_cast<long long>(whole), ',');
   char text[kGroupedSizeLength];
   out.put(std::string_view(text, groupedSizeText(size, text)));
 }
@@ -212,14 +216,11 @@ std::span<const int> entriesOf(const Page& page, const Section& section) {
   return section.area == nullptr ? std::span<const int>(page.buckets.all) : page.buckets.of(section.area->letter);
 }
 
-// The sections in page order with their counts and sizes: a first pass over
-// the records, since the table of contents comes before the files. A page
-// with a first day leaves out the areas it lists nothing of.
-std::vector<Section> gatherSections(const Page& page) {
-  // The files and sizes of each area letter, counted in one pass over the
-  // records in file order, which reads the file straight through.
-  std::array<int, 256> files{};
-  std::array<double, 256> sizes{};
+// The files and sizes of each area letter that a page of a first day lists,
+// counted in one pass over the records in file order, which reads the file
+// straight through.
+LetterTotals countRecentFiles(const Page& page) {
+  LetterTotals totals;
   // Each record's letter is its catalogue entry's, and every record has an
   // entry, so the records 1 to catalogueCount are the catalogue.
   const int count = page.catalogue.catalogueCount;
@@ -232,10 +233,22 @@ std::vector<Section> gatherSections(const Page& page) {
     for (int i = 0; i < taken; ++i) {
       const FileInfoRecord& record = batch[i];
       if (!isListed(page.page, record)) continue;
-      ++files[record.areaLetter()];
-      sizes[record.areaLetter()] += std::round(static_cast<double>(record.fileSize()));
+      ++totals.files[record.areaLetter()];
+      totals.size[record.areaLetter()] += std::round(static_cast<double>(record.fileSize()));
     }
   }
+  return totals;
+}
+
+// The sections in page order with their counts and sizes: those the load
+// gathered when the page lists every file, else counted in a first pass, since
+// the table of contents comes before the files. A page with a first day
+// leaves out the areas it lists nothing of.
+std::vector<Section> gatherSections(const Page& page, const LetterTotals& everyFile) {
+  LetterTotals recent;
+  if (page.page.firstDay) recent = countRecentFiles(page);
+  const std::array<int, 256>& files = page.page.firstDay ? recent.files : everyFile.files;
+  const std::array<double, 256>& sizes = page.page.firstDay ? recent.size : everyFile.size;
 
   std::vector<Section> sections;
   if (page.layout.noAreas) {
@@ -278,7 +291,6 @@ void writeHead(Page& page) {
   out.put("</h1>\n<p class=\"intro\">");
   putBoardText(page, page.page.intro);
   out.put("</p>\n</header>\n");
-  out.flush();
 }
 
 void putLink(Page& page, const Section& section) {
@@ -315,7 +327,6 @@ void writeContents(Page& page, const std::vector<Section>& sections) {
   // Shown by the script: without scripts there is nothing to filter with.
   out.put("<div class=\"filter\" role=\"search\" hidden><label>Filter: <input id=\"filter\" type=\"search\" "
           "autocomplete=\"off\"></label></div>\n<main>\n");
-  out.flush();
 }
 
 // One file's row: its cells in the order of the table's head, known by
@@ -339,7 +350,6 @@ void writeFileRow(Page& page, int entry, const FileInfoRecord& record) {
   out.put("<br>");
   putBoardText(page, fieldText(bytes + kDescriptionLine2Offset, kDescriptionWidth));
   out.put("</td></tr>\n");
-  out.flush();
 }
 
 void writeSection(Page& page, const Section& section, RecordFetcher& records) {
@@ -358,7 +368,6 @@ void writeSection(Page& page, const Section& section, RecordFetcher& records) {
   out.put("</h2>\n");
   if (section.files == 0) {
     out.put("<p class=\"empty\">No files.</p>\n</section>\n");
-    out.flush();
     return;
   }
   out.put(page.layout.showUploader ? "<table class=\"files uploaders\">\n<thead><tr><th>File</th><th>Size</th>"
@@ -366,13 +375,11 @@ void writeSection(Page& page, const Section& section, RecordFetcher& records) {
                                    : "<table class=\"files downloads\">\n<thead><tr><th>File</th><th>Size</th>"
                                      "<th>Date</th><th>Downloads</th>");
   out.put("<th>Description</th></tr></thead>\n<tbody>\n");
-  out.flush();
   for (int entry : entriesOf(page, section)) {
     const FileInfoRecord& record = records.fetch(entry);
     if (isListed(page.page, record)) writeFileRow(page, entry, record);
   }
   out.put("</tbody>\n</table>\n</section>\n");
-  out.flush();
 }
 
 void writeFoot(Page& page, const Date& runDate) {
@@ -403,14 +410,14 @@ std::string groupedSize(double size) {
 }
 
 void writeWebListing(const Services& services, const WebPage& webPage, const WebLayout& layout,
-                     const Catalogue& catalogue, HostFile& records, const AreaTable& areas, const Date& runDate,
-                     OutputTextFile& channel) {
+                     const Catalogue& catalogue, const LetterTotals& totals, HostFile& records,
+                     const AreaTable& areas, const Date& runDate, OutputTextFile& channel) {
   if (webPage.masterListing && services.files.isSameFile(webPage.name, *webPage.masterListing))
     fail(kFileAlreadyOpen, webPage.name);
   showProgressLine(services.console, 20, {"GENERATING ", webPage.name});
   LineBuffer out(channel);
   Page page{services, records, webPage, layout, catalogue, areas, out, Buckets(catalogue)};
-  std::vector<Section> sections = gatherSections(page);
+  std::vector<Section> sections = gatherSections(page, totals);
   channel = createTextFile(services.files, webPage.name);
   writeHead(page);
   writeContents(page, sections);

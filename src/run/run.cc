@@ -139,7 +139,7 @@ void writeWebPage(Run& run) {
                options.noAreas ? "Every file of the board, in name order." : "Every file of the board, by file area.",
                std::nullopt, writtenListing(options)};
   writeWebListing(run.services, page, WebLayout{options.noAreas, options.showUploader}, run.catalogue,
-                  *run.catalogueFile, run.areas, run.host.clock.today(), run.output);
+                  run.catalogueNotes.letters, *run.catalogueFile, run.areas, run.host.clock.today(), run.output);
 }
 
 // NEWFILES.HTM: the web page of the files uploaded since the first new day.
@@ -151,7 +151,7 @@ void writeNewFilesPage(Run& run, long firstDay) {
   WebPage page{std::string(kNewFilesPageName), run.listingTitle.text + ": new files", intro, firstDay,
                writtenListing(options)};
   writeWebListing(run.services, page, WebLayout{options.noAreas, options.showUploader}, run.catalogue,
-                  *run.catalogueFile, run.areas, run.host.clock.today(), run.output);
+                  run.catalogueNotes.letters, *run.catalogueFile, run.areas, run.host.clock.today(), run.output);
 }
 
 // Each step begins at a safe point, where a stop asked for by a signal ends
