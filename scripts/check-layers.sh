@@ -1,8 +1,10 @@
 #!/bin/sh
 # Checks that the folders of src/ stay one stack: a source file includes
 # only headers of its own folder and of the folders below it, and the two
-# folders of one floor do not include each other. Tests (*_test.cc) may
-# reach any floor. Prints every include that breaks the rule and fails.
+# folders of one floor do not include each other. A folder's tests
+# (*_test.cc) keep the same rule, but for the shared test support of
+# tests/support/, which may set up any floor. Prints every include that
+# breaks the rule and fails.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -28,7 +30,6 @@ for dir in src/*/; do
 done
 
 for file in src/*/*.h src/*/*.cc; do
-  case "$file" in *_test.cc) continue ;; esac
   awk -v file="$file" -v floors="$floors" '
     BEGIN {
       n = split(floors, lines, "\n")
@@ -48,6 +49,7 @@ for file in src/*/*.h src/*/*.cc; do
       }
       folder = substr(target, 1, index(target, "/") - 1)
       if (folder == own) next
+      if (folder == "support" && file ~ /_test\.cc$/) next
       if (!(folder in floor)) {
         printf "%s:%d: includes \"%s\" from outside the stack\n", file, FNR, target
         bad = 1

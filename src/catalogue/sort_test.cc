@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
-#include "check/check_table.h"
+#include "catalogue/name_table.h"
 
 namespace velmorix {
 namespace {
@@ -117,7 +117,8 @@ std::vector<int> exchangedOrder(std::vector<std::string> names) {
 
 // Many names, many of them equal: the result is in order, in the order of
 // exchanges, and every row keeps the letter and number it came with, in the
-// catalogue and the check table.
+// catalogue and in a table with a 16-bit number column, as the directory
+// check keeps its marks.
 TEST_F(SortByName, CompanionColumnsStayWithTheirName) {
   std::mt19937 random(1990);
   const int count = 700;
@@ -131,7 +132,7 @@ TEST_F(SortByName, CompanionColumnsStayWithTheirName) {
 
   fill(names);
   sort();
-  CheckTable check;
+  NameTable<int16_t, 3000> check;
   for (int row = 1; row <= count; ++row)
     check.set(row, names[row - 1].data(), 13, static_cast<unsigned char>(row % 251), static_cast<int16_t>(row));
   sortByName(check, count, console);
@@ -140,7 +141,7 @@ TEST_F(SortByName, CompanionColumnsStayWithTheirName) {
     int from = catalogue.recordNumber(row);
     EXPECT_EQ(names[from - 1], std::string(catalogue.name(row), 13));
     EXPECT_EQ('a' + (from - 1) % 26, catalogue.areaLetter(row));
-    int mark = check.mark(row);
+    int mark = check.number(row);
     EXPECT_EQ(names[mark - 1], std::string(check.name(row), 13));
     EXPECT_EQ(mark % 251, check.letter(row));
     if (row > 1) {
