@@ -32,18 +32,6 @@ std::vector<std::string_view> components(std::string_view path) {
   return parts;
 }
 
-// The name of an existing entry that a component stands for: of the names
-// that match it without regard to case, the first in byte order. That is
-// the one spelled in upper case when there is one, since every upper-case
-// letter sorts before every lower-case one; so a stray lower-case copy never
-// shadows the name as DOS spells it. Empty when nothing matches.
-std::string matchEntry(const std::vector<std::string>& names, std::string_view component) {
-  const std::string* first = nullptr;
-  for (const std::string& name : names)
-    if (sameDosName(name, component) && (first == nullptr || name < *first)) first = &name;
-  return first != nullptr ? *first : std::string();
-}
-
 // Names in the current directory stay bare, so failures name them as given.
 std::string join(const std::string& directory, std::string_view name) {
   if (directory.empty()) return std::string(name);
@@ -70,8 +58,11 @@ bool isValidDosName(std::string_view name) {
   return true;
 }
 
-// The entry a component stands for among a directory's entries, by the
-// rule of matchEntry; null when nothing matches.
+// The existing entry a component stands for: of the entries whose names
+// match it without regard to case, the first in byte order. That is the one
+// spelled in upper case when there is one, since every upper-case letter
+// sorts before every lower-case one; so a stray lower-case copy never
+// shadows the name as DOS spells it. Null when nothing matches.
 const DirectoryEntry* matchListedEntry(const std::vector<DirectoryEntry>& entries, std::string_view component) {
   const DirectoryEntry* first = nullptr;
   for (const DirectoryEntry& entry : entries)
@@ -154,15 +145,9 @@ std::optional<std::string> findDosName(Disk& disk, const Drives& drives, std::st
     std::string entry;
     if (exact.kind != FileStatus::kMissing && part == upper) {
       entry = std::string(part);
-    } else if (memory != nullptr) {
-      if (std::optional<std::vector<DirectoryEntry>> entries = disk.entries(here)) {
-        memory->remember(here, std::move(*entries));
-        if (const DirectoryEntry* match = matchListedEntry(*memory->listed(here), part)) entry = match->name;
-      } else if (exact.kind != FileStatus::kMissing) {
-        entry = std::string(part);
-      }
-    } else if (std::optional<std::vector<std::string>> names = disk.names(here)) {
-      entry = matchEntry(*names, part);
+    } else if (std::optional<std::vector<DirectoryEntry>> entries = disk.entries(here)) {
+      if (const DirectoryEntry* match = matchListedEntry(*entries, part)) entry = match->name;
+      if (memory != nullptr) memory->remember(here, std::move(*entries));
     } else if (exact.kind != FileStatus::kMissing) {
       entry = std::string(part);
     }
