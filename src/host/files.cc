@@ -65,10 +65,8 @@ std::vector<std::string> Files::protect(std::string_view dosName) {
   if (status.kind != FileStatus::kMissing) protected_.push_back(status);
   // Host names that differ only in case are all this one file to DOS, so an
   // output name may reach any of them: each is kept safe.
-  size_t slash = path.rfind('/');
-  std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  std::string prefix = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  std::string_view base = std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
+  auto [directory, base] = splitHostPath(path);
+  std::string prefix = path.substr(0, path.size() - base.size());
   if (memory_.listed(directory) == nullptr)
     if (std::optional<std::vector<DirectoryEntry>> entries = disk_.entries(directory))
       memory_.remember(directory, std::move(*entries));

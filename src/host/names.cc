@@ -70,14 +70,6 @@ const DirectoryEntry* matchListedEntry(const std::vector<DirectoryEntry>& entrie
   return first;
 }
 
-// The directory part of a host path that resolution formed, as it keys a
-// directory in a DirectoryMemory, and the name in it.
-std::pair<std::string, std::string_view> splitHostPath(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return {".", path};
-  return {slash == 0 ? "/" : path.substr(0, slash), std::string_view(path).substr(slash + 1)};
-}
-
 // The host path of a valid DOS name, or nothing when its drive is unmapped
 // or a directory on the way is missing.
 std::optional<std::string> findDosName(Disk& disk, const Drives& drives, std::string_view name,
@@ -237,6 +229,12 @@ Drives drivesFromEnvironment() {
 void checkDosName(std::string_view name) {
   if (name.empty()) fail(kBadFileNameOrNumber);
   if (!isValidDosName(name)) fail(kBadFileName, std::string(name));
+}
+
+std::pair<std::string, std::string_view> splitHostPath(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {".", path};
+  return {slash == 0 ? "/" : path.substr(0, slash), std::string_view(path).substr(slash + 1)};
 }
 
 const std::vector<DirectoryEntry>* DirectoryMemory::listed(const std::string& directory) const {

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/disk.h"
@@ -37,6 +38,11 @@ bool isDosFileName(std::string_view name);
 
 // True when two names are one name to DOS: equal but for the case of a to z.
 bool sameDosName(std::string_view a, std::string_view b);
+
+// The directory part of a host path that resolution formed, as a
+// DirectoryMemory keys it ("." for the current directory, "/" for the root),
+// and the name in it, which views `path`.
+std::pair<std::string, std::string_view> splitHostPath(const std::string& path);
 
 // What a run has learnt of host directories while resolving names: the
 // entries of each directory it had to list, and the paths found to be
