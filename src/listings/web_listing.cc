@@ -158,9 +158,7 @@ void putBoardText(Page& page, std::string_view text) { page.out.putBoardText(tex
 
 // True when the page lists a file of this record.
 bool isListed(const WebPage& page, const FileInfoRecord& record) {
-  if (!page.firstDay) return true;
-  std::optional<Date> uploaded = readUploadDate(record.uploadDate());
-  return uploaded && dayNumber(*uploaded) >= *page.firstDay;
+  return !page.firstDay || uploadedOnOrAfter(record.uploadDate(), *page.firstDay);
 }
 
 // The longest size text: 39 digits of the largest single-precision value,
