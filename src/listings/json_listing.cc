@@ -6,7 +6,6 @@
 #include <string>
 
 #include "areas/area_file.h"
-#include "base/failure.h"
 #include "catalogue/record.h"
 #include "catalogue/upload_date.h"
 #include "listings/board_text.h"
@@ -108,7 +107,7 @@ void putFile(LineBuffer& out, const Catalogue& catalogue, const std::array<bool,
 void writeJsonListing(const Services& services, std::string_view name, const Catalogue& catalogue,
                       HostFile& records, const AreaTable& areas, std::string_view title, const Date& runDate,
                       const std::optional<std::string>& masterListing, OutputTextFile& channel) {
-  if (masterListing && services.files.isSameFile(name, *masterListing)) fail(kFileAlreadyOpen, std::string(name));
+  failIfMasterListing(services.files, name, masterListing);
   showProgressLine(services.console, 20, {"GENERATING ", name});
   channel = createTextFile(services.files, name);
   LineBuffer out(channel);

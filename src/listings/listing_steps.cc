@@ -1,5 +1,7 @@
 #include "listings/listing_steps.h"
 
+#include "base/failure.h"
+
 namespace velmorix {
 
 void showProgressLine(Console& console, int column, std::initializer_list<std::string_view> items) {
@@ -8,6 +10,10 @@ void showProgressLine(Console& console, int column, std::initializer_list<std::s
   // Each item is its own write, so the screen's fit rule sees each alone.
   size_t left = items.size();
   for (std::string_view item : items) writeText(console, item, --left == 0);
+}
+
+void failIfMasterListing(Files& files, std::string_view name, const std::optional<std::string>& masterListing) {
+  if (masterListing && files.isSameFile(name, *masterListing)) fail(kFileAlreadyOpen, std::string(name));
 }
 
 std::string besideListing(std::string_view listingName, std::string_view extension) {

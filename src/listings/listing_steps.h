@@ -3,6 +3,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,11 @@ namespace velmorix {
 // Clears the screen and writes a progress line on row 15 from the given
 // column: the items one after another, then a line end.
 void showProgressLine(Console& console, int column, std::initializer_list<std::string_view> items);
+
+// Fails with 55 before an output is opened when its name stands for the
+// master listing this run wrote, under any name or link, which writing it
+// would replace.
+void failIfMasterListing(Files& files, std::string_view name, const std::optional<std::string>& masterListing);
 
 // The name of an output beside the master listing: the listing's name with
 // its extension replaced, or added when it has none. `extension` includes

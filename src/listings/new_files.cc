@@ -1,6 +1,6 @@
 #include "listings/new_files.h"
 
-#include "base/failure.h"
+#include "listings/listing_steps.h"
 
 namespace velmorix {
 
@@ -8,8 +8,7 @@ long firstNewDay(const Date& runDate, int days) { return dayNumber(runDate) - da
 
 void writeNewFiles(const Services& services, const NewFilesOptions& options, const Catalogue& catalogue,
                    HostFile& records, const TextLine& title, const AreaTable& areas, OutputTextFile& channel) {
-  if (options.masterListing && services.files.isSameFile(*options.masterListing, kNewFilesName))
-    fail(kFileAlreadyOpen, std::string(kNewFilesName));
+  failIfMasterListing(services.files, kNewFilesName, options.masterListing);
   PageOptions pages{std::string(kNewFilesName), options.showUploader, options.noAreas, options.noHeaders,
                     options.areaDescriptions};
   const PageHeading heading{"NEW ", " FILES since ", " new since ", options.firstDay};

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "areas/area_file.h"
-#include "base/failure.h"
 #include "catalogue/record.h"
 #include "catalogue/upload_date.h"
 #include "host/code_page.h"
@@ -158,9 +157,7 @@ void putBoardText(Page& page, std::string_view text) { page.out.putBoardText(tex
 
 // True when the page lists a file of this record.
 bool isListed(const WebPage& page, const FileInfoRecord& record) {
-  if (!page.firstDay) return true;
-  std::optional<Date> uploaded = readUploadDate(record.uploadDate());
-  return uploaded && dayNumber(*uploaded) >= *page.firstDay;
+  return !page.firstDay || uploadedOnOrAfter(record.uploadDate(), *page.firstDay);
 }
 
 // The longest size text: 39 digits of the largest single-precision value,
@@ -412,8 +409,7 @@ std::string groupedSize(double size) {
 void writeWebListing(const Services& services, const WebPage& webPage, const WebLayout& layout,
                      const Catalogue& catalogue, const LetterTotals& totals, HostFile& records,
                      const AreaTable& areas, const Date& runDate, OutputTextFile& channel) {
-  if (webPage.masterListing && services.files.isSameFile(webPage.name, *webPage.masterListing))
-    fail(kFileAlreadyOpen, webPage.name);
+  failIfMasterListing(services.files, webPage.name, webPage.masterListing);
   showProgressLine(services.console, 20, {"GENERATING ", webPage.name});
   LineBuffer out(channel);
   Page page{services, records, webPage, layout, catalogue, areas, out, Buckets(catalogue)};

@@ -133,13 +133,20 @@ void checkOutputNames(const RunOptions& options) {
       if (sameDosName(names[i], names[j])) fail(kFileAlreadyOpen, names[i]);
 }
 
-void writeWebPage(Run& run) {
+// One web page of the catalogue, laid out by the run's switches.
+void writeWebPage(Run& run, const WebPage& page) {
   const RunOptions& options = run.options;
-  WebPage page{besideListing(options.listingName, ".HTM"), run.listingTitle.text,
-               options.noAreas ? "Every file of the board, in name order." : "Every file of the board, by file area.",
-               std::nullopt, writtenListing(options)};
   writeWebListing(run.services, page, WebLayout{options.noAreas, options.showUploader}, run.catalogue,
                   run.catalogueNotes.letters, *run.catalogueFile, run.areas, run.host.clock.today(), run.output);
+}
+
+// ALLFILES.HTM, or the master listing's name with .HTM: the whole listing.
+void writeListingPage(Run& run) {
+  const RunOptions& options = run.options;
+  writeWebPage(run, WebPage{besideListing(options.listingName, ".HTM"), run.listingTitle.text,
+                            options.noAreas ? "Every file of the board, in name order."
+                                            : "Every file of the board, by file area.",
+                            std::nullopt, writtenListing(options)});
 }
 
 // NEWFILES.HTM: the web page of the files uploaded since the first new day.
@@ -148,10 +155,8 @@ void writeNewFilesPage(Run& run, long firstDay) {
   Date since = dateOfDayNumber(firstDay);
   std::string intro = "The files uploaded on " + headerDate(since.month, since.day, since.year) + " or later" +
                       (options.noAreas ? ", in name order." : ", by file area.");
-  WebPage page{std::string(kNewFilesPageName), run.listingTitle.text + ": new files", intro, firstDay,
-               writtenListing(options)};
-  writeWebListing(run.services, page, WebLayout{options.noAreas, options.showUploader}, run.catalogue,
-                  run.catalogueNotes.letters, *run.catalogueFile, run.areas, run.host.clock.today(), run.output);
+  writeWebPage(run, WebPage{std::string(kNewFilesPageName), run.listingTitle.text + ": new files", intro, firstDay,
+                            writtenListing(options)});
 }
 
 // Each step begins at a safe point, where a stop asked for by a signal ends
@@ -209,7 +214,7 @@ void runSequence(Run& run, std::string_view commandTail) {
   if (run.options.areaFiles) writeAreaListings(run.services, run.catalogue, *run.catalogueFile, run.areas, run.output);
 
   enter(run, kWebListing);
-  if (run.options.webListing) writeWebPage(run);
+  if (run.options.webListing) writeListingPage(run);
 
   enter(run, kJsonListing);
   if (run.options.jsonListing)
