@@ -40,7 +40,6 @@
 #include <string>
 #include <string_view>
 
-#include "host/disk.h"
 
 namespace velmorix {
 
@@ -157,14 +156,5 @@ struct FileInfoRecord {
 // The file offset of record n, 162 * n + 1, in 32-bit arithmetic: it wraps
 // around for record numbers no catalogue reaches.
 uint32_t recordOffset(int32_t n);
-
-// Reads record n with one positioned read; bytes past the end of the file
-// are NUL, and a record wholly past the end is 162 NUL bytes.
-FileInfoRecord readFileInfoRecord(HostFile& file, int32_t n);
-
-// Reads the records numbered in `numbers` into `records`, each exactly as
-// readFileInfoRecord reads it, with one read per stretch of up to 64 KB in
-// file order instead of one per record.
-void readFileInfoRecords(HostFile& file, const int32_t* numbers, int count, FileInfoRecord* records);
 
 }  // namespace velmorix
