@@ -36,24 +36,31 @@ constexpr size_t mostNumberLength(size_t width) { return width + 5; }
 // The characters of one line as they are put in place, in storage its
 // caller has sized by templateLineBound.
 struct LinePen {
-  // Up to this many characters are put one by one: most literal runs and
-  // paddings are a few characters, which a call to copy costs more than.
-  static constexpr size_t kShort = 8;
-
   char* at;
 
   void put(char c) { *at++ = c; }
+  // Most pieces of a line are a few characters, which a call to copy costs
+  // more than: up to 16 are moved as two overlapping words.
   void put(std::string_view text) {
-    if (text.size() <= kShort) {
-      for (char c : text) *at++ = c;
-      return;
+    const char* from = text.data();
+    size_t n = text.size();
+    if (n >= 8 && n <= 16) {
+      std::memcpy(at, from, 8);
+      std::memcpy(at + n - 8, from + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+      std::memcpy(at, from, 4);
+      std::memcpy(at + n - 4, from + n - 4, 4);
+    } else if (n < 4) {
+      for (size_t i = 0; i < n; ++i) at[i] = from[i];
+    } else {
+      std::memcpy(at, from, n);
     }
-    std::memcpy(at, text.data(), text.size());
-    at += text.size();
+    at += n;
   }
   void blanks(size_t n) {
-    if (n <= kShort) {
-      for (; n > 0; --n) *at++ = ' ';
+    static constexpr char kBlanks[] = "                ";
+    if (n <= 16) {
+      put(std::string_view(kBlanks, n));
       return;
     }
     std::memset(at, ' ', n);
