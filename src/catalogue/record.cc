@@ -7,6 +7,10 @@
 namespace velmorix {
 
 FieldText::FieldText(const char* bytes, int width) {
+  if (width == kMostWidth) {
+    holdField(bytes);
+    return;
+  }
   size_t shown = static_cast<size_t>(std::min(width, kMostWidth));
   const void* nul = std::memchr(bytes, 0, shown);
   size_t length = nul == nullptr ? shown : static_cast<size_t>(static_cast<const char*>(nul) - bytes);

@@ -94,6 +94,20 @@ class HeldText : public std::string_view {
     view(width);
   }
 
+ protected:
+  // Holds a whole field of Capacity bytes: the bytes before its first NUL,
+  // blanks for the rest. The field is copied whole first, a fixed-size
+  // copy, and the NUL looked for in the copy.
+  void holdField(const char* bytes) {
+    std::memcpy(chars_.data(), bytes, Capacity);
+    const void* nul = std::memchr(chars_.data(), 0, Capacity);
+    if (nul != nullptr) {
+      size_t length = static_cast<size_t>(static_cast<const char*>(nul) - chars_.data());
+      std::memset(chars_.data() + length, ' ', Capacity - length);
+    }
+    view(Capacity);
+  }
+
  private:
   void view(size_t length) { static_cast<std::string_view&>(*this) = std::string_view(chars_.data(), length); }
 
