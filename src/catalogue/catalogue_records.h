@@ -11,17 +11,14 @@
 
 namespace velmorix {
 
-// Records 1 up to the catalogue's capacity, read from the file in one read.
+// Records 1 up to the catalogue's capacity, held as a view of the file.
 // The outputs list the entries in name order, each area's apart, so they
 // ask for records all over the file; held here, a record costs them no
 // read, and every output sees the records the catalogue was loaded from.
-// The storage is taken once, for the most records the catalogue holds.
 class CatalogueRecords {
  public:
-  CatalogueRecords() : records_(new FileInfoRecord[kCatalogueCapacity]) {}
-
-  // Reads the records a file of the given length holds, as far as the
-  // capacity reaches: a record of which even one byte exists is read, its
+  // Holds the records a file of the given length has, as far as the
+  // capacity reaches: a record of which even one byte exists is held, its
   // missing bytes NUL.
   void read(HostFile& file, uint64_t size);
 
@@ -30,13 +27,17 @@ class CatalogueRecords {
   const FileInfoRecord& record(int32_t n) const {
     return n >= 1 && n <= count_ ? records_[n - 1] : kNoRecord;
   }
-  // The records read.
+  // The records held.
   int count() const { return count_; }
+  // True when another program has cut the file short since it was read:
+  // the records it lost read as NUL.
+  bool cutShort() const { return view_ != nullptr && view_->cutShort(); }
 
  private:
   static const FileInfoRecord kNoRecord;
 
-  std::unique_ptr<FileInfoRecord[]> records_;
+  std::unique_ptr<FileView> view_;
+  const FileInfoRecord* records_ = nullptr;
   int count_ = 0;
 };
 

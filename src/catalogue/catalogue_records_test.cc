@@ -88,5 +88,16 @@ TEST_F(ReadRecords, AsManyAsTheCatalogueHolds) {
   EXPECT_EQ(std::string(162, '\0'), std::string(records.record(2).bytes.data(), 162));
 }
 
+TEST_F(ReadRecords, AFileCutShortWhileHeldIsNoticed) {
+  readFrom(fileInfoFile({fileInfoRecord(named("ONE.ZIP")), fileInfoRecord(named("TWO.ZIP"))}));
+  EXPECT_FALSE(records.cutShort());
+  disk.writeFile("FILEINFO.DAT", fileInfoFile({fileInfoRecord(named("ONE.ZIP"))}));
+  EXPECT_TRUE(records.cutShort());
+  // Growing is no loss.
+  readFrom(fileInfoFile({fileInfoRecord(named("ONE.ZIP"))}));
+  disk.writeFile("FILEINFO.DAT", fileInfoFile({fileInfoRecord(named("ONE.ZIP")), fileInfoRecord(named("TWO.ZIP"))}));
+  EXPECT_FALSE(records.cutShort());
+}
+
 }  // namespace
 }  // namespace velmorix
