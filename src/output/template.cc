@@ -87,7 +87,8 @@ void putExponentForm(LinePen& line, size_t width, bool negative, std::string_vie
       ++significant[at - 1];
     } else {
       // All nines carried over: one more power of ten.
-      significant = "1" + std::string(kept - 1, '0');
+      significant.assign(kept, '0');
+      significant[0] = '1';
       ++power;
     }
   }
