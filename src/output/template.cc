@@ -101,6 +101,24 @@ void putExponentForm(LinePen& line, size_t width, bool negative, std::string_vie
 
 // A number in a digit field of the given width.
 void putNumber(LinePen& line, size_t width, double value) {
+  // Most numbers are whole and small, sizes and counts: their digits come
+  // straight from the integer, and nothing needs rounding.
+  if (value >= 0 && value < 4294967296.0) {
+    uint32_t whole = static_cast<uint32_t>(value);
+    if (whole == value) {
+      char digits[10];
+      size_t count = 0;
+      do {
+        digits[sizeof digits - ++count] = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+      } while (whole != 0);
+      if (count <= width) {
+        line.blanks(width - count);
+        line.put(std::string_view(digits + sizeof digits - count, count));
+        return;
+      }
+    }
+  }
   if (!std::isfinite(value)) {
     // No decoded value is infinite or not a number; should one arrive, it
     // is shown as an overflowing field rather than as digits it lacks.
