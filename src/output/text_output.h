@@ -42,6 +42,7 @@ class OutputTextFile {
   FileStatus status() { return file_->status(); }
   // Adds bytes at the file position; error 61 when the disk cannot take them.
   void write(std::string_view bytes) {
+    if (bytes.empty()) return;
     std::memcpy(room(bytes.size()), bytes.data(), bytes.size());
     added(bytes.size());
   }
