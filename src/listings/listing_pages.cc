@@ -34,6 +34,10 @@ struct Listing {
   UsingTemplate entryTemplate2;
   std::string_view headingLine2;
   int areaRow = 0;  // the row of SORT.DTA being listed by area
+  // The date the last header showed, and its text: the clock is read for
+  // every header, but its date is written out again only when it changes.
+  std::optional<Date> shownDate;
+  std::string shownDateText;
 };
 
 // The blanks that centre a header line of a text and `around` characters
@@ -50,9 +54,14 @@ std::string centringBlanks(long long textLength, long long around, const std::st
 
 const std::string kTitleName = "the title (SORT.DTA line 1)";
 
-std::string pageDate(const Listing& listing) {
+const std::string& pageDate(Listing& listing) {
   Date date = listing.clock.today();
-  return headerDate(date.month, date.day, date.year);
+  const std::optional<Date>& shown = listing.shownDate;
+  if (!shown || shown->month != date.month || shown->day != date.day || shown->year != date.year) {
+    listing.shownDate = date;
+    listing.shownDateText = headerDate(date.month, date.day, date.year);
+  }
+  return listing.shownDateText;
 }
 
 // The title line: the indent, then the words. Every form first makes room
