@@ -11,13 +11,25 @@ namespace velmorix {
 
 namespace {
 
+static_assert(kAreaLineTemplate.fixedColumns);
+
 // One file's line: the name cut to 12 characters, and both description
 // lines joined, cut to 79 by the template's field.
 void writeAreaLine(const Catalogue& catalogue, const CatalogueRecords& records, int entry, OutputTextFile& file) {
   const FileInfoRecord& record = records.record(catalogue.recordNumber(entry));
   std::string_view name(catalogue.name(entry), kNameLength);
   const auto description = record.descriptionLine1() + record.descriptionLine2();
-  writeFormatted(file, kAreaLineTemplate, {name, record.fileSize(), record.uploadDate(), description});
+  // The line goes straight into its columns; a size that does not fit its
+  // field takes the template's overflow form instead.
+  ColumnLine line(file, kAreaLineTemplate, 0);
+  if (!line.number(1, record.fileSize())) {
+    writeFormatted(file, kAreaLineTemplate, {name, record.fileSize(), record.uploadDate(), description});
+    return;
+  }
+  line.text(0, name);
+  line.text(2, record.uploadDate());
+  line.text(3, description);
+  line.end();
 }
 
 }  // namespace

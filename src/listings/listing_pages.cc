@@ -14,6 +14,7 @@ namespace velmorix {
 namespace {
 
 const std::string kRuleLine(74, '-');
+static_assert(kEntryTemplate1.fixedColumns && kEntryTemplate2.fixedColumns && kEntryTemplate2Uploader.fixedColumns);
 constexpr std::string_view kHeadingLine1 = "FILENAME.EXT    SIZE   FILEDATE           DESCRIPTION #1";
 constexpr std::string_view kHeadingLine2 = "                # DOWNLOADED              DESCRIPTION #2";
 constexpr std::string_view kHeadingLine2Uploader = "  UPLOADED BY                             DESCRIPTION #2";
@@ -129,13 +130,31 @@ void writeListingEntry(Listing& listing, int entry, const FileInfoRecord& record
   if (listing.pageLineCount == 0 && !listing.options.noHeaders) listing.pageLineCount = writeHeader(listing, area);
 
   std::string_view name(listing.catalogue.name(entry), kNameLength);
-  writeFormatted(listing.file, kEntryTemplate1,
-                 {name, record.fileSize(), record.uploadDate(), record.descriptionLine1()});
-  if (listing.options.showUploader)
-    writeFormatted(listing.file, listing.entryTemplate2, {record.uploaderName(), record.descriptionLine2()});
-  else
+  const char* bytes = record.bytes.data();
+  // The two lines go straight into their columns; a number that does not
+  // fit its field takes the template's overflow form instead.
+  ColumnLine first(listing.file, kEntryTemplate1, kDescriptionWidth);
+  if (first.number(1, record.fileSize())) {
+    first.text(0, name);
+    first.text(2, record.uploadDate());
+    first.recordText(3, bytes + kDescriptionLine1Offset, kDescriptionWidth);
+    first.end();
+  } else {
+    writeFormatted(listing.file, kEntryTemplate1,
+                   {name, record.fileSize(), record.uploadDate(), record.descriptionLine1()});
+  }
+  ColumnLine second(listing.file, listing.entryTemplate2, kDescriptionWidth);
+  if (listing.options.showUploader) {
+    second.recordText(0, bytes + kUploaderNameOffset, kUploaderNameWidth);
+    second.recordText(1, bytes + kDescriptionLine2Offset, kDescriptionWidth);
+    second.end();
+  } else if (second.number(0, record.downloadCount())) {
+    second.recordText(1, bytes + kDescriptionLine2Offset, kDescriptionWidth);
+    second.end();
+  } else {
     writeFormatted(listing.file, listing.entryTemplate2,
                    {static_cast<int>(record.downloadCount()), record.descriptionLine2()});
+  }
 
   listing.pageLineCount += 2;
   if (listing.pageLineCount >= kPageLength) writeFormFeed(listing);

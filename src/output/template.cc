@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 #include <string>
 
 #include "base/failure.h"
@@ -225,6 +226,60 @@ void putTemplateLine(LinePen& line, const UsingTemplate& templ, std::span<const 
 }
 
 }  // namespace
+
+ColumnLine::ColumnLine(OutputTextFile& file, const UsingTemplate& templ, size_t lastLength)
+    : file_(file), templ_(templ) {
+  const TemplateField& last = templ.fields[templ.laidOut - 1];
+  bool wholeLast = last.kind == TemplateFieldKind::kWholeText;
+  lastLength_ = wholeLast ? lastLength : 0;
+  line_ = file.room(templ.text.size() + lastLength_);
+  length_ = wholeLast ? last.start : templ.text.size();
+  std::memcpy(line_, templ.text.data(), length_);
+}
+
+void ColumnLine::text(size_t field, std::string_view text) { put(field, text.data(), text.size(), text.size()); }
+
+void ColumnLine::recordText(size_t field, const char* bytes, size_t width) {
+  const void* nul = std::memchr(bytes, 0, width);
+  put(field, bytes, nul == nullptr ? width : static_cast<size_t>(static_cast<const char*>(nul) - bytes), width);
+}
+
+void ColumnLine::put(size_t field, const char* bytes, size_t length, size_t width) {
+  const TemplateField& at = templ_.fields[field];
+  char* column = line_ + at.start;
+  if (at.kind == TemplateFieldKind::kWholeText) {
+    // The last field: the text, then what follows the field in the template.
+    if (width > lastLength_) throw std::length_error("a text longer than its line has room for");
+    std::memcpy(column, bytes, length);
+    std::memset(column + length, ' ', width - length);
+    std::string_view tail = templ_.text.substr(at.start + at.length);
+    std::memcpy(column + width, tail.data(), tail.size());
+    length_ = at.start + width + tail.size();
+    return;
+  }
+  size_t shown = std::min(length, at.length);
+  std::memcpy(column, bytes, shown);
+  std::memset(column + shown, ' ', at.length - shown);
+}
+
+bool ColumnLine::number(size_t field, double value) {
+  const TemplateField& at = templ_.fields[field];
+  if (!(value >= 0 && value < 4294967296.0)) return false;
+  uint32_t whole = static_cast<uint32_t>(value);
+  if (whole != value) return false;
+  char digits[10];
+  size_t count = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, whole).ptr - digits);
+  if (count > at.length) return false;
+  char* column = line_ + at.start;
+  std::memset(column, ' ', at.length - count);
+  std::memcpy(column + at.length - count, digits, count);
+  return true;
+}
+
+void ColumnLine::end() {
+  file_.added(length_);
+  file_.write(kLineEnd);
+}
 
 std::string formatTemplateLine(const UsingTemplate& templ, std::span<const TemplateItem> items) {
   std::string line(templateLineBound(templ, items), ' ');

@@ -72,6 +72,10 @@ struct UsingTemplate {
       TemplateField field = nextTemplateField(text, from);
       if (!field.found()) {
         allLaidOut = true;
+        fixedColumns = laidOut > 0;
+        for (size_t k = 0; k + 1 < laidOut; ++k)
+          if (fields[k].kind != TemplateFieldKind::kString && fields[k].kind != TemplateFieldKind::kDigits)
+            fixedColumns = false;
         return;
       }
       fields[laidOut++] = field;
@@ -89,6 +93,11 @@ struct UsingTemplate {
   size_t laidOut = 0;
   // True when the fields above are all the template has.
   bool allLaidOut = false;
+  // True when all the fields are laid out and every one but the last is a
+  // string or digit field, which shows its item in exactly its own width:
+  // each field then starts in the line where it starts in the template,
+  // unless a number overflows its field.
+  bool fixedColumns = false;
 };
 
 // One value for a template field: a text, or a number (a whole number or a
@@ -124,6 +133,45 @@ std::string formatTemplateLine(const UsingTemplate& templ, std::span<const Templ
 
 // Writes the items through the template to a file, then a line end.
 void writeFormatted(OutputTextFile& file, const UsingTemplate& templ, std::initializer_list<TemplateItem> items);
+
+// A line of a template with fixed columns formed straight into a file's
+// buffer, each field's item put in its own columns: the listings write
+// thousands of lines through a few templates, and forming each one item by
+// item through writeFormatted would be most of a run's work. The template
+// text is laid down first and every field must then be put once, in any
+// order; end() adds the line and its line end to the file. A number this
+// cannot put (not whole, negative, or too wide for its field) leaves the
+// line to be written through writeFormatted instead, which says what such
+// a number becomes.
+class ColumnLine {
+ public:
+  // Starts a line; the last field, if it is a whole-text field, takes up
+  // to `lastLength` characters.
+  ColumnLine(OutputTextFile& file, const UsingTemplate& templ, size_t lastLength);
+
+  // A text in a string field, cut or blank-padded to the field's width; in
+  // a last whole-text field, the whole text.
+  void text(size_t field, std::string_view text);
+  // A record's text field of `width` bytes: the bytes before its first NUL,
+  // blank-padded to the width, put as text() puts a text.
+  void recordText(size_t field, const char* bytes, size_t width);
+  // A whole, non-negative number in a digit field; false, with nothing put,
+  // for any other number or one too wide for the field.
+  bool number(size_t field, double value);
+  // Adds the line and its line end to the file.
+  void end();
+
+ private:
+  // Puts `length` bytes of a text that is `width` characters with the
+  // blanks that pad it.
+  void put(size_t field, const char* bytes, size_t length, size_t width);
+
+  OutputTextFile& file_;
+  const UsingTemplate& templ_;
+  char* line_;
+  size_t lastLength_;  // the room for a last whole-text field
+  size_t length_;      // the line's length so far: the template text, and a last text put
+};
 
 // The line of an area listing file: name, size, date, both description lines joined.
 inline constexpr UsingTemplate kAreaLineTemplate{R"(\          \  ######   \      \  \                                                                             \)"};

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -173,7 +175,7 @@ TEST(TemplateTest, FieldsBeyondThoseLaidOutAheadAreFoundAsTheLineIsFormed) {
 // Lines written through the system's templates to a file on a MemoryDisk.
 class TemplateFileTest : public ::testing::Test {
  protected:
-  std::string written(void (*write)(OutputTextFile&)) {
+  std::string written(const std::function<void(OutputTextFile&)>& write) {
     OutputTextFile file = createTextFile(files, "OUT.TXT");
     write(file);
     closeTextFile(file);
@@ -238,6 +240,60 @@ TEST_F(TemplateFileTest, FailingLineLeavesEarlierLinesAndNothingOfItself) {
     EXPECT_THROW(writeFormatted(file, kExtraFileTemplate, {"README       ", 7}), Failure);
   });
   EXPECT_EQ("README         IS EXTRA FILE IN AREA G  \r\n", content);
+}
+
+// A line put in its columns is the line the template forms from the same
+// items; a number the columns cannot take is refused, and the template's
+// overflow form is left to writeFormatted.
+TEST_F(TemplateFileTest, ColumnLineIsTheTemplatesLine) {
+  const std::string description("Two words\0stale tail past the NUL byte", 40);
+  const std::string full(40, 'd');
+  struct Case {
+    double size;
+    std::string text;    // the record text field, 40 bytes
+    bool columnsTakeIt;  // false: the size is for writeFormatted alone
+  } cases[] = {
+      {45678, description, true}, {0, full, true},        {9999999, std::string(40, '\0'), true},
+      {10000000, full, false},    {1.5, full, false},      {-3, full, false},
+      {-0.0, full, true},         {4294967296.0, full, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    std::string viaColumns = written([&](OutputTextFile& file) {
+      ColumnLine line(file, kEntryTemplate1, 40);
+      ASSERT_EQ(c.columnsTakeIt, line.number(1, c.size));
+      if (!c.columnsTakeIt) return;
+      line.text(0, "ARCHIVE.ZIP  ");
+      line.text(2, std::string_view("05-30-90", 8));
+      line.recordText(3, c.text.data(), c.text.size());
+      line.end();
+    });
+    if (!c.columnsTakeIt) continue;
+    std::string viaTemplate = written([&](OutputTextFile& file) {
+      std::string shown = c.text.substr(0, c.text.find('\0'));
+      shown.resize(40, ' ');
+      writeFormatted(file, kEntryTemplate1, {"ARCHIVE.ZIP  ", static_cast<float>(c.size), "05-30-90", shown});
+    });
+    EXPECT_EQ(viaTemplate, viaColumns);
+  }
+  // Every field a string field, a text cut to its field: the area line.
+  std::string joined = full + std::string(40, 'e');
+  EXPECT_EQ(written([&](OutputTextFile& file) {
+              writeFormatted(file, kAreaLineTemplate, {"LONGNAME.ZIPX", 123.0f, "01-01-90", joined});
+            }),
+            written([&](OutputTextFile& file) {
+              ColumnLine line(file, kAreaLineTemplate, 0);
+              ASSERT_TRUE(line.number(1, 123));
+              line.text(3, joined);
+              line.text(2, "01-01-90");
+              line.text(0, "LONGNAME.ZIPX");
+              line.end();
+            }));
+  // A last text longer than the room the line was started with is refused.
+  written([&](OutputTextFile& file) {
+    ColumnLine line(file, kEntryTemplate1, 10);
+    EXPECT_THROW(line.text(3, full), std::length_error);
+  });
 }
 
 }  // namespace
