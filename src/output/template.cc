@@ -246,20 +246,19 @@ void ColumnLine::recordText(size_t field, const char* bytes, size_t width) {
 
 void ColumnLine::put(size_t field, const char* bytes, size_t length, size_t width) {
   const TemplateField& at = templ_.fields[field];
-  char* column = line_ + at.start;
+  LinePen column{line_ + at.start};
   if (at.kind == TemplateFieldKind::kWholeText) {
     // The last field: the text, then what follows the field in the template.
     if (width > lastLength_) throw std::length_error("a text longer than its line has room for");
-    std::memcpy(column, bytes, length);
-    std::memset(column + length, ' ', width - length);
-    std::string_view tail = templ_.text.substr(at.start + at.length);
-    std::memcpy(column + width, tail.data(), tail.size());
-    length_ = at.start + width + tail.size();
+    column.put(std::string_view(bytes, length));
+    column.blanks(width - length);
+    column.put(templ_.text.substr(at.start + at.length));
+    length_ = static_cast<size_t>(column.at - line_);
     return;
   }
   size_t shown = std::min(length, at.length);
-  std::memcpy(column, bytes, shown);
-  std::memset(column + shown, ' ', at.length - shown);
+  column.put(std::string_view(bytes, shown));
+  column.blanks(at.length - shown);
 }
 
 bool ColumnLine::number(size_t field, double value) {
@@ -270,9 +269,9 @@ bool ColumnLine::number(size_t field, double value) {
   char digits[10];
   size_t count = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, whole).ptr - digits);
   if (count > at.length) return false;
-  char* column = line_ + at.start;
-  std::memset(column, ' ', at.length - count);
-  std::memcpy(column + at.length - count, digits, count);
+  LinePen column{line_ + at.start};
+  column.blanks(at.length - count);
+  column.put(std::string_view(digits, count));
   return true;
 }
 
