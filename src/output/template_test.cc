@@ -246,7 +246,8 @@ TEST_F(TemplateFileTest, FailingLineLeavesEarlierLinesAndNothingOfItself) {
 // items; a number the columns cannot take is refused, and the template's
 // overflow form is left to writeFormatted.
 TEST_F(TemplateFileTest, ColumnLineIsTheTemplatesLine) {
-  const std::string description("Two words\0stale tail past the NUL byte", 40);
+  std::string description = std::string("Two words") + '\0' + "stale tail past the NUL";
+  description.resize(40, 'x');
   const std::string full(40, 'd');
   struct Case {
     double size;
