@@ -123,14 +123,14 @@ TEST_F(SortByName, WritesHeadingAndEachGap) {
 
 // Distinct names have one order however they are sorted; where any name
 // repeats, the whole table ends in the order of exchanges, which a sort that
-// keeps equal names in row order would miss. The names differ in the head,
-// only past the eighth byte, or only in the last one.
+// keeps equal names in row order would miss. The names differ in their
+// first eight bytes, only after them, or only in the last byte.
 TEST_F(SortByName, EndsInTheOrderOfExchangesWhetherOrNotNamesRepeat) {
   auto padded = [](std::string name) { return name + std::string(13 - name.size(), ' '); };
-  std::vector<std::string> pastTheHead, many, oneRepeat, groups;
+  std::vector<std::string> pastTheEighth, many, oneRepeat, groups;
   for (unsigned char last : {0xFF, 0x00, 0x41, 0x80, 0x20, 0x7F}) {
-    pastTheHead.push_back("ABCDEFGH.ZI" + std::string(1, static_cast<char>(last)) + " ");
-    pastTheHead.push_back("ABCDEFGH" + std::string(1, static_cast<char>(last)) + "ZIP ");
+    pastTheEighth.push_back("ABCDEFGH.ZI" + std::string(1, static_cast<char>(last)) + " ");
+    pastTheEighth.push_back("ABCDEFGH" + std::string(1, static_cast<char>(last)) + "ZIP ");
   }
   for (int i = 0; i < kCatalogueCapacity; ++i) many.push_back(padded(std::to_string((i * 2731L) % 4001)));
   for (int i = 0; i < 40; ++i) oneRepeat.push_back(padded("F" + std::to_string((i * 17) % 40) + ".ZIP"));
@@ -141,7 +141,7 @@ TEST_F(SortByName, EndsInTheOrderOfExchangesWhetherOrNotNamesRepeat) {
     const std::vector<std::string>& names;
     bool repeats;
   } cases[] = {
-      {"distinct past the head", pastTheHead, false},
+      {"distinct past the eighth byte", pastTheEighth, false},
       {"distinct, a full catalogue", many, false},
       {"one name twice", oneRepeat, true},
       {"groups, some apart only in the last byte", groups, true},
