@@ -12,6 +12,24 @@
 namespace velmorix {
 namespace {
 
+// The places the names end in when the procedure is done by exchanging
+// neighbours a gap apart, as it is written: row numbers in table order.
+std::vector<int> exchangedOrder(std::vector<std::string> names) {
+  std::vector<int> rows(names.size());
+  for (size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<int>(i) + 1;
+  int count = static_cast<int>(names.size());
+  for (int gap = count / 2; gap > 0; gap /= 2) {
+    for (int i = 1; i <= count - gap; ++i) {
+      for (int j = i; j >= 1; j -= gap) {
+        if (compareNames(names[j - 1].data(), names[j + gap - 1].data()) < 0) break;
+        std::swap(names[j - 1], names[j + gap - 1]);
+        std::swap(rows[j - 1], rows[j + gap - 1]);
+      }
+    }
+  }
+  return rows;
+}
+
 class SortByName : public testing::Test {
  protected:
   // Fills rows 1 to n with the names, each row numbered by its place.
@@ -85,34 +103,66 @@ TEST_F(SortByName, WritesHeadingAndEachGap) {
       {10, " 5   2   1   0"},
       {4000, " 2000   1000   500   250   125   62   31   15   7   3   1   0"},
   };
+  // The same progress whether the names repeat or are all distinct.
   for (const Case& c : cases) {
-    console.screen.clear();
-    fill(std::vector<std::string>(static_cast<size_t>(c.count), "X"));
-    sort();
-    EXPECT_EQ(std::string(27, ' ') + "Sorting on Name", trimmedRow(16)) << c.count;
-    EXPECT_EQ(c.gaps, trimmedRow(17)) << c.count;
-    // Each gap is followed by two blanks in all, the last one too.
-    EXPECT_EQ(17, console.screen.cursorRow());
-    EXPECT_EQ(static_cast<int>(c.gaps.size()) + 3, console.screen.cursorColumn()) << c.count;
+    for (bool distinct : {false, true}) {
+      console.screen.clear();
+      std::vector<std::string> names;
+      for (int i = 0; i < c.count; ++i) names.push_back(distinct ? std::to_string(c.count - i) : "X");
+      fill(names);
+      sort();
+      std::string label = std::to_string(c.count) + (distinct ? " distinct" : " equal");
+      EXPECT_EQ(std::string(27, ' ') + "Sorting on Name", trimmedRow(16)) << label;
+      EXPECT_EQ(c.gaps, trimmedRow(17)) << label;
+      // Each gap is followed by two blanks in all, the last one too.
+      EXPECT_EQ(17, console.screen.cursorRow());
+      EXPECT_EQ(static_cast<int>(c.gaps.size()) + 3, console.screen.cursorColumn()) << label;
+    }
   }
 }
 
-// The places the names end in when the procedure is done by exchanging
-// neighbours a gap apart, as it is written: row numbers in table order.
-std::vector<int> exchangedOrder(std::vector<std::string> names) {
-  std::vector<int> rows(names.size());
-  for (size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<int>(i) + 1;
-  int count = static_cast<int>(names.size());
-  for (int gap = count / 2; gap > 0; gap /= 2) {
-    for (int i = 1; i <= count - gap; ++i) {
-      for (int j = i; j >= 1; j -= gap) {
-        if (compareNames(names[j - 1].data(), names[j + gap - 1].data()) < 0) break;
-        std::swap(names[j - 1], names[j + gap - 1]);
-        std::swap(rows[j - 1], rows[j + gap - 1]);
-      }
-    }
+// Distinct names have one order however they are sorted; where any name
+// repeats, the whole table ends in the order of exchanges, which a sort that
+// keeps equal names in row order would miss. The names differ in their
+// first eight bytes, only after them, or only in the last byte.
+TEST_F(SortByName, EndsInTheOrderOfExchangesWhetherOrNotNamesRepeat) {
+  auto padded = [](std::string name) { return name + std::string(13 - name.size(), ' '); };
+  std::vector<std::string> pastTheEighth, many, oneRepeat, groups;
+  for (unsigned char last : {0xFF, 0x00, 0x41, 0x80, 0x20, 0x7F}) {
+    pastTheEighth.push_back("ABCDEFGH.ZI" + std::string(1, static_cast<char>(last)) + " ");
+    pastTheEighth.push_back("ABCDEFGH" + std::string(1, static_cast<char>(last)) + "ZIP ");
   }
-  return rows;
+  for (int i = 0; i < kCatalogueCapacity; ++i) many.push_back(padded(std::to_string((i * 2731L) % 4001)));
+  for (int i = 0; i < 40; ++i) oneRepeat.push_back(padded("F" + std::to_string((i * 17) % 40) + ".ZIP"));
+  oneRepeat[31] = oneRepeat[3];
+  for (int i = 0; i < 30; ++i) groups.push_back(padded("GROUP" + std::to_string(i % 3) + ".ZI" + "PQ"[i / 3 % 2]));
+  struct Case {
+    const char* label;
+    const std::vector<std::string>& names;
+    bool repeats;
+  } cases[] = {
+      {"distinct past the eighth byte", pastTheEighth, false},
+      {"distinct, a full catalogue", many, false},
+      {"one name twice", oneRepeat, true},
+      {"groups, some apart only in the last byte", groups, true},
+  };
+  for (const Case& c : cases) {
+    fill(c.names);
+    sort();
+    std::vector<int> expected = exchangedOrder(c.names);
+    EXPECT_EQ(expected, order()) << c.label;
+    for (int row = 2; row <= catalogue.catalogueCount; ++row) {
+      int step = compareNames(catalogue.name(row - 1), catalogue.name(row));
+      ASSERT_TRUE(c.repeats ? step <= 0 : step < 0) << c.label << " row " << row;
+    }
+    // A repeating case must tell the order of exchanges from row order.
+    std::vector<int> rowOrder(expected.size());
+    for (size_t i = 0; i < rowOrder.size(); ++i) rowOrder[i] = static_cast<int>(i) + 1;
+    std::stable_sort(rowOrder.begin(), rowOrder.end(), [&](int a, int b) {
+      return compareNames(c.names[a - 1].data(), c.names[b - 1].data()) < 0;
+    });
+    EXPECT_EQ(!c.repeats, rowOrder == expected) << c.label;
+  }
 }
 
 // Many names, many of them equal: the result is in order, in the order of
