@@ -1,6 +1,7 @@
 #include "output/text_output.h"
 
-#include <charconv>
+#include <array>
+#include <cstring>
 
 namespace velmorix {
 
@@ -57,16 +58,8 @@ void clearScreen(Console& console) {
   console.display.changed(console.screen.image());
 }
 
-void moveCursor(Console& console, int row, int column) { console.screen.moveCursor(row, column); }
-
-void writeText(Console& console, std::string_view text, bool lineEnd) {
-  console.screen.write(text);
-  if (lineEnd) console.screen.lineEnd();
-  console.display.changed(console.screen.image());
-}
-
 void writeNumber(Console& console, long long value, bool lineEnd) {
-  writeText(console, plainNumber(value), lineEnd);
+  writeText(console, PlainNumber(value).text(), lineEnd);
 }
 
 void writeText(OutputTextFile& file, std::string_view text, bool lineEnd) {
@@ -78,16 +71,35 @@ void writeNumber(OutputTextFile& file, long long value, bool lineEnd) {
   writeText(file, plainNumber(value), lineEnd);
 }
 
-std::string plainNumber(long long value) {
-  // Formed in place and made a string once: the loader writes one for
-  // every record it reads.
-  char text[24];
-  text[0] = value < 0 ? '-' : ' ';
+std::string plainNumber(long long value) { return std::string(PlainNumber(value).text()); }
+
+PlainNumber::PlainNumber(long long value) {
+  // The digits two at a time, from the last pair back.
+  static constexpr std::array<char, 200> kPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int n = 0; n < 100; ++n) {
+      pairs[2 * n] = static_cast<char>('0' + n / 10);
+      pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
+    }
+    return pairs;
+  }();
   unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
                                            : static_cast<unsigned long long>(value);
-  char* end = std::to_chars(text + 1, text + sizeof text - 1, magnitude).ptr;
-  *end++ = ' ';
-  return std::string(text, end);
+  char* at = text_ + sizeof text_;
+  *--at = ' ';
+  while (magnitude >= 100) {
+    at -= 2;
+    std::memcpy(at, &kPairs[2 * (magnitude % 100)], 2);
+    magnitude /= 100;
+  }
+  if (magnitude >= 10) {
+    at -= 2;
+    std::memcpy(at, &kPairs[2 * magnitude], 2);
+  } else {
+    *--at = static_cast<char>('0' + magnitude);
+  }
+  *--at = value < 0 ? '-' : ' ';
+  start_ = static_cast<unsigned char>(at - text_);
 }
 
 OutputTextFile createTextFile(Files& files, std::string_view name) {

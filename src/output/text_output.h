@@ -49,12 +49,20 @@ class OutputTextFile {
 // The line end in a file.
 inline constexpr std::string_view kLineEnd = "\r\n";
 
+// The console calls are made for every record a run reads, so each is a few
+// instructions: the screen model's common paths and the telling of the
+// display are inline, and no call allocates.
+
 // Blanks rows 1 to 24 and homes the cursor.
 void clearScreen(Console& console);
 // Puts the cursor at a row and column of the screen.
-void moveCursor(Console& console, int row, int column);
+inline void moveCursor(Console& console, int row, int column) { console.screen.moveCursor(row, column); }
 // Writes a text item to the screen, then a line end when asked.
-void writeText(Console& console, std::string_view text, bool lineEnd);
+inline void writeText(Console& console, std::string_view text, bool lineEnd) {
+  console.screen.write(text);
+  if (lineEnd) console.screen.lineEnd();
+  console.display.changed(console.screen.image());
+}
 // Writes a whole number in plain form to the screen, then a line end when asked.
 void writeNumber(Console& console, long long value, bool lineEnd);
 // Writes a text item to a file, then a line end when asked.
@@ -64,6 +72,19 @@ void writeNumber(OutputTextFile& file, long long value, bool lineEnd);
 
 // The plain form of a number: a blank or "-", the digits, one blank.
 std::string plainNumber(long long value);
+
+// The plain form of a number formed on the stack, for the screen.
+class PlainNumber {
+ public:
+  explicit PlainNumber(long long value);
+  std::string_view text() const { return std::string_view(text_ + start_, sizeof text_ - start_); }
+
+ private:
+  // A sign, the 19 digits of the largest magnitude and the blank, put in
+  // from the end back.
+  char text_[21];
+  unsigned char start_;
+};
 
 // Creates a file anew; an existing one loses its content.
 OutputTextFile createTextFile(Files& files, std::string_view name);
