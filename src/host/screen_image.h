@@ -33,10 +33,17 @@ struct ScreenImage {
   bool rowUsed(int row) const { return usedLength(row) > 0; }
   // The columns of a row up to its last character other than a blank; 0
   // for a blank row. A log shows every row of a screen each time it is
-  // cleared, most of them blank, so the blanks are passed eight at a time.
+  // cleared, most of them blank: a blank row is told by one comparison, the
+  // trailing blanks of another passed eight at a time.
   int usedLength(int row) const {
+    static constexpr std::array<char, kColumns> kBlankRow = [] {
+      std::array<char, kColumns> blanks;
+      blanks.fill(' ');
+      return blanks;
+    }();
     constexpr uint64_t kEightBlanks = 0x2020202020202020;
     const char* text = cells[row - 1].data();
+    if (std::memcmp(text, kBlankRow.data(), kColumns) == 0) return 0;
     int length = kColumns;
     while (length >= 8) {
       uint64_t eight;
@@ -44,7 +51,7 @@ struct ScreenImage {
       if (eight != kEightBlanks) break;
       length -= 8;
     }
-    while (length > 0 && text[length - 1] == ' ') --length;
+    while (text[length - 1] == ' ') --length;
     return length;
   }
 };

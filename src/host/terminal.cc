@@ -45,9 +45,12 @@ void appendCursorMove(std::string& bytes, int row, int column) {
 // How long a write waits for a reader once a stop was asked for.
 constexpr int kStoppingWriteWaitMs = 1000;
 
+// The clock is read on every change of the screen, thousands a run: the
+// coarse one is read in a third of the time, and its few milliseconds of
+// resolution are nothing against the frame interval.
 long long nowMs() {
   struct timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
   return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
