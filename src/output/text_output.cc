@@ -1,7 +1,6 @@
 #include "output/text_output.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <utility>
 
@@ -59,10 +58,6 @@ void clearScreen(Console& console) {
   console.display.changed(console.screen.image());
 }
 
-void writeNumber(Console& console, long long value, bool lineEnd) {
-  writeText(console, PlainNumber(value).text(), lineEnd);
-}
-
 void writeText(OutputTextFile& file, std::string_view text, bool lineEnd) {
   file.write(text);
   if (lineEnd) file.write(kLineEnd);
@@ -73,35 +68,6 @@ void writeNumber(OutputTextFile& file, long long value, bool lineEnd) {
 }
 
 std::string plainNumber(long long value) { return std::string(PlainNumber(value).text()); }
-
-PlainNumber::PlainNumber(long long value) {
-  // The digits two at a time, from the last pair back.
-  static constexpr std::array<char, 200> kPairs = [] {
-    std::array<char, 200> pairs{};
-    for (int n = 0; n < 100; ++n) {
-      pairs[2 * n] = static_cast<char>('0' + n / 10);
-      pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
-    }
-    return pairs;
-  }();
-  unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
-                                           : static_cast<unsigned long long>(value);
-  char* at = text_ + sizeof text_;
-  *--at = ' ';
-  while (magnitude >= 100) {
-    at -= 2;
-    std::memcpy(at, &kPairs[2 * (magnitude % 100)], 2);
-    magnitude /= 100;
-  }
-  if (magnitude >= 10) {
-    at -= 2;
-    std::memcpy(at, &kPairs[2 * magnitude], 2);
-  } else {
-    *--at = static_cast<char>('0' + magnitude);
-  }
-  *--at = value < 0 ? '-' : ' ';
-  start_ = static_cast<unsigned char>(at - text_);
-}
 
 OutputTextFile createTextFile(Files& files, std::string_view name) {
   return OutputTextFile(files.open(name, OpenMode::kCreate), 0);
