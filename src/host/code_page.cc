@@ -1,5 +1,6 @@
 #include "host/code_page.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -48,28 +49,39 @@ std::string decodeCp437(std::string_view text) {
 }
 
 std::string shownSafely(std::string_view text, bool utf8) {
+  std::string safe;
+  safe.reserve(std::min(text.size(), kShownLimit) + 32);
+  appendShownSafely(safe, text, utf8);
+  return safe;
+}
+
+void appendShownSafely(std::string& bytes, std::string_view text, bool utf8) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string_view shown = text.substr(0, kShownLimit);
-  std::string safe;
-  safe.reserve(shown.size() + 32);
-  for (char c : shown) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (u >= 32 && u < 127) {
-      safe += c;
-    } else if (u >= 128 && utf8) {
-      safe += cp437Glyph(u);
+  size_t at = 0;
+  while (at < shown.size()) {
+    // Printable ASCII, most of any text, goes in as whole runs.
+    size_t run = at;
+    while (run < shown.size() && static_cast<unsigned char>(shown[run]) >= 32 &&
+           static_cast<unsigned char>(shown[run]) < 127)
+      ++run;
+    bytes.append(shown.data() + at, run - at);
+    if (run == shown.size()) break;
+    unsigned char u = static_cast<unsigned char>(shown[run]);
+    if (u >= 128 && utf8) {
+      bytes += cp437Glyph(u);
     } else {
-      safe += "\\x";
-      safe += kHex[u >> 4];
-      safe += kHex[u & 15];
+      bytes += "\\x";
+      bytes += kHex[u >> 4];
+      bytes += kHex[u & 15];
     }
+    at = run + 1;
   }
   if (shown.size() < text.size()) {
-    safe += "... (cut, ";
-    safe += std::to_string(text.size());
-    safe += " bytes in all)";
+    bytes += "... (cut, ";
+    bytes += std::to_string(text.size());
+    bytes += " bytes in all)";
   }
-  return safe;
 }
 
 std::string controlsAsQuestionMarks(std::string_view text) {

@@ -25,6 +25,8 @@ inline constexpr std::size_t kShownLimit = 200;
 // else as \xNN. Text longer than kShownLimit bytes is cut there, and a mark
 // with its full length says so.
 std::string shownSafely(std::string_view text, bool utf8);
+// The same appended to bytes, for text gathered into one buffer.
+void appendShownSafely(std::string& bytes, std::string_view text, bool utf8);
 
 // Board text as it stands in an output file, but for its control bytes
 // (below 32, and 127), each a "?", so that the text can end, cut or join no

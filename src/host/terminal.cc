@@ -25,12 +25,32 @@ void appendCell(std::string& bytes, char c, bool utf8) {
     bytes += u < 32 || u >= 127 ? '?' : c;
 }
 
+// The decimal digits of a row or a column, 1 to 80.
+char* putPosition(char* at, int value) {
+  if (value >= 10) *at++ = static_cast<char>('0' + value / 10);
+  *at++ = static_cast<char>('0' + value % 10);
+  return at;
+}
+
+// The sequence that puts a terminal's cursor at a row and column.
+void appendCursorMove(std::string& bytes, int row, int column) {
+  char text[8] = {'\x1b', '['};
+  char* end = putPosition(text + 2, row);
+  *end++ = ';';
+  end = putPosition(end, column);
+  *end++ = 'H';
+  bytes.append(text, end);
+}
+
 // How long a write waits for a reader once a stop was asked for.
 constexpr int kStoppingWriteWaitMs = 1000;
 
+// The clock is read on every change of the screen, thousands a run: the
+// coarse one is read in a third of the time, and its few milliseconds of
+// resolution are nothing against the frame interval.
 long long nowMs() {
   struct timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
   return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
@@ -57,17 +77,24 @@ void ScreenWriter::write(const std::string& bytes) {
 
 std::string PlainDisplay::rows(const ScreenImage& screen, bool utf8) {
   std::string text;
-  for (int r = 1; r <= ScreenImage::kRows; ++r) {
-    if (!screen.rowUsed(r)) continue;
-    std::string row = screen.rowText(r);
-    row.erase(row.find_last_not_of(' ') + 1);
-    text += shownSafely(row, utf8);
-    text += '\n';
-  }
+  appendRows(text, screen, utf8);
   return text;
 }
 
-void PlainDisplay::writeRows(const ScreenImage& screen) { writer_.write(rows(screen, utf8_)); }
+void PlainDisplay::appendRows(std::string& text, const ScreenImage& screen, bool utf8) {
+  for (int r = 1; r <= ScreenImage::kRows; ++r) {
+    int length = screen.usedLength(r);
+    if (length == 0) continue;
+    appendShownSafely(text, std::string_view(screen.cells[r - 1].data(), length), utf8);
+    text += '\n';
+  }
+}
+
+void PlainDisplay::writeRows(const ScreenImage& screen) {
+  text_.clear();
+  appendRows(text_, screen, utf8_);
+  writer_.write(text_);
+}
 
 TerminalDisplay::TerminalDisplay(int inFd, int outFd, bool utf8, const StopRequest& stop)
     : inFd_(inFd), writer_(outFd, stop), stop_(stop), keyboard_(isatty(inFd) && isatty(outFd)), utf8_(utf8) {}
@@ -76,28 +103,42 @@ bool TerminalDisplay::canAskForKey() { return keyboard_ && tcgetpgrp(inFd_) == g
 
 std::string TerminalDisplay::frame(const ScreenImage& from, const ScreenImage& to, bool firstFrame, bool utf8) {
   std::string bytes;
+  appendFrame(bytes, from, to, firstFrame, utf8);
+  return bytes;
+}
+
+void TerminalDisplay::appendFrame(std::string& bytes, const ScreenImage& from, const ScreenImage& to, bool firstFrame,
+                                  bool utf8) {
   if (firstFrame) bytes += "\x1b[H\x1b[2J";
   for (int r = 1; r <= ScreenImage::kRows; ++r) {
+    // The first frame draws what is not blank on a cleared terminal; a later
+    // one what differs from the frame before, most rows not at all.
     int first = 0;
     int last = 0;
-    for (int c = 1; c <= ScreenImage::kColumns; ++c) {
-      bool differs = firstFrame ? to.at(r, c) != ' ' : from.at(r, c) != to.at(r, c);
-      if (!differs) continue;
-      if (first == 0) first = c;
-      last = c;
+    if (firstFrame) {
+      last = to.usedLength(r);
+      if (last == 0) continue;
+      first = 1;
+      while (to.at(r, first) == ' ') ++first;
+    } else {
+      if (from.cells[r - 1] == to.cells[r - 1]) continue;
+      first = 1;
+      while (from.at(r, first) == to.at(r, first)) ++first;
+      last = ScreenImage::kColumns;
+      while (from.at(r, last) == to.at(r, last)) --last;
     }
-    if (first == 0) continue;
-    bytes += "\x1b[" + std::to_string(r) + ";" + std::to_string(first) + "H";
+    appendCursorMove(bytes, r, first);
     for (int c = first; c <= last; ++c) appendCell(bytes, to.at(r, c), utf8);
   }
   int column = to.cursorColumn > ScreenImage::kColumns ? ScreenImage::kColumns : to.cursorColumn;
-  bytes += "\x1b[" + std::to_string(to.cursorRow) + ";" + std::to_string(column) + "H";
-  return bytes;
+  appendCursorMove(bytes, to.cursorRow, column);
 }
 
 void TerminalDisplay::draw(const ScreenImage& screen) {
   if (screen.version == drawnVersion_ && !firstFrame_) return;
-  writer_.write(frame(shown_, screen, firstFrame_, utf8_));
+  frame_.clear();
+  appendFrame(frame_, shown_, screen, firstFrame_, utf8_);
+  writer_.write(frame_);
   shown_ = screen;
   firstFrame_ = false;
   drawnVersion_ = screen.version;

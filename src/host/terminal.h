@@ -38,11 +38,15 @@ class PlainDisplay : public Display {
   // The used rows of a screen as plain lines; bytes past 127 as code page
   // 437 characters in UTF-8 when utf8 is set.
   static std::string rows(const ScreenImage& screen, bool utf8);
+  // The same appended to text.
+  static void appendRows(std::string& text, const ScreenImage& screen, bool utf8);
 
  private:
   void writeRows(const ScreenImage& screen);
   ScreenWriter writer_;
   bool utf8_;
+  // The lines of the screen being written; its room is kept for the next.
+  std::string text_;
 };
 
 // Draws the screen on a VT100-style terminal. Changes are drawn at most a
@@ -66,6 +70,9 @@ class TerminalDisplay : public Display {
 
   // The bytes that bring a terminal showing `from` to show `to`.
   static std::string frame(const ScreenImage& from, const ScreenImage& to, bool firstFrame, bool utf8);
+  // The same appended to bytes.
+  static void appendFrame(std::string& bytes, const ScreenImage& from, const ScreenImage& to, bool firstFrame,
+                          bool utf8);
 
  private:
   void draw(const ScreenImage& screen);
@@ -76,6 +83,8 @@ class TerminalDisplay : public Display {
   bool keyboard_;
   bool utf8_;
   ScreenImage shown_;
+  // The bytes of the frame being drawn; its room is kept for the next.
+  std::string frame_;
   bool firstFrame_ = true;
   long long lastDrawMs_ = 0;
   uint64_t drawnVersion_ = UINT64_MAX;

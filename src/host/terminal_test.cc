@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 
 namespace velmorix {
@@ -21,6 +22,21 @@ TEST(PlainDisplayTest, UsedRowsTrimmedInRowOrder) {
   put(screen, 12, 20, "Reading");
   EXPECT_EQ("                   Reading\n                      THANK YOU\n", PlainDisplay::rows(screen, false));
   EXPECT_EQ("", PlainDisplay::rows(ScreenImage(), false));
+}
+
+// A row ends in the log at its last character, wherever that stands: in
+// column 1, in 80, on either side of a group of eight columns, or after
+// blanks inside the row.
+TEST(PlainDisplayTest, RowEndsAtItsLastCharacter) {
+  struct Case {
+    int column;
+    std::string text;
+  } cases[] = {{1, "x"}, {80, "x"}, {72, "x"}, {73, "x"}, {8, "ab"}, {1, "a      b"}, {1, std::string(80, '#')}};
+  for (const Case& c : cases) {
+    ScreenImage screen;
+    put(screen, 3, c.column, c.text);
+    EXPECT_EQ(std::string(c.column - 1, ' ') + c.text + "\n", PlainDisplay::rows(screen, false)) << c.column;
+  }
 }
 
 // Board text on the screen reaches the log escaped: an ESC, a BEL or a C1
@@ -43,6 +59,24 @@ TEST(TerminalDisplayTest, FramesDrawOnlyWhatChanged) {
   before = after;
   put(after, 16, 25, " 13 Records");
   EXPECT_EQ("\x1b[16;27H3\x1b[16;36H", TerminalDisplay::frame(before, after, false, false));
+}
+
+// A change in the first or the last column of a row is drawn from or to
+// there, and a first frame starts each row at its first character.
+TEST(TerminalDisplayTest, FramesReachTheEdgesOfARow) {
+  ScreenImage before;
+  put(before, 5, 1, std::string(80, '-'));
+  ScreenImage after = before;
+  after.cells[4][0] = '<';
+  after.cells[4][79] = '>';
+  EXPECT_EQ("\x1b[5;1H<" + std::string(78, '-') + ">\x1b[5;80H", TerminalDisplay::frame(before, after, false, false));
+  after = before;
+  after.cells[4][79] = '>';
+  EXPECT_EQ("\x1b[5;80H>\x1b[5;80H", TerminalDisplay::frame(before, after, false, false));
+
+  ScreenImage first;
+  put(first, 25, 80, "z");
+  EXPECT_EQ("\x1b[H\x1b[2J\x1b[25;80Hz\x1b[25;80H", TerminalDisplay::frame(ScreenImage(), first, true, false));
 }
 
 // Each cell is one character whatever its byte: the DOS screen's character

@@ -13,21 +13,14 @@ void Screen::clear() {
   ++image_.version;
 }
 
-void Screen::moveCursor(int row, int column) {
-  if (row < 1 || row > kRows || column < 1 || column > kColumns) fail(kIllegalFunctionCall);
-  image_.cursorRow = row;
-  image_.cursorColumn = column;
-  ++image_.version;
-}
+void Screen::failOutside() { fail(kIllegalFunctionCall); }
 
-void Screen::write(std::string_view item) {
+void Screen::writeAcross(std::string_view item) {
   // An item that does not fit the rest of the row starts on the next one,
   // unless it already starts in column 1.
   int length = static_cast<int>(item.size());
   if (image_.cursorColumn != 1 && image_.cursorColumn + length - 1 > kColumns) lineEnd();
   if (length > 0 && image_.cursorColumn + length - 1 <= kColumns) {
-    // The whole item fits the rest of the row: no character of it reaches
-    // past column 80, so it goes in as one copy.
     std::memcpy(&image_.cells[image_.cursorRow - 1][image_.cursorColumn - 1], item.data(), item.size());
     image_.cursorColumn += length;
   } else {
@@ -42,17 +35,6 @@ void Screen::put(char c) {
   if (image_.cursorColumn > kColumns) lineEnd();
   image_.cells[image_.cursorRow - 1][image_.cursorColumn - 1] = c;
   ++image_.cursorColumn;
-}
-
-void Screen::lineEnd() {
-  if (image_.cursorRow >= kScrollRows) {
-    scroll();
-    image_.cursorRow = kScrollRows;
-  } else {
-    ++image_.cursorRow;
-  }
-  image_.cursorColumn = 1;
-  ++image_.version;
 }
 
 void Screen::scroll() {

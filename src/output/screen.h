@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -21,11 +22,37 @@ class Screen {
   // Blanks rows 1 to 24 and puts the cursor at row 1, column 1.
   void clear();
   // Puts the cursor at a row 1 to 25 and a column 1 to 80; else error 5.
-  void moveCursor(int row, int column);
+  void moveCursor(int row, int column) {
+    if (row < 1 || row > kRows || column < 1 || column > kColumns) failOutside();
+    image_.cursorRow = row;
+    image_.cursorColumn = column;
+    ++image_.version;
+  }
   // Writes one item at the cursor: the fit rule, then its characters.
-  void write(std::string_view item);
+  void write(std::string_view item) {
+    // The whole item fits the rest of the row: the fit rule moves nothing
+    // and no character of it reaches past column 80, so it goes in as one
+    // copy. The progress counters take this path for every record read.
+    int length = static_cast<int>(item.size());
+    if (length > 0 && image_.cursorColumn + length - 1 <= kColumns) {
+      std::memcpy(&image_.cells[image_.cursorRow - 1][image_.cursorColumn - 1], item.data(), item.size());
+      image_.cursorColumn += length;
+      ++image_.version;
+    } else {
+      writeAcross(item);
+    }
+  }
   // Moves to column 1 of the next row, scrolling rows 1 to 24 on row 24 or 25.
-  void lineEnd();
+  void lineEnd() {
+    if (image_.cursorRow >= kScrollRows) {
+      scroll();
+      image_.cursorRow = kScrollRows;
+    } else {
+      ++image_.cursorRow;
+    }
+    image_.cursorColumn = 1;
+    ++image_.version;
+  }
 
   // The character in a cell, rows and columns from 1.
   char at(int row, int column) const { return image_.at(row, column); }
@@ -42,6 +69,9 @@ class Screen {
   const ScreenImage& image() const { return image_; }
 
  private:
+  [[noreturn]] static void failOutside();
+  // An empty item, or one that does not fit the rest of the row.
+  void writeAcross(std::string_view item);
   void put(char c);
   void scroll();
 

@@ -1,7 +1,7 @@
 #include "output/text_output.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cstring>
 #include <utility>
 
 namespace velmorix {
@@ -58,18 +58,6 @@ void clearScreen(Console& console) {
   console.display.changed(console.screen.image());
 }
 
-void moveCursor(Console& console, int row, int column) { console.screen.moveCursor(row, column); }
-
-void writeText(Console& console, std::string_view text, bool lineEnd) {
-  console.screen.write(text);
-  if (lineEnd) console.screen.lineEnd();
-  console.display.changed(console.screen.image());
-}
-
-void writeNumber(Console& console, long long value, bool lineEnd) {
-  writeText(console, plainNumber(value), lineEnd);
-}
-
 void writeText(OutputTextFile& file, std::string_view text, bool lineEnd) {
   file.write(text);
   if (lineEnd) file.write(kLineEnd);
@@ -79,17 +67,7 @@ void writeNumber(OutputTextFile& file, long long value, bool lineEnd) {
   writeText(file, plainNumber(value), lineEnd);
 }
 
-std::string plainNumber(long long value) {
-  // Formed in place and made a string once: the loader writes one for
-  // every record it reads.
-  char text[24];
-  text[0] = value < 0 ? '-' : ' ';
-  unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
-                                           : static_cast<unsigned long long>(value);
-  char* end = std::to_chars(text + 1, text + sizeof text - 1, magnitude).ptr;
-  *end++ = ' ';
-  return std::string(text, end);
-}
+std::string plainNumber(long long value) { return std::string(PlainNumber(value).text()); }
 
 OutputTextFile createTextFile(Files& files, std::string_view name) {
   return OutputTextFile(files.open(name, OpenMode::kCreate), 0);

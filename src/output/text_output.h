@@ -2,7 +2,9 @@
 // the output files.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -77,20 +79,73 @@ class OutputTextFile {
 // The line end in a file.
 inline constexpr std::string_view kLineEnd = "\r\n";
 
+// The plain form of a number, formed on the stack: a blank or "-", the
+// digits, one blank.
+class PlainNumber {
+ public:
+  explicit PlainNumber(long long value);
+  std::string_view text() const { return std::string_view(text_ + start_, sizeof text_ - start_); }
+
+ private:
+  // A sign, the 19 digits of the largest magnitude and the blank, put in
+  // from the end back.
+  char text_[21];
+  unsigned char start_;
+};
+
+inline PlainNumber::PlainNumber(long long value) {
+  // The digits two at a time, from the last pair back.
+  static constexpr std::array<char, 200> kPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int n = 0; n < 100; ++n) {
+      pairs[2 * n] = static_cast<char>('0' + n / 10);
+      pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
+    }
+    return pairs;
+  }();
+  unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                                           : static_cast<unsigned long long>(value);
+  char* at = text_ + sizeof text_;
+  *--at = ' ';
+  while (magnitude >= 100) {
+    at -= 2;
+    std::memcpy(at, &kPairs[2 * (magnitude % 100)], 2);
+    magnitude /= 100;
+  }
+  if (magnitude >= 10) {
+    at -= 2;
+    std::memcpy(at, &kPairs[2 * magnitude], 2);
+  } else {
+    *--at = static_cast<char>('0' + magnitude);
+  }
+  *--at = value < 0 ? '-' : ' ';
+  start_ = static_cast<unsigned char>(at - text_);
+}
+
+// The console calls are made for every record a run reads, so each is a few
+// instructions: the screen model's common paths, the forming of a number
+// and the telling of the display are inline, and no call allocates.
+
 // Blanks rows 1 to 24 and homes the cursor.
 void clearScreen(Console& console);
 // Puts the cursor at a row and column of the screen.
-void moveCursor(Console& console, int row, int column);
+inline void moveCursor(Console& console, int row, int column) { console.screen.moveCursor(row, column); }
 // Writes a text item to the screen, then a line end when asked.
-void writeText(Console& console, std::string_view text, bool lineEnd);
+inline void writeText(Console& console, std::string_view text, bool lineEnd) {
+  console.screen.write(text);
+  if (lineEnd) console.screen.lineEnd();
+  console.display.changed(console.screen.image());
+}
 // Writes a whole number in plain form to the screen, then a line end when asked.
-void writeNumber(Console& console, long long value, bool lineEnd);
+inline void writeNumber(Console& console, long long value, bool lineEnd) {
+  writeText(console, PlainNumber(value).text(), lineEnd);
+}
 // Writes a text item to a file, then a line end when asked.
 void writeText(OutputTextFile& file, std::string_view text, bool lineEnd);
 // Writes a whole number in plain form to a file, then a line end when asked.
 void writeNumber(OutputTextFile& file, long long value, bool lineEnd);
 
-// The plain form of a number: a blank or "-", the digits, one blank.
+// The plain form of a number as a string.
 std::string plainNumber(long long value);
 
 // Creates a file anew; an existing one loses its content.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "host/memory_disk.h"
 #include "base/failure.h"
 
@@ -22,6 +24,8 @@ TEST_F(TextOutputTest, PlainNumberForm) {
   EXPECT_EQ(" 1500 ", plainNumber(1500));
   EXPECT_EQ("-12 ", plainNumber(-12));
   EXPECT_EQ("-32768 ", plainNumber(-32768));
+  EXPECT_EQ(" 9223372036854775807 ", plainNumber(std::numeric_limits<long long>::max()));
+  EXPECT_EQ("-9223372036854775808 ", plainNumber(std::numeric_limits<long long>::min()));
 }
 
 TEST_F(TextOutputTest, NumberOnTheScreenFitsAsAWholeItem) {

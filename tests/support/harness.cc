@@ -21,12 +21,12 @@ extern char** environ;
 namespace velmorix {
 
 void LogDisplay::clearing(const ScreenImage& screen) {
-  log_ += PlainDisplay::rows(screen, false);
+  PlainDisplay::appendRows(log_, screen, false);
   cleared_.push_back(screen);
 }
 
 void LogDisplay::finish(const ScreenImage& screen) {
-  log_ += PlainDisplay::rows(screen, false);
+  PlainDisplay::appendRows(log_, screen, false);
   last_ = screen;
 }
 
