@@ -19,8 +19,15 @@ bool isLineControl(char c) { return c == 0 || c == kLineFeed || c == kCarriageRe
 
 bool TextReader::fill() {
   if (next_ < size_) return true;
+  // A read that came back short reached the end of the file: nothing is
+  // left to ask for.
+  if (atEnd_) {
+    size_ = next_ = 0;
+    return false;
+  }
   if (!buffer_) buffer_.reset(new char[kBufferSize]);
   size_ = file_->readAt(offset_, buffer_.get(), kBufferSize);
+  atEnd_ = size_ < kBufferSize;
   offset_ += size_;
   next_ = 0;
   return size_ > 0;
