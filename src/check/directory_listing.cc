@@ -22,9 +22,10 @@ struct ListedEntry {
   bool directory;
 };
 
+// An entry whose name is spelled as it is shown, as "." and "..".
 ListedEntry listedEntry(std::string_view name, bool directory) {
-  ListedEntry entry{{}, static_cast<uint8_t>(std::min(name.size(), sizeof entry.name)), directory};
-  for (size_t i = 0; i < entry.length; ++i) entry.name[i] = dosUpper(name[i]);
+  ListedEntry entry{{}, static_cast<uint8_t>(name.size()), directory};
+  std::memcpy(entry.name, name.data(), name.size());
   return entry;
 }
 
@@ -47,6 +48,14 @@ struct Candidate {
   uint32_t tail;
   const DirectoryEntry* entry;
 };
+
+// The upper-cased spelling a candidate's key holds.
+ListedEntry listedEntry(const Candidate& candidate, bool directory) {
+  ListedEntry entry{{}, static_cast<uint8_t>(candidate.entry->name.size()), directory};
+  for (int i = 0; i < 8; ++i) entry.name[i] = static_cast<char>(candidate.head >> (56 - 8 * i));
+  for (int i = 0; i < 4; ++i) entry.name[8 + i] = static_cast<char>(candidate.tail >> (24 - 8 * i));
+  return entry;
+}
 
 Candidate candidateOf(const DirectoryEntry& entry) {
   unsigned char key[12] = {};
@@ -102,7 +111,7 @@ std::vector<ListedEntry> entriesOf(Disk& disk, const AreaDirectory& area, const 
                                                      : DirectoryEntry::kOther;
     }
     if (kind == DirectoryEntry::kFile || kind == DirectoryEntry::kDirectory)
-      entries.push_back(listedEntry(entry.name, kind == DirectoryEntry::kDirectory));
+      entries.push_back(listedEntry(candidates[i], kind == DirectoryEntry::kDirectory));
   }
   return entries;
 }

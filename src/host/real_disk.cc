@@ -188,9 +188,9 @@ class RealDisk : public Disk {
     if (dir == nullptr && errno == ENOMEM) fail(kOutOfMemory, directory);
     if (dir == nullptr) return std::nullopt;
     while (struct dirent* entry = readdir(dir)) {
-      std::string name = entry->d_name;
-      if (name == "." || name == "..") continue;
-      result.push_back({std::move(name), kindOf(entry->d_type), static_cast<uint64_t>(entry->d_ino)});
+      const char* name = entry->d_name;
+      if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+      result.push_back({name, kindOf(entry->d_type), static_cast<uint64_t>(entry->d_ino)});
     }
     closedir(dir);
     return result;
