@@ -228,14 +228,15 @@ std::optional<std::string> listingLineName(std::string_view line) {
   // The first blank is never in column 1 here; beyond column 14 the first
   // word is too long for a name.
   if (blank > 13) return std::nullopt;
-  std::string_view base = line.substr(0, blank);
+  // The base, then a full stop and the extension unless it is blank, cut
+  // or padded with blanks to the name's 13 characters; formed in place.
   std::string_view extension = line.size() > 9 ? line.substr(9, 3) : std::string_view();
-  std::string name(base);
-  if (extension != "   ") {
-    name += '.';
-    name += extension;
+  std::string name(kNameLength, ' ');
+  line.copy(name.data(), blank);
+  if (extension != "   " && blank < kNameLength) {
+    name[blank] = '.';
+    extension.copy(name.data() + blank + 1, kNameLength - blank - 1);
   }
-  name.resize(kNameLength, ' ');
   return name;
 }
 
