@@ -259,6 +259,31 @@ TEST(DirectoryCheck, ReportChangedBetweenAreasIsWrittenAsItThenStands) {
   }
 }
 
+// A disk that fills while an area's lines are written: error 61 at the
+// area's reporting, and the report keeps the areas before and what fit.
+TEST(DirectoryCheck, FullDiskWhileReportingKeepsWhatFit) {
+  Board board{{}, "A AREA1\r\nB AREA2\r\n", {"AREA1/NEW.ZIP"}};
+  std::vector<std::string> lines = {extra("NEW.ZIP", 'A')};
+  for (int i = 10; i < 40; ++i) {
+    board.files.push_back("AREA2/FILE" + std::to_string(i) + ".ZIP");
+    lines.push_back(extra("FILE" + std::to_string(i) + ".ZIP", 'B'));
+  }
+  const std::string full = report(lines);
+  MemoryRun run;
+  // Room for the second area's listing file, not for its 30 lines.
+  const uint64_t room = 800;
+  run.disk.setCapacity(namedFileInfo(board.catalogue).size() + std::string("Board\r\n").size() +
+                       board.areas.size() + 4 * board.files.size() + report({lines[0]}).size() + room);
+  runCheck(run, board);
+  EXPECT_EQ(61, run.status);
+  EXPECT_EQ("velmorix: error 61: Disk full: CHCKFILE.TXT\n", run.errors.str());
+  EXPECT_NE(std::string::npos, run.display.log().find(" at address 000A:0205\n")) << run.display.log();
+  std::string kept = run.disk.content("CHCKFILE.TXT");
+  EXPECT_EQ(report({lines[0]}).size() + room, kept.size());
+  EXPECT_EQ(full.substr(0, kept.size()), kept);
+  EXPECT_FALSE(run.disk.exists("TEMP2.$$$"));
+}
+
 TEST(DirectoryCheck, EachAreaStandsOnItsOwnClearedScreen) {
   MemoryRun run;
   runCheck(run, {{{"CHESS.ZIP", 'G'}, {"MAZE.ARC", 'G'}, {"PONG.ZIP", 'G'}},

@@ -49,12 +49,14 @@ struct Candidate {
   const DirectoryEntry* entry;
 };
 
-// The upper-cased spelling a candidate's key holds.
-ListedEntry listedEntry(const Candidate& candidate, bool directory) {
-  ListedEntry entry{{}, static_cast<uint8_t>(candidate.entry->name.size()), directory};
+// Adds the entry of a candidate, spelled as its key holds it; formed in
+// its place in the list.
+void addListedEntry(std::vector<ListedEntry>& entries, const Candidate& candidate, bool directory) {
+  ListedEntry& entry = entries.emplace_back();
+  entry.length = static_cast<uint8_t>(candidate.entry->name.size());
+  entry.directory = directory;
   for (int i = 0; i < 8; ++i) entry.name[i] = static_cast<char>(candidate.head >> (56 - 8 * i));
   for (int i = 0; i < 4; ++i) entry.name[8 + i] = static_cast<char>(candidate.tail >> (24 - 8 * i));
-  return entry;
 }
 
 Candidate candidateOf(const DirectoryEntry& entry) {
@@ -111,7 +113,7 @@ std::vector<ListedEntry> entriesOf(Disk& disk, const AreaDirectory& area, const 
                                                      : DirectoryEntry::kOther;
     }
     if (kind == DirectoryEntry::kFile || kind == DirectoryEntry::kDirectory)
-      entries.push_back(listedEntry(candidates[i], kind == DirectoryEntry::kDirectory));
+      addListedEntry(entries, candidates[i], kind == DirectoryEntry::kDirectory);
   }
   return entries;
 }
