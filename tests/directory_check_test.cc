@@ -134,7 +134,7 @@ TEST(DirectoryCheckEndToEnd, BoardsOwnDirectoryAsAnArea) {
 
   ProcessResult result = runVelmorix(board, {"BU", "FC"}, {{"VELMORIX_DRIVE_C", board}});
   EXPECT_EQ(0, result.status) << result.err;
-  // The report itself is there from the start, closed after each area.
+  // The report itself is there from the start, its lines written out after each area.
   EXPECT_EQ(
       " \r\n"
       "CHCKFILE.TXT   IS EXTRA FILE IN AREA A  \r\n"

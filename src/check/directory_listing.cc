@@ -1,6 +1,7 @@
 #include "check/directory_listing.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -51,23 +52,45 @@ struct Candidate {
 
 // Adds the entry of a candidate, spelled as its key holds it; formed in
 // its place in the list.
+// The bytes of a word as they lie in memory, read as a big-endian number,
+// and back.
+template <typename Word>
+Word bigEndian(Word bytes) {
+  if constexpr (std::endian::native == std::endian::big) return bytes;
+  if constexpr (sizeof(Word) == 8) return __builtin_bswap64(bytes);
+  return __builtin_bswap32(bytes);
+}
+
+// Every byte from a to z of a word upper-cased, where every byte is below
+// 128, as a DOS name's are: a byte's top bit, set by the additions without
+// a carry into the next byte, marks it at least "a" and not above "z".
+template <typename Word>
+Word dosUpperBytes(Word bytes) {
+  constexpr Word kOnes = static_cast<Word>(0x0101010101010101);
+  Word fromA = bytes + kOnes * (0x80 - 'a');
+  Word aboveZ = bytes + kOnes * (0x80 - 'z' - 1);
+  Word lower = fromA & ~aboveZ & kOnes * 0x80;
+  return bytes - (lower >> 2);
+}
+
 void addListedEntry(std::vector<ListedEntry>& entries, const Candidate& candidate, bool directory) {
   ListedEntry& entry = entries.emplace_back();
   entry.length = static_cast<uint8_t>(candidate.entry->name.size());
   entry.directory = directory;
-  for (int i = 0; i < 8; ++i) entry.name[i] = static_cast<char>(candidate.head >> (56 - 8 * i));
-  for (int i = 0; i < 4; ++i) entry.name[8 + i] = static_cast<char>(candidate.tail >> (24 - 8 * i));
+  uint64_t head = bigEndian(candidate.head);
+  uint32_t tail = bigEndian(candidate.tail);
+  std::memcpy(entry.name, &head, 8);
+  std::memcpy(entry.name + 8, &tail, 4);
 }
 
+// The candidate of an entry with a DOS file name.
 Candidate candidateOf(const DirectoryEntry& entry) {
-  unsigned char key[12] = {};
-  for (size_t i = 0; i < entry.name.size() && i < sizeof key; ++i)
-    key[i] = static_cast<unsigned char>(dosUpper(entry.name[i]));
+  const std::string& name = entry.name;
   uint64_t head = 0;
-  for (int i = 0; i < 8; ++i) head = head << 8 | key[i];
   uint32_t tail = 0;
-  for (int i = 8; i < 12; ++i) tail = tail << 8 | key[i];
-  return {head, tail, &entry};
+  std::memcpy(&head, name.data(), std::min<size_t>(name.size(), 8));
+  if (name.size() > 8) std::memcpy(&tail, name.data() + 8, std::min<size_t>(name.size() - 8, 4));
+  return {bigEndian(dosUpperBytes(head)), bigEndian(dosUpperBytes(tail)), &entry};
 }
 
 // The subdirectories and files a DOS program sees in a directory, from its
