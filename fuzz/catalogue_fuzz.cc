@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A file of L bytes holds (L - 2) / 162 records once L reaches 164.
   long records = size >= 164 ? static_cast<long>((size - 2) / 162) : 0;
   try {
-    loadCatalogue(phase.services, phase.catalogueFile, phase.catalogue, phase.catalogueNotes);
+    loadCatalogue(phase.services, phase.catalogueFile, phase.catalogue, phase.records, phase.catalogueNotes);
   } catch (const Failure& failure) {
     expectFailure(failure, {kSubscriptOutOfRange});
     FUZZ_CHECK(records > kCatalogueCapacity);
@@ -39,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(n >= 1 && n <= count && !seen[n]);
     seen[n] = true;
 
-    // The entry still matches the record it came from, read again.
-    FileInfoRecord record = readFileInfoRecord(*phase.catalogueFile, n);
+    // The entry still matches the record it came from, as the outputs see it.
+    const FileInfoRecord& record = phase.records.record(n);
     FileName name = cleanFileName(record.fileName());
     FUZZ_CHECK(std::memcmp(name.data(), catalogue.name(i), kNameLength) == 0);
     FUZZ_CHECK(std::memchr(name.data(), 0, name.size()) == nullptr);

@@ -2,7 +2,9 @@
 // number, loaded from FILEINFO.DAT.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "catalogue/name_table.h"
@@ -30,5 +32,30 @@ inline std::vector<int> entriesOfArea(const Catalogue& catalogue, char letter) {
     if (catalogue.inArea(entry, letter)) entries.push_back(entry);
   return entries;
 }
+
+// The rows of the entries of every area letter, each letter's in catalogue
+// order, gathered in one pass: a listing by area takes each area's entries
+// from here instead of looking through the whole catalogue for every area.
+class EntriesByLetter {
+ public:
+  explicit EntriesByLetter(const Catalogue& catalogue) : entries_(static_cast<size_t>(catalogue.catalogueCount)) {
+    for (int entry = 1; entry <= catalogue.catalogueCount; ++entry) ++start_[catalogue.areaLetter(entry) + 1];
+    for (int letter = 1; letter <= 256; ++letter) start_[letter] += start_[letter - 1];
+    std::array<int, 257> next = start_;
+    for (int entry = 1; entry <= catalogue.catalogueCount; ++entry)
+      entries_[static_cast<size_t>(next[catalogue.areaLetter(entry)]++)] = entry;
+  }
+
+  // The rows whose area letter is this byte.
+  std::span<const int> of(char letter) const {
+    unsigned char byte = static_cast<unsigned char>(letter);
+    return std::span<const int>(entries_).subspan(static_cast<size_t>(start_[byte]),
+                                                  static_cast<size_t>(start_[byte + 1] - start_[byte]));
+  }
+
+ private:
+  std::array<int, 257> start_{};  // where each letter's rows begin
+  std::vector<int> entries_;      // by letter
+};
 
 }  // namespace velmorix

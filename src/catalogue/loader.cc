@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <memory>
 
 #include "base/failure.h"
 #include "catalogue/record.h"
@@ -46,7 +45,7 @@ CleanedName cleanNameField(const char* field) {
 }
 
 void loadCatalogue(const Services& services, std::unique_ptr<HostFile>& channel, Catalogue& catalogue,
-                   CatalogueFileNotes& notes) {
+                   CatalogueRecords& records, CatalogueFileNotes& notes) {
   notes = CatalogueFileNotes();
   Console& console = services.console;
   clearScreen(console);
@@ -65,27 +64,14 @@ void loadCatalogue(const Services& services, std::unique_ptr<HostFile>& channel,
   writeText(console, "Reading Wildcat Fileinfo.dat file .....", true);
 
   services.location.at(kReadingRecords);
-  // The records are read ahead a batch at a time, in few large reads; the
-  // batch is fixed, so a longer catalogue needs no more memory.
-  constexpr int kBatch = 256;
-  std::unique_ptr<FileInfoRecord[]> batch(new FileInfoRecord[kBatch]);
-  int32_t numbers[kBatch];
-  int32_t batchFirst = 1;
-  int batchCount = 0;
+  // One read takes every record the catalogue can hold; the outputs read
+  // them from there again.
   uint64_t size = file.size();
+  records.read(file, size);
   int32_t n = 1;
   // A record of which even one byte exists is read; its missing bytes are NUL.
   while (recordOffset(n) < size) {
-    if (n - batchFirst >= batchCount) {
-      batchFirst = n;
-      batchCount = 0;
-      while (batchCount < kBatch && recordOffset(n + batchCount) < size) {
-        numbers[batchCount] = n + batchCount;
-        ++batchCount;
-      }
-      readFileInfoRecords(file, numbers, batchCount, batch.get());
-    }
-    const FileInfoRecord& record = batch[n - batchFirst];
+    const FileInfoRecord& record = records.record(n);
     CleanedName cleaned = cleanNameField(record.fileName());
     if (n > kCatalogueCapacity)
       fail(kSubscriptOutOfRange, "FILEINFO.DAT record " + std::to_string(n) + ": over " +

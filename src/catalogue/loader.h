@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/catalogue_records.h"
 #include "catalogue/name_table.h"
 #include "host/disk.h"
 #include "output/services.h"
@@ -42,15 +43,14 @@ struct CatalogueFileNotes {
 };
 
 // Opens FILEINFO.DAT on channel 1, read only and created empty when missing,
-// keeps it safe from every write, and loads one entry per record into the
-// catalogue, noting how each name was cleaned, a last record cut short and
-// the totals of each area letter.
-// The channel stays open for the listings to read the records
-// again; its owner closes it. A 4001st record fails with error 9 before
-// anything of it is stored. The location's detail is the part of the load
+// keeps it safe from every write, reads its records into `records` and
+// loads one entry per record into the catalogue, noting how each name was
+// cleaned, a last record cut short and the totals of each area letter.
+// The channel stays open; its owner closes it. A 4001st record fails with
+// error 9 before anything of it is stored in the catalogue. The location's detail is the part of the load
 // (CataloguePart).
 void loadCatalogue(const Services& services, std::unique_ptr<HostFile>& channel, Catalogue& catalogue,
-                   CatalogueFileNotes& notes);
+                   CatalogueRecords& records, CatalogueFileNotes& notes);
 
 // A catalogue name and what making it took from the field.
 struct CleanedName {

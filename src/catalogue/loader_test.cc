@@ -62,7 +62,7 @@ class LoadCatalogue : public testing::Test {
  protected:
   void load(const std::string& content) {
     phase.disk.writeFile("FILEINFO.DAT", content);
-    loadCatalogue(phase.services, phase.catalogueFile, phase.catalogue, phase.catalogueNotes);
+    loadCatalogue(phase.services, phase.catalogueFile, phase.catalogue, phase.records, phase.catalogueNotes);
   }
   std::string name(int row) const { return std::string(catalogue().name(row), 13); }
   const Catalogue& catalogue() const { return phase.catalogue; }
@@ -87,7 +87,7 @@ TEST_F(LoadCatalogue, CountsRecordsOfAnyFileLength) {
   for (const Case& c : cases) {
     PhaseRun fresh;
     fresh.disk.writeFile("FILEINFO.DAT", whole.substr(0, c.length));
-    loadCatalogue(fresh.services, fresh.catalogueFile, fresh.catalogue, fresh.catalogueNotes);
+    loadCatalogue(fresh.services, fresh.catalogueFile, fresh.catalogue, fresh.records, fresh.catalogueNotes);
     EXPECT_EQ(c.count, fresh.catalogue.catalogueCount) << c.length;
     // A last record the file ends inside is noted with the bytes it has.
     int partial = c.length > 163 ? static_cast<int>((c.length - 163) % 162) : 0;
@@ -118,7 +118,7 @@ TEST_F(LoadCatalogue, PartialLastRecordReadsAsNul) {
   for (const Case& c : cases) {
     PhaseRun fresh;
     fresh.disk.writeFile("FILEINFO.DAT", fileInfoFile({record, record.substr(0, c.bytes)}));
-    loadCatalogue(fresh.services, fresh.catalogueFile, fresh.catalogue, fresh.catalogueNotes);
+    loadCatalogue(fresh.services, fresh.catalogueFile, fresh.catalogue, fresh.records, fresh.catalogueNotes);
     ASSERT_EQ(2, fresh.catalogue.catalogueCount) << c.bytes;
     EXPECT_EQ(c.name, std::string(fresh.catalogue.name(2), 13)) << c.bytes;
     EXPECT_EQ(c.letter, fresh.catalogue.areaLetter(2)) << c.bytes;
@@ -148,7 +148,7 @@ TEST_F(LoadCatalogue, EntryIHoldsRecordIWithItsLetterUnchanged) {
 }
 
 TEST_F(LoadCatalogue, MissingFileIsCreatedEmptyAndKeptOpen) {
-  loadCatalogue(phase.services, phase.catalogueFile, phase.catalogue, phase.catalogueNotes);
+  loadCatalogue(phase.services, phase.catalogueFile, phase.catalogue, phase.records, phase.catalogueNotes);
   EXPECT_EQ(0, catalogue().catalogueCount);
   EXPECT_EQ((std::vector<std::string>{"FILEINFO.DAT"}), phase.disk.names(".").value());
   EXPECT_EQ("", phase.disk.content("FILEINFO.DAT"));
@@ -168,7 +168,7 @@ TEST_F(LoadCatalogue, OpenedFileCanNeverBeWritten) {
 TEST_F(LoadCatalogue, ReadOnlyFileLoads) {
   phase.disk.writeFile("FILEINFO.DAT", numberedFileInfo(2));
   phase.disk.setReadOnly("FILEINFO.DAT");
-  loadCatalogue(phase.services, phase.catalogueFile, phase.catalogue, phase.catalogueNotes);
+  loadCatalogue(phase.services, phase.catalogueFile, phase.catalogue, phase.records, phase.catalogueNotes);
   EXPECT_EQ(2, catalogue().catalogueCount);
 }
 
@@ -181,7 +181,7 @@ TEST_F(LoadCatalogue, FourThousandRecordsFillTheCatalogue) {
 
 TEST_F(LoadCatalogue, RecordFourThousandAndOneFailsBeforeItIsStored) {
   phase.disk.writeFile("FILEINFO.DAT", numberedFileInfo(4001));
-  EXPECT_EQ(kSubscriptOutOfRange, errorOf([&] { loadCatalogue(phase.services, phase.catalogueFile, phase.catalogue, phase.catalogueNotes); }));
+  EXPECT_EQ(kSubscriptOutOfRange, errorOf([&] { loadCatalogue(phase.services, phase.catalogueFile, phase.catalogue, phase.records, phase.catalogueNotes); }));
   EXPECT_EQ(0, catalogue().catalogueCount);
   EXPECT_EQ(" 4000  Records Read....", counter());
 }
@@ -195,14 +195,14 @@ TEST(LoadAnyBytes, EveryLengthAndPatternLoads) {
     for (char& c : content) c = static_cast<char>(random());
     PhaseRun phase;
     phase.disk.writeFile("FILEINFO.DAT", content);
-    loadCatalogue(phase.services, phase.catalogueFile, phase.catalogue, phase.catalogueNotes);
+    loadCatalogue(phase.services, phase.catalogueFile, phase.catalogue, phase.records, phase.catalogueNotes);
     int expected = content.size() >= 164 ? static_cast<int>((content.size() - 2) / 162) : 0;
     ASSERT_EQ(expected, phase.catalogue.catalogueCount) << content.size();
     sortByName(phase.catalogue, expected, phase.console);
     for (int row = 1; row <= expected; ++row) {
       int32_t n = phase.catalogue.recordNumber(row);
       ASSERT_TRUE(n >= 1 && n <= expected);
-      FileInfoRecord record = readFileInfoRecord(*phase.catalogueFile, n);
+      const FileInfoRecord& record = phase.records.record(n);
       EXPECT_EQ(record.areaLetter(), phase.catalogue.areaLetter(row));
       EXPECT_EQ(nameOf(cleanFileName(record.fileName())), std::string(phase.catalogue.name(row), 13));
     }

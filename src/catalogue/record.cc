@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <memory>
-#include <vector>
 
 namespace velmorix {
 
 FieldText::FieldText(const char* bytes, int width) {
+  if (width == kMostWidth) {
+    holdField(bytes);
+    return;
+  }
   size_t shown = static_cast<size_t>(std::min(width, kMostWidth));
   const void* nul = std::memchr(bytes, 0, shown);
   size_t length = nul == nullptr ? shown : static_cast<size_t>(static_cast<const char*>(nul) - bytes);
@@ -72,41 +74,6 @@ FieldText FileInfoRecord::uploaderName() const {
 uint32_t recordOffset(int32_t n) {
   // Unsigned arithmetic wraps where the signed product would overflow.
   return static_cast<uint32_t>(n) * static_cast<uint32_t>(kRecordSize) + 1u;
-}
-
-FileInfoRecord readFileInfoRecord(HostFile& file, int32_t n) {
-  FileInfoRecord record{};  // all NUL until read
-  file.readAt(recordOffset(n), record.bytes.data(), kRecordSize);
-  return record;
-}
-
-void readFileInfoRecords(HostFile& file, const int32_t* numbers, int count, FileInfoRecord* records) {
-  constexpr size_t kStretch = 1 << 16;
-  // Each slot as its record's offset and the slot's index in one number,
-  // so that the slots sort into file order as plain numbers.
-  std::vector<uint64_t> order(static_cast<size_t>(count));
-  for (int slot = 0; slot < count; ++slot)
-    order[static_cast<size_t>(slot)] = uint64_t{recordOffset(numbers[slot])} << 32 | static_cast<uint32_t>(slot);
-  // Records asked for in file order, as a straight pass asks, need no sort.
-  if (!std::is_sorted(order.begin(), order.end())) std::sort(order.begin(), order.end());
-  std::unique_ptr<char[]> stretch(new char[kStretch]);
-
-  size_t i = 0;
-  while (i < order.size()) {
-    uint64_t start = order[i] >> 32;
-    size_t got = file.readAt(start, stretch.get(), kStretch);
-    // A short read is the end of the file: every record left lies at or
-    // after it and takes what bytes there are, NUL for the rest.
-    bool atEnd = got < kStretch;
-    for (; i < order.size(); ++i) {
-      uint64_t at = order[i] >> 32;
-      if (!atEnd && at + kRecordSize > start + got) break;  // the next stretch starts here
-      FileInfoRecord& record = records[order[i] & 0xFFFFFFFFu];
-      size_t have = at < start + got ? std::min<uint64_t>(kRecordSize, start + got - at) : 0;
-      if (have > 0) std::memcpy(record.bytes.data(), stretch.get() + (at - start), have);
-      std::memset(record.bytes.data() + have, 0, kRecordSize - have);
-    }
-  }
 }
 
 }  // namespace velmorix

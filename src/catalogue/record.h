@@ -40,7 +40,6 @@
 #include <string>
 #include <string_view>
 
-#include "host/disk.h"
 
 namespace velmorix {
 
@@ -93,6 +92,20 @@ class HeldText : public std::string_view {
     if (width <= size()) return;
     std::memset(chars_.data() + size(), ' ', width - size());
     view(width);
+  }
+
+ protected:
+  // Holds a whole field of Capacity bytes: the bytes before its first NUL,
+  // blanks for the rest. The field is copied whole first, a fixed-size
+  // copy, and the NUL looked for in the copy.
+  void holdField(const char* bytes) {
+    std::memcpy(chars_.data(), bytes, Capacity);
+    const void* nul = std::memchr(chars_.data(), 0, Capacity);
+    if (nul != nullptr) {
+      size_t length = static_cast<size_t>(static_cast<const char*>(nul) - chars_.data());
+      std::memset(chars_.data() + length, ' ', Capacity - length);
+    }
+    view(Capacity);
   }
 
  private:
@@ -157,14 +170,5 @@ struct FileInfoRecord {
 // The file offset of record n, 162 * n + 1, in 32-bit arithmetic: it wraps
 // around for record numbers no catalogue reaches.
 uint32_t recordOffset(int32_t n);
-
-// Reads record n with one positioned read; bytes past the end of the file
-// are NUL, and a record wholly past the end is 162 NUL bytes.
-FileInfoRecord readFileInfoRecord(HostFile& file, int32_t n);
-
-// Reads the records numbered in `numbers` into `records`, each exactly as
-// readFileInfoRecord reads it, with one read per stretch of up to 64 KB in
-// file order instead of one per record.
-void readFileInfoRecords(HostFile& file, const int32_t* numbers, int count, FileInfoRecord* records);
 
 }  // namespace velmorix

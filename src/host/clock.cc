@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 
 namespace velmorix {
 
@@ -49,19 +50,36 @@ namespace {
 
 class RealClock : public Clock {
  public:
-  Date today() override {
+  RealClock() {
     // Reproducible builds and tests fix the date this way.
     if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
       char* end = nullptr;
       errno = 0;
       long long seconds = std::strtoll(epoch, &end, 10);
-      if (errno == 0 && end != epoch && *end == '\0') return dateOfEpoch(seconds);
+      if (errno == 0 && end != epoch && *end == '\0') fixed_ = dateOfEpoch(seconds);
     }
-    time_t now = time(nullptr);
-    struct tm parts {};
-    localtime_r(&now, &parts);
-    return Date{parts.tm_mon + 1, parts.tm_mday, parts.tm_year + 1900};
   }
+
+  Date today() override {
+    if (fixed_) return *fixed_;
+    // The date is asked for at every page header, many times a second; it
+    // is worked out again only when the second has changed.
+    time_t now = time(nullptr);
+    if (!known_ || now != second_) {
+      struct tm parts {};
+      localtime_r(&now, &parts);
+      date_ = Date{parts.tm_mon + 1, parts.tm_mday, parts.tm_year + 1900};
+      second_ = now;
+      known_ = true;
+    }
+    return date_;
+  }
+
+ private:
+  std::optional<Date> fixed_;
+  bool known_ = false;
+  time_t second_ = 0;
+  Date date_;
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/failure.h"
+#include "host/file_view.h"
 
 namespace velmorix {
 
@@ -44,6 +45,9 @@ class HostFile {
   virtual uint64_t size() = 0;
   // Reads up to n bytes at offset; fewer come back at the end of the file.
   virtual size_t readAt(uint64_t offset, char* buffer, size_t n) = 0;
+  // The first n bytes of the file held as memory, NUL past its end; the
+  // view stays readable after the file is closed.
+  virtual std::unique_ptr<FileView> view(size_t n) = 0;
   // Writes all n bytes at offset, or fails with error 61 after a partial write.
   virtual void writeAt(uint64_t offset, const char* data, size_t n) = 0;
   // What the open file is, whatever name it was opened by.

@@ -283,5 +283,39 @@ TEST(DiskTest, ScratchFileIsMadeAnewNeverThroughALink) {
   EXPECT_EQ(75, openError(memory, "DIR.$$$", OpenMode::kScratch));
 }
 
+// A view holds the file's bytes and NUL past its end, on either disk; a
+// file cut short by another program while viewed reads NUL where it lost
+// bytes, says so, and never faults, even for pages wholly past its new end.
+TEST(DiskTest, ViewOfAFileCutShortReadsNulAndSaysSo) {
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  std::string content(2 * page + 100, 'x');
+  for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>('a' + i % 26);
+  std::string dir = makeScratchDirectory();
+  writeFile(dir + "/DATA", content);
+  std::unique_ptr<Disk> real = makeRealDisk();
+  MemoryDisk memory;
+  memory.writeFile("DATA", content);
+  for (auto [disk, path] : {std::pair<Disk*, std::string>{real.get(), dir + "/DATA"}, {&memory, "DATA"}}) {
+    SCOPED_TRACE(path);
+    std::unique_ptr<HostFile> file = disk->open(path, OpenMode::kRead);
+    // Wider than the file by more than a page.
+    const size_t n = content.size() + page + 7;
+    std::unique_ptr<FileView> view = file->view(n);
+    EXPECT_EQ(content, std::string(view->bytes(), content.size()));
+    EXPECT_EQ(std::string(page + 7, '\0'), std::string(view->bytes() + content.size(), page + 7));
+    EXPECT_FALSE(view->cutShort());
+    file.reset();  // the view outlives the file's channel
+
+    if (disk == real.get()) {
+      ASSERT_EQ(0, truncate(path.c_str(), static_cast<off_t>(page / 2)));
+      EXPECT_EQ(content.substr(0, page / 2), std::string(view->bytes(), page / 2));
+      EXPECT_EQ(std::string(page, '\0'), std::string(view->bytes() + page, page));
+    } else {
+      memory.writeFile(path, content.substr(0, page / 2));
+    }
+    EXPECT_TRUE(view->cutShort());
+  }
+}
+
 }  // namespace
 }  // namespace velmorix

@@ -7,6 +7,23 @@
 
 namespace velmorix {
 
+// A view of a file in memory: a copy of its bytes as the view was made. It
+// is cut short when the file, read afresh, no longer holds them all.
+class MemoryView : public FileView {
+ public:
+  MemoryView(std::shared_ptr<std::string> data, size_t n)
+      : data_(std::move(data)), copy_(n, '\0'), held_(std::min<size_t>(n, data_->size())) {
+    std::memcpy(copy_.data(), data_->data(), held_);
+  }
+  const char* bytes() const override { return copy_.data(); }
+  bool cutShort() const override { return data_->size() < held_; }
+
+ private:
+  std::shared_ptr<std::string> data_;
+  std::string copy_;
+  size_t held_;
+};
+
 class MemoryFile : public HostFile {
  public:
   MemoryFile(MemoryDisk& disk, std::shared_ptr<std::string> data, uint64_t inode, bool writable, std::string path)
@@ -34,6 +51,8 @@ class MemoryFile : public HostFile {
     std::memcpy(buffer, data_->data() + offset, got);
     return got;
   }
+
+  std::unique_ptr<FileView> view(size_t n) override { return std::make_unique<MemoryView>(data_, n); }
 
   void writeAt(uint64_t offset, const char* data, size_t n) override {
     if (!writable_) fail(kPathFileAccessError, path_);

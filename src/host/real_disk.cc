@@ -131,6 +131,8 @@ class RealFile : public HostFile {
     return done;
   }
 
+  std::unique_ptr<FileView> view(size_t n) override { return viewOfRealFile(fd_, size(), n, path_); }
+
   FileStatus status() override {
     if (known_) return *known_;
     struct stat st;

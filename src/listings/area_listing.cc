@@ -5,7 +5,6 @@
 #include "areas/area_file.h"
 #include "catalogue/record.h"
 #include "listings/listing_steps.h"
-#include "listings/record_fetcher.h"
 #include "output/template.h"
 
 namespace velmorix {
@@ -14,8 +13,8 @@ namespace {
 
 // One file's line: the name cut to 12 characters, and both description
 // lines joined, cut to 79 by the template's field.
-void writeAreaLine(const Catalogue& catalogue, RecordFetcher& records, int entry, OutputTextFile& file) {
-  const FileInfoRecord& record = records.fetch(entry);
+void writeAreaLine(const Catalogue& catalogue, const CatalogueRecords& records, int entry, OutputTextFile& file) {
+  const FileInfoRecord& record = records.record(catalogue.recordNumber(entry));
   std::string_view name(catalogue.name(entry), kNameLength);
   const auto description = record.descriptionLine1() + record.descriptionLine2();
   writeFormatted(file, kAreaLineTemplate, {name, record.fileSize(), record.uploadDate(), description});
@@ -23,9 +22,9 @@ void writeAreaLine(const Catalogue& catalogue, RecordFetcher& records, int entry
 
 }  // namespace
 
-void writeAreaListings(const Services& services, const Catalogue& catalogue, HostFile& records,
+void writeAreaListings(const Services& services, const Catalogue& catalogue, const CatalogueRecords& records,
                        const AreaTable& areas, OutputTextFile& channel) {
-  RecordFetcher fetcher(records, catalogue, &areas);
+  const EntriesByLetter entries(catalogue);
   for (int row = 1; row <= areas.areaCount; ++row) {
     services.location.at(row);
     const AreaEntry& area = areas.row(row);
@@ -34,7 +33,7 @@ void writeAreaListings(const Services& services, const Catalogue& catalogue, Hos
     channel = createTextFile(services.files, "FILE" + std::string(1, area.letter) + ".BBS");
     if (!isValidAreaLetter(area.letter)) continue;
     showProgressLine(services.console, 28, {"GENERATING FILE", std::string_view(&area.letter, 1), ".BBS"});
-    for (int entry : entriesOfArea(catalogue, area.letter)) writeAreaLine(catalogue, fetcher, entry, channel);
+    for (int entry : entries.of(area.letter)) writeAreaLine(catalogue, records, entry, channel);
   }
   closeTextFile(channel);
 }

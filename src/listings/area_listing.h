@@ -3,6 +3,7 @@
 
 #include "areas/area_table.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/catalogue_records.h"
 #include "host/disk.h"
 #include "output/services.h"
 #include "output/text_output.h"
@@ -10,11 +11,11 @@
 namespace velmorix {
 
 // Writes one listing file per row of the area table through channel 2,
-// each file's entries from the sorted catalogue with their records read
-// again from channel 1, and closes the last. A row whose letter is not A to
+// each file's entries from the sorted catalogue with their records as the
+// load read them, and closes the last. A row whose letter is not A to
 // Z still gets its file, which stays empty. The location's detail is the
 // area row being written.
-void writeAreaListings(const Services& services, const Catalogue& catalogue, HostFile& records,
+void writeAreaListings(const Services& services, const Catalogue& catalogue, const CatalogueRecords& records,
                        const AreaTable& areas, OutputTextFile& channel);
 
 }  // namespace velmorix

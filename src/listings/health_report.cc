@@ -13,7 +13,6 @@
 #include "host/code_page.h"
 #include "host/names.h"
 #include "listings/listing_pages.h"
-#include "listings/record_fetcher.h"
 
 namespace velmorix {
 
@@ -151,8 +150,9 @@ std::optional<std::string> noDosName(std::string_view cell) {
 }
 
 // The faults each record shows by itself, one record at a time in
-// catalogue order, each record read again as the listings read it.
-void findRecordFaults(const Services& services, HostFile& file, const Board& board, Findings& findings) {
+// catalogue order, each record as the listings read it.
+void findRecordFaults(const Services& services, const CatalogueRecords& records, const Board& board,
+                      Findings& findings) {
   const Catalogue& catalogue = board.catalogue;
   const CatalogueFileNotes& notes = board.catalogueNotes;
   std::array<bool, 256> listed{};
@@ -161,11 +161,10 @@ void findRecordFaults(const Services& services, HostFile& file, const Board& boa
     if (isValidAreaLetter(letter)) listed[static_cast<unsigned char>(letter)] = true;
   }
 
-  RecordFetcher records(file, catalogue, nullptr);
   for (int entry = 1; entry <= catalogue.catalogueCount; ++entry) {
     services.location.at(entry);
-    const FileInfoRecord& record = records.fetch(entry);
     int32_t number = catalogue.recordNumber(entry);
+    const FileInfoRecord& record = records.record(number);
     auto add = [&](Kind kind, const std::string& detail) {
       findings[kind].push_back({number, recordLine(number, catalogue.name(entry), detail)});
     };
@@ -338,7 +337,7 @@ void writeReport(OutputTextFile& file, const Board& board, Findings& findings) {
 }  // namespace
 
 void writeHealthReport(const Services& services, const Catalogue& catalogue, const CatalogueFileNotes& catalogueNotes,
-                       HostFile& records, const TextLine& title, const AreaTable& areas, const AreaFileNotes& areaNotes,
+                       const CatalogueRecords& records, const TextLine& title, const AreaTable& areas, const AreaFileNotes& areaNotes,
                        OutputTextFile& channel) {
   moveCursor(services.console, 20, 25);
   writeText(services.console, "WRITING HEALTH.TXT", true);

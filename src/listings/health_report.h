@@ -16,6 +16,7 @@
 #include "areas/area_file.h"
 #include "areas/area_table.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/catalogue_records.h"
 #include "catalogue/loader.h"
 #include "host/disk.h"
 #include "output/services.h"
@@ -27,14 +28,14 @@ namespace velmorix {
 inline constexpr std::string_view kHealthReportName = "HEALTH.TXT";
 
 // Writes HEALTH.TXT in the current directory through channel 2 and closes
-// it: the faults of the sorted catalogue, each record read again from
-// channel 1, with what the catalogue's load noted; and those of SORT.DTA,
+// it: the faults of the sorted catalogue, each record as the load read
+// it, with what the catalogue's load noted; and those of SORT.DTA,
 // from the title as read (its length decides whether it fits), the area
 // table and what its reading noted. It reads no other file. The location's
 // detail is the catalogue entry being looked at; 0 while the file is
 // created, written and closed, so that a full disk is 000D:0000.
 void writeHealthReport(const Services& services, const Catalogue& catalogue, const CatalogueFileNotes& catalogueNotes,
-                       HostFile& records, const TextLine& title, const AreaTable& areas, const AreaFileNotes& areaNotes,
+                       const CatalogueRecords& records, const TextLine& title, const AreaTable& areas, const AreaFileNotes& areaNotes,
                        OutputTextFile& channel);
 
 }  // namespace velmorix

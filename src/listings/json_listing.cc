@@ -10,7 +10,6 @@
 #include "catalogue/upload_date.h"
 #include "listings/board_text.h"
 #include "listings/listing_steps.h"
-#include "listings/record_fetcher.h"
 
 namespace velmorix {
 
@@ -105,7 +104,7 @@ void putFile(LineBuffer& out, const Catalogue& catalogue, const std::array<bool,
 }  // namespace
 
 void writeJsonListing(const Services& services, std::string_view name, const Catalogue& catalogue,
-                      HostFile& records, const AreaTable& areas, std::string_view title, const Date& runDate,
+                      const CatalogueRecords& records, const AreaTable& areas, std::string_view title, const Date& runDate,
                       const std::optional<std::string>& masterListing, OutputTextFile& channel) {
   failIfMasterListing(services.files, name, masterListing);
   showProgressLine(services.console, 20, {"GENERATING ", name});
@@ -130,10 +129,9 @@ void writeJsonListing(const Services& services, std::string_view name, const Cat
     out.put("}");
   }
   out.put("\n],\"files\":[");
-  RecordFetcher fetcher(records, catalogue, nullptr);
   for (int entry = 1; entry <= catalogue.catalogueCount; ++entry) {
     out.put(entry == 1 ? "\n" : ",\n");
-    putFile(out, catalogue, listed, entry, fetcher.fetch(entry));
+    putFile(out, catalogue, listed, entry, records.record(catalogue.recordNumber(entry)));
   }
   out.put("\n]}\n");
   out.flush();

@@ -9,6 +9,7 @@
 
 #include "areas/area_table.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/catalogue_records.h"
 #include "host/clock.h"
 #include "host/disk.h"
 #include "output/services.h"
@@ -17,7 +18,7 @@
 namespace velmorix {
 
 // Writes the data file `name` through channel 2 and closes it, the records
-// read again from channel 1; the location's detail stays 0. One object of
+// as the load read them; the location's detail stays 0. One object of
 // "title", "generated" (`runDate`, YYYY-MM-DD), "areas" (every row of the
 // table: "letter", "directory", "description") and "files", every entry in
 // catalogue order, listed or not: "record" (from 1), "name", "area",
@@ -27,7 +28,7 @@ namespace velmorix {
 // "description" (its two lines). Texts are decoded from code page 437,
 // trailing blanks dropped. One area or file per line.
 void writeJsonListing(const Services& services, std::string_view name, const Catalogue& catalogue,
-                      HostFile& records, const AreaTable& areas, std::string_view title, const Date& runDate,
+                      const CatalogueRecords& records, const AreaTable& areas, std::string_view title, const Date& runDate,
                       const std::optional<std::string>& masterListing, OutputTextFile& channel);
 
 }  // namespace velmorix

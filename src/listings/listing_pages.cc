@@ -7,7 +7,6 @@
 #include "catalogue/record.h"
 #include "catalogue/upload_date.h"
 #include "listings/listing_steps.h"
-#include "listings/record_fetcher.h"
 #include "output/template.h"
 
 namespace velmorix {
@@ -30,7 +29,7 @@ struct Listing {
   const Catalogue& catalogue;
   const TextLine& title;
   OutputTextFile& file;
-  RecordFetcher& records;
+  const CatalogueRecords& records;
   int pageLineCount = 0;
   UsingTemplate entryTemplate2;
   std::string_view headingLine2;
@@ -108,10 +107,8 @@ void startAreaPage(Listing& listing) {
 }
 
 // The record of a catalogue entry when the listing holds it, else nothing.
-// Every entry's record is fetched in listing order, so that the fetcher
-// reads them in batches.
 const FileInfoRecord* listedRecord(Listing& listing, int entry) {
-  const FileInfoRecord& record = listing.records.fetch(entry);
+  const FileInfoRecord& record = listing.records.record(listing.catalogue.recordNumber(entry));
   const std::optional<long>& since = listing.heading.sinceDay;
   if (since && !uploadedOnOrAfter(record.uploadDate(), *since)) return nullptr;
   return &record;
@@ -136,6 +133,7 @@ void writeListingEntry(Listing& listing, int entry, const FileInfoRecord& record
 }
 
 void listByArea(Listing& listing, const AreaTable& areas) {
+  const EntriesByLetter entries(listing.catalogue);
   for (int row = 1; row <= areas.areaCount; ++row) {
     listing.services.location.at(row);
     listing.areaRow = row;
@@ -148,7 +146,7 @@ void listByArea(Listing& listing, const AreaTable& areas) {
     // at the area's first file, so an area with none leaves no trace.
     bool pageStarted = !listing.heading.sinceDay;
     if (pageStarted) startAreaPage(listing);
-    for (int entry : entriesOfArea(listing.catalogue, area.letter)) {
+    for (int entry : entries.of(area.letter)) {
       const FileInfoRecord* record = listedRecord(listing, entry);
       if (record == nullptr) continue;
       if (!pageStarted) startAreaPage(listing);
@@ -175,11 +173,10 @@ std::string headerDate(int month, int day, int year) {
 }
 
 void writeListingPages(const Services& services, Clock& clock, const PageOptions& options, const PageHeading& heading,
-                       const Catalogue& catalogue, HostFile& records, const TextLine& title, const AreaTable& areas,
+                       const Catalogue& catalogue, const CatalogueRecords& records, const TextLine& title, const AreaTable& areas,
                        OutputTextFile& file) {
   bool uploader = options.showUploader;
-  RecordFetcher fetcher(records, catalogue, options.noAreas ? nullptr : &areas);
-  Listing listing{services, clock, options, heading, catalogue, title, file, fetcher, 0,
+  Listing listing{services, clock, options, heading, catalogue, title, file, records, 0,
                   uploader ? kEntryTemplate2Uploader : kEntryTemplate2,
                   uploader ? kHeadingLine2Uploader : kHeadingLine2};
   if (options.noAreas)

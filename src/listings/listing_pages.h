@@ -11,6 +11,7 @@
 
 #include "areas/area_table.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/catalogue_records.h"
 #include "host/clock.h"
 #include "host/disk.h"
 #include "output/services.h"
@@ -53,13 +54,13 @@ struct PageHeading {
 };
 
 // Writes the pages into a file its caller has created: the entries of the
-// sorted catalogue, their records read again from the catalogue file, under
+// sorted catalogue, with their records as the load read them, under
 // the listing title, whose length decides whether it fits. The clock dates
 // the page headers, read afresh for each one. The location's
 // detail is the area row, or with noAreas the entry, being listed; the
 // screen shows one progress line for each area.
 void writeListingPages(const Services& services, Clock& clock, const PageOptions& options, const PageHeading& heading,
-                       const Catalogue& catalogue, HostFile& records, const TextLine& title, const AreaTable& areas,
+                       const Catalogue& catalogue, const CatalogueRecords& records, const TextLine& title, const AreaTable& areas,
                        OutputTextFile& file);
 
 // The date as page headers show it: month, day and year, 06-02-1990.

@@ -5,7 +5,7 @@
 namespace velmorix {
 
 void writeMasterListing(const Services& services, Clock& clock, const PageOptions& options,
-                        const Catalogue& catalogue, HostFile& records, const TextLine& title,
+                        const Catalogue& catalogue, const CatalogueRecords& records, const TextLine& title,
                         const AreaTable& areas, OutputTextFile& channel) {
   const PageHeading heading{"ALL ", " FILE AREAS on ", " on ", std::nullopt};
   if (options.name.empty()) fail(kBadFileNameOrNumber, "the listing name given with A is empty");

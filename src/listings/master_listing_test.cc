@@ -257,13 +257,13 @@ TEST(ListingPhases, ProgressLineStandsAloneOnRow15) {
     SCOPED_TRACE(c.name);
     PhaseRun phase;
     phase.disk.writeFile("FILEINFO.DAT", numberedFileInfo(2));
-    loadCatalogue(phase.services, phase.catalogueFile, phase.catalogue, phase.catalogueNotes);
+    loadCatalogue(phase.services, phase.catalogueFile, phase.catalogue, phase.records, phase.catalogueNotes);
     phase.areas.row(1).letter = 'A';
     phase.areas.areaCount = 1;
     if (c.areaListings)
-      writeAreaListings(phase.services, phase.catalogue, *phase.catalogueFile, phase.areas, phase.output);
+      writeAreaListings(phase.services, phase.catalogue, phase.records, phase.areas, phase.output);
     else
-      writeMasterListing(phase.services, phase.clock, c.options, phase.catalogue, *phase.catalogueFile, phase.title,
+      writeMasterListing(phase.services, phase.clock, c.options, phase.catalogue, phase.records, phase.title,
                          phase.areas, phase.output);
     for (int row = 1; row <= 25; ++row) {
       std::string expected = row == 15 ? c.row15 : "";

@@ -7,7 +7,7 @@ namespace velmorix {
 long firstNewDay(const Date& runDate, int days) { return dayNumber(runDate) - days; }
 
 void writeNewFiles(const Services& services, const NewFilesOptions& options, const Catalogue& catalogue,
-                   HostFile& records, const TextLine& title, const AreaTable& areas, OutputTextFile& channel) {
+                   const CatalogueRecords& records, const TextLine& title, const AreaTable& areas, OutputTextFile& channel) {
   failIfMasterListing(services.files, kNewFilesName, options.masterListing);
   PageOptions pages{std::string(kNewFilesName), options.showUploader, options.noAreas, options.noHeaders,
                     options.areaDescriptions};

@@ -9,6 +9,7 @@
 
 #include "areas/area_table.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/catalogue_records.h"
 #include "host/clock.h"
 #include "host/disk.h"
 #include "listings/listing_pages.h"
@@ -38,12 +39,12 @@ long firstNewDay(const Date& runDate, int days);
 
 // Writes NEWFILES.TXT in the current directory through channel 2 and
 // closes it: the entries of the sorted catalogue whose stored upload date
-// is the first new day or later, their records read again from channel 1,
+// is the first new day or later, with their records as the load read them,
 // in the pages of the master listing under the listing title. The location's detail is the area row, or with
 // noAreas the entry, being listed; 0 while the file is created and closed.
 // A NEWFILES.TXT that is the master listing fails with 55 before it is
 // created.
 void writeNewFiles(const Services& services, const NewFilesOptions& options, const Catalogue& catalogue,
-                   HostFile& records, const TextLine& title, const AreaTable& areas, OutputTextFile& channel);
+                   const CatalogueRecords& records, const TextLine& title, const AreaTable& areas, OutputTextFile& channel);
 
 }  // namespace velmorix

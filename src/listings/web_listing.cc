@@ -15,7 +15,6 @@
 #include "host/code_page.h"
 #include "listings/board_text.h"
 #include "listings/listing_steps.h"
-#include "listings/record_fetcher.h"
 
 namespace velmorix {
 
@@ -101,30 +100,17 @@ struct Section {
 // The entries of each area letter, in catalogue order, gathered once for
 // all the sections.
 struct Buckets {
-  explicit Buckets(const Catalogue& catalogue) {
-    for (int entry = 1; entry <= catalogue.catalogueCount; ++entry) ++start[catalogue.areaLetter(entry) + 1];
-    for (int letter = 1; letter <= 256; ++letter) start[letter] += start[letter - 1];
-    entries.resize(static_cast<size_t>(catalogue.catalogueCount));
-    std::array<int, 257> next = start;
-    for (int entry = 1; entry <= catalogue.catalogueCount; ++entry) {
-      entries[static_cast<size_t>(next[catalogue.areaLetter(entry)]++)] = entry;
-      all.push_back(entry);
-    }
+  explicit Buckets(const Catalogue& catalogue) : byLetter(catalogue), all(static_cast<size_t>(catalogue.catalogueCount)) {
+    for (int entry = 1; entry <= catalogue.catalogueCount; ++entry) all[static_cast<size_t>(entry - 1)] = entry;
   }
-  std::span<const int> of(char letter) const {
-    unsigned char byte = static_cast<unsigned char>(letter);
-    return std::span<const int>(entries).subspan(static_cast<size_t>(start[byte]),
-                                                 static_cast<size_t>(start[byte + 1] - start[byte]));
-  }
-  std::array<int, 257> start{};  // where each letter's entries begin
-  std::vector<int> entries;       // by letter
-  std::vector<int> all;           // in catalogue order
+  EntriesByLetter byLetter;
+  std::vector<int> all;  // in catalogue order
 };
 
 // What the page is being written with.
 struct Page {
   const Services& services;
-  HostFile& records;
+  const CatalogueRecords& records;
   const WebPage& page;
   const WebLayout& layout;
   const Catalogue& catalogue;
@@ -210,29 +196,20 @@ void putGroupedSize(LineBuffer& out, double size) {
 
 // The entries of a section in catalogue order: those of its letter, or all.
 std::span<const int> entriesOf(const Page& page, const Section& section) {
-  return section.area == nullptr ? std::span<const int>(page.buckets.all) : page.buckets.of(section.area->letter);
+  return section.area == nullptr ? std::span<const int>(page.buckets.all) : page.buckets.byLetter.of(section.area->letter);
 }
 
 // The files and sizes of each area letter that a page of a first day lists,
-// counted in one pass over the records in file order, which reads the file
-// straight through.
+// counted in one pass over the records in record order.
 LetterTotals countRecentFiles(const Page& page) {
   LetterTotals totals;
   // Each record's letter is its catalogue entry's, and every record has an
   // entry, so the records 1 to catalogueCount are the catalogue.
-  const int count = page.catalogue.catalogueCount;
-  std::unique_ptr<FileInfoRecord[]> batch(new FileInfoRecord[RecordFetcher::kBatch]);
-  std::unique_ptr<int32_t[]> numbers(new int32_t[RecordFetcher::kBatch]);
-  for (int first = 1; first <= count; first += RecordFetcher::kBatch) {
-    int taken = std::min(RecordFetcher::kBatch, count - first + 1);
-    for (int i = 0; i < taken; ++i) numbers[i] = first + i;
-    readFileInfoRecords(page.records, numbers.get(), taken, batch.get());
-    for (int i = 0; i < taken; ++i) {
-      const FileInfoRecord& record = batch[i];
-      if (!isListed(page.page, record)) continue;
-      ++totals.files[record.areaLetter()];
-      totals.size[record.areaLetter()] += std::round(static_cast<double>(record.fileSize()));
-    }
+  for (int32_t number = 1; number <= page.catalogue.catalogueCount; ++number) {
+    const FileInfoRecord& record = page.records.record(number);
+    if (!isListed(page.page, record)) continue;
+    ++totals.files[record.areaLetter()];
+    totals.size[record.areaLetter()] += std::round(static_cast<double>(record.fileSize()));
   }
   return totals;
 }
@@ -349,7 +326,7 @@ void writeFileRow(Page& page, int entry, const FileInfoRecord& record) {
   out.put("</td></tr>\n");
 }
 
-void writeSection(Page& page, const Section& section, RecordFetcher& records) {
+void writeSection(Page& page, const Section& section) {
   LineBuffer& out = page.out;
   out.put("<section id=\"");
   out.put(section.id);
@@ -373,7 +350,7 @@ void writeSection(Page& page, const Section& section, RecordFetcher& records) {
                                      "<th>Date</th><th>Downloads</th>");
   out.put("<th>Description</th></tr></thead>\n<tbody>\n");
   for (int entry : entriesOf(page, section)) {
-    const FileInfoRecord& record = records.fetch(entry);
+    const FileInfoRecord& record = page.records.record(page.catalogue.recordNumber(entry));
     if (isListed(page.page, record)) writeFileRow(page, entry, record);
   }
   out.put("</tbody>\n</table>\n</section>\n");
@@ -407,7 +384,7 @@ std::string groupedSize(double size) {
 }
 
 void writeWebListing(const Services& services, const WebPage& webPage, const WebLayout& layout,
-                     const Catalogue& catalogue, const LetterTotals& totals, HostFile& records,
+                     const Catalogue& catalogue, const LetterTotals& totals, const CatalogueRecords& records,
                      const AreaTable& areas, const Date& runDate, OutputTextFile& channel) {
   failIfMasterListing(services.files, webPage.name, webPage.masterListing);
   showProgressLine(services.console, 20, {"GENERATING ", webPage.name});
@@ -417,14 +394,8 @@ void writeWebListing(const Services& services, const WebPage& webPage, const Web
   channel = createTextFile(services.files, webPage.name);
   writeHead(page);
   writeContents(page, sections);
-  // The records are fetched in the page's order: the entries of the
-  // sections it shows, one after another.
-  std::vector<int> order;
   for (const Section& section : sections)
-    if (section.shown) order.insert(order.end(), entriesOf(page, section).begin(), entriesOf(page, section).end());
-  RecordFetcher fetcher(records, catalogue, order);
-  for (const Section& section : sections)
-    if (section.shown) writeSection(page, section, fetcher);
+    if (section.shown) writeSection(page, section);
   writeFoot(page, runDate);
   closeTextFile(channel);
 }

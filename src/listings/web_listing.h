@@ -8,6 +8,7 @@
 
 #include "areas/area_table.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/catalogue_records.h"
 #include "catalogue/loader.h"
 #include "host/clock.h"
 #include "host/disk.h"
@@ -38,15 +39,15 @@ struct WebLayout {
   bool showUploader = false;  // the uploader in place of the download count
 };
 
-// Writes the page through channel 2 and closes it, the records of the
-// catalogue's entries read again from channel 1. The files and their order
+// Writes the page through channel 2 and closes it, with the records of
+// the catalogue's entries as the load read them. The files and their order
 // are those of the master listing under the same layout: by area in table
 // order (rows whose letter is not A to Z left out), or all files in
 // catalogue order. The table of contents of a page of every file takes its
 // counts and sizes from `totals`, those the load gathered. Board text is decoded from code page 437 and escaped;
 // `runDate` is the date in the footer. The location's detail stays 0.
 void writeWebListing(const Services& services, const WebPage& page, const WebLayout& layout,
-                     const Catalogue& catalogue, const LetterTotals& totals, HostFile& records,
+                     const Catalogue& catalogue, const LetterTotals& totals, const CatalogueRecords& records,
                      const AreaTable& areas, const Date& runDate, OutputTextFile& channel);
 
 // Board text as HTML text: trailing blanks and NULs dropped, each byte

@@ -223,12 +223,12 @@ TEST(WebListing, FirstDayListsOnlyLaterUploads) {
     PhaseRun phase;
     phase.disk.writeFile("FILEINFO.DAT", fileInfoOf(files));
     phase.disk.writeFile("SORT.DTA", kMixedSortDta);
-    loadCatalogue(phase.services, phase.catalogueFile, phase.catalogue, phase.catalogueNotes);
+    loadCatalogue(phase.services, phase.catalogueFile, phase.catalogue, phase.records, phase.catalogueNotes);
     sortByName(phase.catalogue, phase.catalogue.catalogueCount, phase.console);
     loadAreaTable(phase.services, phase.input, phase.title, phase.areas, phase.areaNotes);
     WebPage page{"NEW.HTM", "New Files", "Since 06-01-1990", dayNumber(Date{6, 1, 1990}), std::nullopt};
     writeWebListing(phase.services, page, WebLayout{noAreas, false}, phase.catalogue, phase.catalogueNotes.letters,
-                    *phase.catalogueFile, phase.areas, Date{6, 2, 1990}, phase.output);
+                    phase.records, phase.areas, Date{6, 2, 1990}, phase.output);
     std::string html = phase.disk.content("NEW.HTM");
     if (noAreas) {
       EXPECT_EQ((std::vector<std::string>{"GAMMA.ZIP", "LOWER.ZIP", "OMEGA.ZIP", "ZED.ZIP"}), column(html, 0));

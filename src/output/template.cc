@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -27,6 +28,46 @@ size_t wholeDigits(double magnitude, char (&digits)[kMostWholeDigits]) {
   return std::to_chars(digits, digits + kMostWholeDigits, magnitude, std::chars_format::fixed, 0).ptr - digits;
 }
 
+// The most characters a digit field of the given width shows: its width,
+// or in overflow the mark, a sign and width + 3 more (the digits of a value
+// up to four too wide, else the exponent form).
+constexpr size_t mostNumberLength(size_t width) { return width + 5; }
+
+// The characters of one line as they are put in place, in storage its
+// caller has sized by templateLineBound.
+struct LinePen {
+  char* at;
+
+  void put(char c) { *at++ = c; }
+  // Most pieces of a line are a few characters, which a call to copy costs
+  // more than: up to 16 are moved as two overlapping words.
+  void put(std::string_view text) {
+    const char* from = text.data();
+    size_t n = text.size();
+    if (n >= 8 && n <= 16) {
+      std::memcpy(at, from, 8);
+      std::memcpy(at + n - 8, from + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+      std::memcpy(at, from, 4);
+      std::memcpy(at + n - 4, from + n - 4, 4);
+    } else if (n < 4) {
+      for (size_t i = 0; i < n; ++i) at[i] = from[i];
+    } else {
+      std::memcpy(at, from, n);
+    }
+    at += n;
+  }
+  void blanks(size_t n) {
+    static constexpr char kBlanks[] = "                ";
+    if (n <= 16) {
+      put(std::string_view(kBlanks, n));
+      return;
+    }
+    std::memset(at, ' ', n);
+    at += n;
+  }
+};
+
 // The exponent form of a whole value too wide for its field by 5 or more:
 // a sign position, width - 1 significant digits rounded half away from zero
 // on the exact digits, "E", the sign and the power in two digits. Only
@@ -35,7 +76,7 @@ size_t wholeDigits(double magnitude, char (&digits)[kMostWholeDigits]) {
 // power stays below 39; a power of 100 or more would be written with all its
 // digits. A one-column field keeps one significant digit, since none would
 // show nothing of the value.
-void putExponentForm(std::string& line, size_t width, bool negative, std::string_view digits) {
+void putExponentForm(LinePen& line, size_t width, bool negative, std::string_view digits) {
   size_t kept = std::max<size_t>(width - 1, 1);
   std::string significant(digits.substr(0, kept));
   size_t power = digits.size() - kept;
@@ -46,25 +87,44 @@ void putExponentForm(std::string& line, size_t width, bool negative, std::string
       ++significant[at - 1];
     } else {
       // All nines carried over: one more power of ten.
-      significant = "1" + std::string(kept - 1, '0');
+      significant.assign(kept, '0');
+      significant[0] = '1';
       ++power;
     }
   }
-  line += negative ? '-' : ' ';
-  line += significant;
-  line += "E+";
-  if (power < 10) line += '0';
-  line += std::to_string(power);
+  line.put(negative ? '-' : ' ');
+  line.put(significant);
+  line.put("E+");
+  if (power < 10) line.put('0');
+  line.put(std::to_string(power));
 }
 
 // A number in a digit field of the given width.
-void putNumber(std::string& line, size_t width, double value) {
+void putNumber(LinePen& line, size_t width, double value) {
+  // Most numbers are whole and small, sizes and counts: their digits come
+  // straight from the integer, and nothing needs rounding.
+  if (value >= 0 && value < 4294967296.0) {
+    uint32_t whole = static_cast<uint32_t>(value);
+    if (whole == value) {
+      char digits[10];
+      size_t count = 0;
+      do {
+        digits[sizeof digits - ++count] = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+      } while (whole != 0);
+      if (count <= width) {
+        line.blanks(width - count);
+        line.put(std::string_view(digits + sizeof digits - count, count));
+        return;
+      }
+    }
+  }
   if (!std::isfinite(value)) {
     // No decoded value is infinite or not a number; should one arrive, it
     // is shown as an overflowing field rather than as digits it lacks.
-    line += '%';
-    line += value < 0 ? '-' : ' ';
-    line += std::isnan(value) ? "NAN" : "INF";
+    line.put('%');
+    line.put(value < 0 ? '-' : ' ');
+    line.put(std::isnan(value) ? "NAN" : "INF");
     return;
   }
   // std::round takes halves away from zero and works on the exact binary
@@ -76,32 +136,32 @@ void putNumber(std::string& line, size_t width, double value) {
   std::string_view digits(buffer, wholeDigits(std::fabs(whole), buffer));
   size_t length = digits.size() + (negative ? 1 : 0);
   if (length <= width) {
-    line.append(width - length, ' ');
-    if (negative) line += '-';
-    line += digits;
+    line.blanks(width - length);
+    if (negative) line.put('-');
+    line.put(digits);
     return;
   }
-  line += '%';
+  line.put('%');
   if (length <= width + 4) {
-    if (negative) line += '-';
-    line += digits;
+    if (negative) line.put('-');
+    line.put(digits);
     return;
   }
   putExponentForm(line, width, negative, digits);
 }
 
 // One item in its field; error 13 when its kind does not match the field's.
-void putItem(std::string& line, const TemplateField& field, const TemplateItem& item) {
+void putItem(LinePen& line, const TemplateField& field, const TemplateItem& item) {
   if (item.isText() == (field.kind == TemplateFieldKind::kDigits)) fail(kTypeMismatch);
   switch (field.kind) {
     case TemplateFieldKind::kString: {
       std::string_view shown = item.text().substr(0, field.length);
-      line += shown;
-      line.append(field.length - shown.size(), ' ');
+      line.put(shown);
+      line.blanks(field.length - shown.size());
       break;
     }
     case TemplateFieldKind::kWholeText:
-      line += item.text();
+      line.put(item.text());
       break;
     case TemplateFieldKind::kDigits:
       putNumber(line, field.length, item.number());
@@ -124,12 +184,23 @@ TemplateField fieldAfter(const UsingTemplate& templ, size_t index, size_t after)
   return field;
 }
 
-// Appends the line the items make through the template to `line`.
-void appendTemplateLine(std::string& line, const UsingTemplate& templ, std::span<const TemplateItem> items) {
+// The most characters the items make through the template: each item adds
+// at most the whole template text before its field, and what its field can
+// show of it.
+size_t templateLineBound(const UsingTemplate& templ, std::span<const TemplateItem> items) {
+  size_t bound = (items.size() + 1) * templ.text.size();
+  for (const TemplateItem& item : items)
+    bound += item.isText() ? std::max(item.text().size(), templ.text.size()) : mostNumberLength(templ.text.size());
+  return bound;
+}
+
+// Puts the line the items make through the template at `line`, which has
+// room for templateLineBound characters.
+void putTemplateLine(LinePen& line, const UsingTemplate& templ, std::span<const TemplateItem> items) {
   std::string_view text = templ.text;
   TemplateField first = templ.laidOut > 0 ? templ.fields[0] : nextTemplateField(text, 0);
   if (!first.found() || first.kind == TemplateFieldKind::kTooWide) fail(kIllegalFunctionCall);
-  line += text.substr(0, first.start);
+  line.put(text.substr(0, first.start));
   TemplateField pending = first;
   size_t index = 0;
   for (size_t i = 0; i < items.size(); ++i) {
@@ -137,16 +208,16 @@ void appendTemplateLine(std::string& line, const UsingTemplate& templ, std::span
     size_t after = pending.start + pending.length;
     TemplateField next = fieldAfter(templ, index, after);
     if (next.found()) {
-      line += text.substr(after, next.start - after);
+      line.put(text.substr(after, next.start - after));
       pending = next;
       ++index;
       continue;
     }
-    line += text.substr(after);
+    line.put(text.substr(after));
     // Items left over when the template ends go through it again from its
     // first character, on the same line.
     if (i + 1 < items.size()) {
-      line += text.substr(0, first.start);
+      line.put(text.substr(0, first.start));
       pending = first;
       index = 0;
     }
@@ -156,22 +227,23 @@ void appendTemplateLine(std::string& line, const UsingTemplate& templ, std::span
 }  // namespace
 
 std::string formatTemplateLine(const UsingTemplate& templ, std::span<const TemplateItem> items) {
-  std::string line;
-  // Room for the longest line of the system's templates, so that a line is
-  // built without growing its storage.
-  line.reserve(160);
-  appendTemplateLine(line, templ, items);
+  std::string line(templateLineBound(templ, items), ' ');
+  LinePen pen{line.data()};
+  putTemplateLine(pen, templ, items);
+  line.resize(static_cast<size_t>(pen.at - line.data()));
   return line;
 }
 
 void writeFormatted(OutputTextFile& file, const UsingTemplate& templ, std::initializer_list<TemplateItem> items) {
-  // The line is formed whole before any of it is written, so an item that
-  // fails leaves nothing of its line in the file. Its storage is kept from
-  // one line to the next, so that a line costs no allocation.
-  static std::string line;
-  line.clear();
-  appendTemplateLine(line, templ, std::span(items.begin(), items.size()));
-  writeText(file, line, true);
+  // The line is formed whole in the file's own buffer, and added to the
+  // file only once it is, so an item that fails leaves nothing of its line
+  // in the file.
+  std::span<const TemplateItem> all(items.begin(), items.size());
+  char* line = file.room(templateLineBound(templ, all));
+  LinePen pen{line};
+  putTemplateLine(pen, templ, all);
+  file.added(static_cast<size_t>(pen.at - line));
+  file.write(kLineEnd);
 }
 
 }  // namespace velmorix

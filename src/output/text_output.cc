@@ -1,11 +1,12 @@
 #include "output/text_output.h"
 
+#include <algorithm>
 #include <charconv>
+#include <utility>
 
 namespace velmorix {
 
 namespace {
-constexpr size_t kBufferSize = 1 << 16;
 constexpr char kCtrlZ = 26;
 }  // namespace
 
@@ -14,6 +15,8 @@ OutputTextFile& OutputTextFile::operator=(OutputTextFile&& other) {
   file_ = std::move(other.file_);
   position_ = other.position_;
   buffer_ = std::move(other.buffer_);
+  capacity_ = std::exchange(other.capacity_, 0);
+  used_ = std::exchange(other.used_, 0);
   return *this;
 }
 
@@ -21,28 +24,26 @@ OutputTextFile& OutputTextFile::operator=(OutputTextFile&& other) {
 // to write it out, so what remains is dropped.
 OutputTextFile::~OutputTextFile() = default;
 
-void OutputTextFile::write(std::string_view bytes) {
+void OutputTextFile::grow(size_t n) {
   // Room for a full buffer and the line that fills it, taken once, so that
-  // the buffer does not grow again after each flush.
-  if (buffer_.capacity() < kBufferSize + kBufferSize / 4) buffer_.reserve(kBufferSize + kBufferSize / 4);
-  buffer_.append(bytes);
-  if (buffer_.size() >= kBufferSize) flush();
+  // the buffer does not grow again after each flush; only a single piece
+  // longer than that takes more.
+  size_t capacity = std::max(kBufferSize + kBufferSize / 4, used_ + n);
+  std::unique_ptr<char[]> larger(new char[capacity]);
+  if (used_ > 0) std::memcpy(larger.get(), buffer_.get(), used_);
+  buffer_ = std::move(larger);
+  capacity_ = capacity;
 }
 
 void OutputTextFile::flush() {
-  if (buffer_.empty()) return;
+  if (used_ == 0) return;
   // The position moves past the whole buffer, and the buffer is emptied
   // whether the disk took it or not, so a failed write is not repeated on
   // close.
   uint64_t at = position_;
-  position_ += buffer_.size();
-  try {
-    file_->writeAt(at, buffer_.data(), buffer_.size());
-  } catch (...) {
-    buffer_.clear();
-    throw;
-  }
-  buffer_.clear();
+  size_t size = std::exchange(used_, 0);
+  position_ += size;
+  file_->writeAt(at, buffer_.get(), size);
 }
 
 void OutputTextFile::close() {

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "host/display.h"
 #include "host/files.h"
@@ -26,7 +28,12 @@ class OutputTextFile {
   OutputTextFile() = default;
   OutputTextFile(std::unique_ptr<HostFile> file, uint64_t position)
       : file_(std::move(file)), position_(position) {}
-  OutputTextFile(OutputTextFile&&) = default;
+  OutputTextFile(OutputTextFile&& other)
+      : file_(std::move(other.file_)),
+        position_(other.position_),
+        buffer_(std::move(other.buffer_)),
+        capacity_(std::exchange(other.capacity_, 0)),
+        used_(std::exchange(other.used_, 0)) {}
   OutputTextFile& operator=(OutputTextFile&&);
   ~OutputTextFile();
 
@@ -34,16 +41,37 @@ class OutputTextFile {
   // What the open file is, whatever name it was opened by.
   FileStatus status() { return file_->status(); }
   // Adds bytes at the file position; error 61 when the disk cannot take them.
-  void write(std::string_view bytes);
+  void write(std::string_view bytes) {
+    if (bytes.empty()) return;
+    std::memcpy(room(bytes.size()), bytes.data(), bytes.size());
+    added(bytes.size());
+  }
+  // Room for up to n bytes at the end of what is written, for a caller that
+  // forms them in place; they become part of the file only once added.
+  char* room(size_t n) {
+    if (used_ + n > capacity_) grow(n);
+    return buffer_.get() + used_;
+  }
+  // Adds the first n bytes of the room as they now stand.
+  void added(size_t n) {
+    used_ += n;
+    if (used_ >= kBufferSize) flush();
+  }
   // Writes out the buffer and closes; closing a closed file does nothing.
   void close();
 
  private:
+  // What is buffered goes to the disk once it reaches this size.
+  static constexpr size_t kBufferSize = 1 << 16;
+
+  void grow(size_t n);
   void flush();
 
   std::unique_ptr<HostFile> file_;
   uint64_t position_ = 0;
-  std::string buffer_;
+  std::unique_ptr<char[]> buffer_;
+  size_t capacity_ = 0;
+  size_t used_ = 0;
 };
 
 // The line end in a file.

@@ -15,6 +15,7 @@
 #include "base/failure.h"
 #include "base/location.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/catalogue_records.h"
 #include "catalogue/loader.h"
 #include "catalogue/sort.h"
 #include "check/check_table.h"
@@ -52,6 +53,7 @@ struct Run {
   Catalogue catalogue;
   CatalogueFileNotes catalogueNotes;
   std::unique_ptr<HostFile> catalogueFile;  // channel 1: FILEINFO.DAT
+  CatalogueRecords records;                 // its records, as the load read them
   TextLine listingTitle;  // kept in part when longer than the headers allow
   AreaTable areas;
   AreaFileNotes areaNotes;
@@ -137,7 +139,7 @@ void checkOutputNames(const RunOptions& options) {
 void writeWebPage(Run& run, const WebPage& page) {
   const RunOptions& options = run.options;
   writeWebListing(run.services, page, WebLayout{options.noAreas, options.showUploader}, run.catalogue,
-                  run.catalogueNotes.letters, *run.catalogueFile, run.areas, run.host.clock.today(), run.output);
+                  run.catalogueNotes.letters, run.records, run.areas, run.host.clock.today(), run.output);
 }
 
 // ALLFILES.HTM, or the master listing's name with .HTM: the whole listing.
@@ -189,7 +191,7 @@ void runSequence(Run& run, std::string_view commandTail) {
   protectInput(run.files, "SORT.DTA", run.host.warnings);
 
   enter(run, kLoadingCatalogue);
-  loadCatalogue(run.services, run.catalogueFile, run.catalogue, run.catalogueNotes);
+  loadCatalogue(run.services, run.catalogueFile, run.catalogue, run.records, run.catalogueNotes);
 
   enter(run, kSorting);
   clearScreen(console);
@@ -202,16 +204,16 @@ void runSequence(Run& run, std::string_view commandTail) {
 
   enter(run, kHealthReport);
   if (run.options.healthReport)
-    writeHealthReport(run.services, run.catalogue, run.catalogueNotes, *run.catalogueFile, run.listingTitle, run.areas,
+    writeHealthReport(run.services, run.catalogue, run.catalogueNotes, run.records, run.listingTitle, run.areas,
                       run.areaNotes, run.output);
 
   enter(run, kMasterListing);
   if (!run.options.noListing)
     writeMasterListing(run.services, run.host.clock, masterListingOptions(run.options), run.catalogue,
-                       *run.catalogueFile, run.listingTitle, run.areas, run.output);
+                       run.records, run.listingTitle, run.areas, run.output);
 
   enter(run, kAreaListings);
-  if (run.options.areaFiles) writeAreaListings(run.services, run.catalogue, *run.catalogueFile, run.areas, run.output);
+  if (run.options.areaFiles) writeAreaListings(run.services, run.catalogue, run.records, run.areas, run.output);
 
   enter(run, kWebListing);
   if (run.options.webListing) writeListingPage(run);
@@ -219,13 +221,13 @@ void runSequence(Run& run, std::string_view commandTail) {
   enter(run, kJsonListing);
   if (run.options.jsonListing)
     writeJsonListing(run.services, besideListing(run.options.listingName, ".JSON"), run.catalogue,
-                     *run.catalogueFile, run.areas, run.listingTitle.text, run.host.clock.today(),
+                     run.records, run.areas, run.listingTitle.text, run.host.clock.today(),
                      writtenListing(run.options), run.output);
 
   enter(run, kNewFiles);
   if (run.options.newFilesDays) {
     long firstDay = firstNewDay(run.host.clock.today(), *run.options.newFilesDays);
-    writeNewFiles(run.services, newFilesOptions(run.options, firstDay), run.catalogue, *run.catalogueFile,
+    writeNewFiles(run.services, newFilesOptions(run.options, firstDay), run.catalogue, run.records,
                   run.listingTitle, run.areas, run.output);
     if (run.options.webListing) writeNewFilesPage(run, firstDay);
   }
@@ -236,6 +238,11 @@ void runSequence(Run& run, std::string_view commandTail) {
 
   enter(run, kClosingCatalogue);
   run.catalogueFile.reset();
+  // Records another program took away while the run read them were listed
+  // empty: the listings are not whole, and the run does not end as if
+  // they were.
+  if (run.records.cutShort())
+    fail(kInputPastEnd, "FILEINFO.DAT, cut short by another program while the run read it");
 
   enter(run, kClosingScreen);
   closingScreen(console);

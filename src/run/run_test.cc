@@ -49,6 +49,36 @@ TEST(RunTest, FailureWithoutSubjectIsNamedByItsStep) {
   }
 }
 
+// A disk on which another program cuts FILEINFO.DAT short as the run
+// creates the master listing.
+class CatalogueCuttingDisk : public MemoryDisk {
+ public:
+  std::unique_ptr<HostFile> open(const std::string& path, OpenMode mode) override {
+    if (path == "ALLFILES.TXT") writeFile("FILEINFO.DAT", "");
+    return MemoryDisk::open(path, mode);
+  }
+};
+
+// The listings of a catalogue cut short while the run read it are not
+// whole: they are written, and the run fails once they are.
+TEST(RunTest, CatalogueCutShortWhileReadFailsTheRun) {
+  CatalogueCuttingDisk disk;
+  FileInfoValues values;
+  values.name = "ONE.ZIP";
+  values.areaLetter = 'A';
+  disk.writeFile("FILEINFO.DAT", fileInfoFile({fileInfoRecord(values)}));
+  disk.writeFile("SORT.DTA", "Title\r\nA\r\n");
+  Display display;
+  FixedClock clock{Date{6, 2, 1990}};
+  std::ostringstream out, errors;
+  Host host{disk, Drives{}, display, clock, out, errors};
+  EXPECT_EQ(62, runProgram("", host));
+  EXPECT_EQ("velmorix: error 62: Input past end of file: FILEINFO.DAT, cut short by another program while the run "
+            "read it\n",
+            errors.str());
+  EXPECT_NE(std::string::npos, disk.content("ALLFILES.TXT").find("ONE.ZIP"));
+}
+
 // A terminal with a person at it: the screen as it stood when the run
 // waited for the key.
 class KeyDisplay : public Display {

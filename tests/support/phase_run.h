@@ -11,6 +11,7 @@
 #include "base/failure.h"
 #include "base/location.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/catalogue_records.h"
 #include "catalogue/loader.h"
 #include "host/clock.h"
 #include "host/display.h"
@@ -39,6 +40,7 @@ struct PhaseRun {
   Catalogue catalogue;
   CatalogueFileNotes catalogueNotes;
   std::unique_ptr<HostFile> catalogueFile;
+  CatalogueRecords records;
   TextLine title;
   AreaTable areas;
   AreaFileNotes areaNotes;
