@@ -1,11 +1,9 @@
 #include "check/directory_check.h"
 
-#include <array>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "areas/area_file.h"
 #include "base/failure.h"
@@ -44,9 +42,9 @@ struct Check {
   OutputTextFile& output;
   TextReader& input;
   Report report;
-  // The catalogue's rows of each area letter A to Z, in catalogue order,
-  // gathered in one pass for all the areas.
-  std::array<std::vector<int>, 26> rowsByLetter;
+  // The catalogue's rows of each area letter, gathered in one pass for all
+  // the areas.
+  EntriesByLetter entriesByLetter;
 };
 
 // Each part of an area's check begins at a safe point, where a stop asked
@@ -139,7 +137,7 @@ int captureArea(Check& check, int row) {
   enterPart(check, row, kCatalogueNames);
   int count = 0;
   const Catalogue& catalogue = check.catalogue;
-  for (int entry : check.rowsByLetter[area.letter - 'A'])
+  for (int entry : check.entriesByLetter.of(area.letter))
     addEntry(check.table, count, catalogue.name(entry), kNameLength, area.letter, kFromCatalogue, row);
 
   enterPart(check, row, kListing);
@@ -200,11 +198,7 @@ void cancelPairs(CheckTable& table, int count) {
 
 void runDirectoryCheck(const Services& services, const Catalogue& catalogue, const AreaTable& areas,
                        CheckTable& table, OutputTextFile& output, TextReader& input) {
-  Check check{services, catalogue, areas, table, output, input, {}, {}};
-  for (int entry = 1; entry <= catalogue.catalogueCount; ++entry) {
-    char letter = static_cast<char>(catalogue.areaLetter(entry));
-    if (isValidAreaLetter(letter)) check.rowsByLetter[letter - 'A'].push_back(entry);
-  }
+  Check check{services, catalogue, areas, table, output, input, {}, EntriesByLetter(catalogue)};
   startCheckReport(check);
   for (int row = 1; row <= areas.areaCount; ++row) {
     // Unlike the listings, the check stops at the first row without a letter.

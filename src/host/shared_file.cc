@@ -10,6 +10,7 @@ class SharedFile::Handle final : public HostFile {
 
   uint64_t size() override { return state_->file().size(); }
   size_t readAt(uint64_t offset, char* buffer, size_t n) override { return state_->file().readAt(offset, buffer, n); }
+  std::unique_ptr<FileView> view(size_t n) override { return state_->file().view(n); }
   void writeAt(uint64_t offset, const char* data, size_t n) override {
     state_->file().writeAt(offset, data, n);
     state_->writtenEnd = std::max(state_->writtenEnd, offset + n);
