@@ -78,7 +78,7 @@ void roundTrip(const std::string& names) {
 
   Files dosFiles(disk, Drives{});
   OutputTextFile channel;
-  writeDirectoryListing(dosFiles, "AREA", kListingName, channel);
+  writeDirectoryListing(dosFiles, "AREA", listAreaDirectory(dosFiles, "AREA"), kListingName, channel);
   TextReader reader(disk.open(std::string(kListingName), OpenMode::kRead));
   for (int head = 0; head < kListingHeadLines; ++head) readTextLine(reader);
   std::set<std::string> listed;

@@ -134,7 +134,7 @@ TEST(DirectoryCheckEndToEnd, BoardsOwnDirectoryAsAnArea) {
 
   ProcessResult result = runVelmorix(board, {"BU", "FC"}, {{"VELMORIX_DRIVE_C", board}});
   EXPECT_EQ(0, result.status) << result.err;
-  // The report itself is there from the start, closed after each area.
+  // The report itself is there from the start, its lines written out after each area.
   EXPECT_EQ(
       " \r\n"
       "CHCKFILE.TXT   IS EXTRA FILE IN AREA A  \r\n"
@@ -200,6 +200,24 @@ TEST(DirectoryCheckEndToEnd, LinkPlantedAsTheScratchFileIsNotFollowed) {
   EXPECT_FALSE(fs::exists(fs::symlink_status(board + "/TEMP2.$$$")));
   EXPECT_EQ(" \r\nPONG.ZIP       IS EXTRA FILE IN AREA G  \r\nREADME         IS EXTRA FILE IN AREA G  \r\n",
             readFile(board + "/CHCKFILE.TXT"));
+}
+
+// An area whose path is the listing file's name, planted as a link to a
+// directory: making the listing file removes the link, never following it,
+// and the area is checked as its path then stands, a file.
+TEST(DirectoryCheckEndToEnd, AreaPathThroughAPlantedScratchLinkIsCheckedAsItThenStands) {
+  std::string board = makeScratchDirectory();
+  std::string outside = makeScratchDirectory();
+  putExampleArea(outside);
+  writeFile(board + "/FILEINFO.DAT", namedFileInfo({{"CHESS.ZIP", 'G'}}));
+  writeFile(board + "/SORT.DTA", "Board\r\nG TEMP2.$$$\r\n");
+  ASSERT_EQ(0, symlink(outside.c_str(), (board + "/TEMP2.$$$").c_str()));
+  ProcessResult result = runVelmorix(board, {"NO", "FC"});
+  EXPECT_EQ(0, result.status) << result.err;
+  EXPECT_EQ("", result.err);
+  EXPECT_EQ(" \r\nCHESS.ZIP      NOT FOUND IN DIRECTORY G  \r\n", readFile(board + "/CHCKFILE.TXT"));
+  EXPECT_EQ((std::set<std::string>{"CHESS.ZIP", "Games", "README", "pong.zip"}), namesIn(outside));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(board + "/TEMP2.$$$")));
 }
 
 }  // namespace

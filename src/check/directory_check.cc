@@ -1,12 +1,15 @@
 #include "check/directory_check.h"
 
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "areas/area_file.h"
 #include "base/failure.h"
 #include "catalogue/sort.h"
 #include "check/directory_listing.h"
+#include "host/shared_file.h"
 #include "host/signals.h"
 #include "output/template.h"
 
@@ -19,6 +22,17 @@ constexpr std::string_view kReportName = "CHCKFILE.TXT";
 // A cancelled name begins with NUL, which no name from either side does.
 constexpr char kCancelledName[kNameLength] = {'\0', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
 
+// CHCKFILE.TXT, held open from its creation to the end of the check, and
+// the host name and file it was created as. Each area's lines go to it
+// through the output channel, which closes after each area and so writes
+// them out as the area ends; the file itself stays open, and closes when
+// the check and every channel have let it go.
+struct Report {
+  std::optional<SharedFile> file;
+  std::string path;
+  FileStatus status;
+};
+
 // What the check works with, as handed to runDirectoryCheck.
 struct Check {
   const Services& services;
@@ -27,6 +41,10 @@ struct Check {
   CheckTable& table;
   OutputTextFile& output;
   TextReader& input;
+  Report report;
+  // The catalogue's rows of each area letter, gathered in one pass for all
+  // the areas.
+  EntriesByLetter entriesByLetter;
 };
 
 // Each part of an area's check begins at a safe point, where a stop asked
@@ -56,35 +74,55 @@ void writeReportLines(Check& check, int count, bool extra) {
   }
 }
 
-// Checks that the directory of an area row can be listed before anything is
-// listed: a drive that no variable maps, or that maps to no directory, is
-// error 76; a directory that exists but cannot be read fails with the error
-// its host error maps to (70 when permission is refused). A path that names
-// no directory on a working drive is no failure, as the check then rightly
-// finds none of the area's files there, but it is warned of.
-void checkAreaDirectory(Check& check, int row) {
+// Lists the directory of an area row, and checks that it could be listed
+// before the listing file is made: a drive that no variable maps, or that
+// maps to no directory, is error 76; a directory that exists but cannot be
+// read fails with the error its host error maps to (70 when permission is
+// refused). A path that names no directory on a working drive is no
+// failure, as the check then rightly finds none of the area's files there,
+// but it is warned of.
+AreaDirectory checkAreaDirectory(Check& check, int row) {
   const AreaEntry& area = check.areas.row(row);
   Files& files = check.services.files;
   // A drive the host does not provide would report the whole area gone.
   std::string problem = files.driveProblem(area.path);
   if (!problem.empty()) fail(kPathNotFound, area.path + " of " + areaRowName(area.letter, row) + ": " + problem);
-  std::optional<std::string> directory = files.findDirectory(area.path);
-  if (!directory) {
+  AreaDirectory directory = listAreaDirectory(files, area.path);
+  if (!directory.found)
     check.services.warnings.warn("the path of " + areaRowName(area.letter, row) +
                                      " names no directory; CHCKFILE.TXT reports each of its files NOT FOUND",
                                  area.path);
-    return;
-  }
-  if (int error = files.disk().directoryError(*directory))
-    fail(error, area.path + " of " + areaRowName(area.letter, row) + ": the directory cannot be read");
+  else if (directory.error != 0)
+    fail(directory.error, area.path + " of " + areaRowName(area.letter, row) + ": the directory cannot be read");
+  return directory;
 }
 
 // Creates CHCKFILE.TXT with its one-blank first line.
 void startCheckReport(Check& check) {
   clearScreen(check.services.console);
-  check.output = createTextFile(check.services.files, kReportName);
+  Files& files = check.services.files;
+  Report& report = check.report;
+  report.file.emplace(files.open(kReportName, OpenMode::kCreate));
+  report.path = files.resolve(kReportName);
+  report.status = report.file->file().status();
+  check.output = OutputTextFile(report.file->handle(), 0);
   writeText(check.output, " ", true);
   closeTextFile(check.output);
+}
+
+// CHCKFILE.TXT opened to take an area's lines after what the check wrote
+// before. The file held open serves while its name still reaches it and it
+// ends where the check's writes ended; else the name now stands for another
+// file, or another program wrote to it, and it is opened again by its name.
+OutputTextFile openCheckReport(Check& check) {
+  Files& files = check.services.files;
+  Report& report = check.report;
+  std::string path = files.resolve(kReportName);
+  FileStatus now = files.disk().status(path);
+  uint64_t end = report.file->writtenEnd();
+  if (path == report.path && sameFile(now, report.status) && now.size == end)
+    return OutputTextFile(report.file->handle(), end);
+  return appendTextFile(files, kReportName);
 }
 
 // Fills the check table for one area row: its catalogue names (mark 1),
@@ -99,18 +137,20 @@ int captureArea(Check& check, int row) {
   enterPart(check, row, kCatalogueNames);
   int count = 0;
   const Catalogue& catalogue = check.catalogue;
-  for (int entry : entriesOfArea(catalogue, area.letter))
+  for (int entry : check.entriesByLetter.of(area.letter))
     addEntry(check.table, count, catalogue.name(entry), kNameLength, area.letter, kFromCatalogue, row);
 
   enterPart(check, row, kListing);
   if (area.pathLength > kLongestAreaPath)
     fail(kIllegalFunctionCall, "the path of " + areaRowName(area.letter, row) + " is " + std::to_string(area.pathLength) +
                                    " characters, over " + std::to_string(kLongestAreaPath) + ": " + area.path);
-  checkAreaDirectory(check, row);
-  writeDirectoryListing(services.files, area.path, kListingName, check.output);
+  AreaDirectory directory = checkAreaDirectory(check, row);
+  // The listing is read back through the file it was written to.
+  std::unique_ptr<HostFile> listing =
+      writeDirectoryListing(services.files, area.path, std::move(directory), kListingName, check.output);
 
   enterPart(check, row, kReadingHead);
-  check.input = TextReader(services.files.open(kListingName, OpenMode::kRead), std::string(kListingName));
+  check.input = TextReader(std::move(listing), std::string(kListingName));
   for (int head = 0; head < kListingHeadLines; ++head) readTextLine(check.input);
   enterPart(check, row, kReadingEntries);
   while (!atEndOfText(check.input)) {
@@ -134,7 +174,7 @@ void reportArea(Check& check, int row, int count) {
   writeText(services.console, std::string(1, area.letter), true);
   sortByName(check.table, count, services.console);
 
-  check.output = appendTextFile(services.files, kReportName);
+  check.output = openCheckReport(check);
   moveCursor(services.console, 21, 14);
   writeText(services.console, "WRITING MISSING FILES AND EXTRA FILES TO CHCKFILE.TXT", true);
   cancelPairs(check.table, count);
@@ -158,7 +198,7 @@ void cancelPairs(CheckTable& table, int count) {
 
 void runDirectoryCheck(const Services& services, const Catalogue& catalogue, const AreaTable& areas,
                        CheckTable& table, OutputTextFile& output, TextReader& input) {
-  Check check{services, catalogue, areas, table, output, input};
+  Check check{services, catalogue, areas, table, output, input, {}, EntriesByLetter(catalogue)};
   startCheckReport(check);
   for (int row = 1; row <= areas.areaCount; ++row) {
     // Unlike the listings, the check stops at the first row without a letter.

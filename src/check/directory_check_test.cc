@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "check/check_table.h"
+#include "host/memory_disk.h"
 #include "support/fixture.h"
 #include "support/harness.h"
 
@@ -197,6 +200,88 @@ TEST(DirectoryCheck, FailureNamesTheAreaRowAndThePartOfItsCheck) {
       EXPECT_FALSE(run.disk.exists("TEMP2.$$$"));
     }
   }
+}
+
+// The disk of a run on which, as the first area's listing file is erased,
+// another program changes CHCKFILE.TXT.
+class ReportChangingDisk : public Disk {
+ public:
+  ReportChangingDisk(MemoryDisk& disk, std::function<void(MemoryDisk&)> change)
+      : disk_(disk), change_(std::move(change)) {}
+  FileStatus status(const std::string& path) override { return disk_.status(path); }
+  std::optional<std::vector<DirectoryEntry>> entries(const std::string& directory) override {
+    return disk_.entries(directory);
+  }
+  std::unique_ptr<HostFile> open(const std::string& path, OpenMode mode) override { return disk_.open(path, mode); }
+  void remove(const std::string& path) override {
+    disk_.remove(path);
+    if (path == "TEMP2.$$$" && change_) std::exchange(change_, nullptr)(disk_);
+  }
+  int directoryError(const std::string& directory) override { return disk_.directoryError(directory); }
+  LockResult lock(const std::string& directory) override { return disk_.lock(directory); }
+
+ private:
+  MemoryDisk& disk_;
+  std::function<void(MemoryDisk&)> change_;
+};
+
+// The check keeps CHCKFILE.TXT open from area to area; the lines of each
+// area still go where its name leads when they are written, after what the
+// file then holds.
+TEST(DirectoryCheck, ReportChangedBetweenAreasIsWrittenAsItThenStands) {
+  const std::string areaA = extra("NEW.ZIP", 'A');
+  const std::string areaB = missing("GONE.ZIP", 'B');
+  struct Case {
+    std::string what;
+    std::function<void(MemoryDisk&)> change;
+    std::string report;
+  } cases[] = {
+      {"left alone", nullptr, report({areaA, areaB})},
+      {"written to in place", [](MemoryDisk& d) { d.writeFile("CHCKFILE.TXT", d.content("CHCKFILE.TXT") + "NOTE\r\n"); },
+       " \r\nNOTE\r\n" + areaA + areaB},
+      {"ended with a Ctrl-Z", [](MemoryDisk& d) { d.writeFile("CHCKFILE.TXT", d.content("CHCKFILE.TXT") + "\x1A"); },
+       report({areaA, areaB})},
+      {"replaced by another file",
+       [](MemoryDisk& d) {
+         d.remove("CHCKFILE.TXT");
+         d.writeFile("CHCKFILE.TXT", "OTHER\r\n");
+       },
+       "OTHER\r\n" + areaA + areaB},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryRun run;
+    ReportChangingDisk disk(run.disk, c.change);
+    run.seenDisk = &disk;
+    runCheck(run, {{{"GONE.ZIP", 'B'}}, "A AREA1\r\nB AREA2\r\n", {"AREA1/NEW.ZIP", "AREA2/"}});
+    EXPECT_EQ(0, run.status) << run.errors.str();
+    EXPECT_EQ(c.report, run.disk.content("CHCKFILE.TXT"));
+  }
+}
+
+// A disk that fills while an area's lines are written: error 61 at the
+// area's reporting, and the report keeps the areas before and what fit.
+TEST(DirectoryCheck, FullDiskWhileReportingKeepsWhatFit) {
+  Board board{{}, "A AREA1\r\nB AREA2\r\n", {"AREA1/NEW.ZIP"}};
+  std::vector<std::string> lines = {extra("NEW.ZIP", 'A')};
+  for (int i = 10; i < 40; ++i) {
+    board.files.push_back("AREA2/FILE" + std::to_string(i) + ".ZIP");
+    lines.push_back(extra("FILE" + std::to_string(i) + ".ZIP", 'B'));
+  }
+  const std::string full = report(lines);
+  MemoryRun run;
+  // Room for the second area's listing file, not for its 30 lines.
+  const uint64_t room = 800;
+  run.disk.setCapacity(namedFileInfo(board.catalogue).size() + std::string("Board\r\n").size() +
+                       board.areas.size() + 4 * board.files.size() + report({lines[0]}).size() + room);
+  runCheck(run, board);
+  EXPECT_EQ(61, run.status);
+  EXPECT_EQ("velmorix: error 61: Disk full: CHCKFILE.TXT\n", run.errors.str());
+  EXPECT_NE(std::string::npos, run.display.log().find(" at address 000A:0205\n")) << run.display.log();
+  std::string kept = run.disk.content("CHCKFILE.TXT");
+  EXPECT_EQ(report({lines[0]}).size() + room, kept.size());
+  EXPECT_EQ(full.substr(0, kept.size()), kept);
+  EXPECT_FALSE(run.disk.exists("TEMP2.$$$"));
 }
 
 TEST(DirectoryCheck, EachAreaStandsOnItsOwnClearedScreen) {

@@ -1,6 +1,7 @@
 #include "check/directory_listing.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -8,16 +9,26 @@
 #include "base/failure.h"
 #include "catalogue/name_table.h"
 #include "host/code_page.h"
+#include "host/shared_file.h"
 
 namespace velmorix {
 
 namespace {
 
 // One line of the listing: the name as shown, and whether it is a directory.
+// A DOS name is at most 12 characters, so it is held in place.
 struct ListedEntry {
-  std::string name;  // upper-cased, BASE.EXT or BASE
-  bool directory = false;
+  char name[12];  // upper-cased, BASE.EXT or BASE
+  uint8_t length;
+  bool directory;
 };
+
+// An entry whose name is spelled as it is shown, as "." and "..".
+ListedEntry listedEntry(std::string_view name, bool directory) {
+  ListedEntry entry{{}, static_cast<uint8_t>(name.size()), directory};
+  std::memcpy(entry.name, name.data(), name.size());
+  return entry;
+}
 
 std::string inDirectory(const std::string& directory, const std::string& name) {
   return directory == "/" ? "/" + name : directory + "/" + name;
@@ -39,31 +50,66 @@ struct Candidate {
   const DirectoryEntry* entry;
 };
 
-Candidate candidateOf(const DirectoryEntry& entry) {
-  unsigned char key[12] = {};
-  for (size_t i = 0; i < entry.name.size() && i < sizeof key; ++i)
-    key[i] = static_cast<unsigned char>(dosUpper(entry.name[i]));
-  uint64_t head = 0;
-  for (int i = 0; i < 8; ++i) head = head << 8 | key[i];
-  uint32_t tail = 0;
-  for (int i = 8; i < 12; ++i) tail = tail << 8 | key[i];
-  return {head, tail, &entry};
+// Adds the entry of a candidate, spelled as its key holds it; formed in
+// its place in the list.
+// The bytes of a word as they lie in memory, read as a big-endian number,
+// and back.
+template <typename Word>
+Word bigEndian(Word bytes) {
+  if constexpr (std::endian::native == std::endian::big) return bytes;
+  if constexpr (sizeof(Word) == 8) return __builtin_bswap64(bytes);
+  return __builtin_bswap32(bytes);
 }
 
-// The subdirectories and files a DOS program sees in a directory, in byte
-// order of their names, "." and ".." first; none when it cannot be read. Of
-// host names that upper-case alike the first in byte order stands for them
-// all, as the board's file services pick it; the listing file itself is
-// left out. A name's status is taken only where the directory does not say
-// what it is (a link, or a file system that gives no kinds), or where it may
-// be the listing file: the same inode, or the same name.
-std::vector<ListedEntry> entriesOf(Disk& disk, const std::string& directory, const ListingFile& listing) {
-  std::optional<std::vector<DirectoryEntry>> found = disk.entries(directory);
-  if (!found) return {};
+// Every byte from a to z of a word upper-cased, where every byte is below
+// 128, as a DOS name's are: a byte's top bit, set by the additions without
+// a carry into the next byte, marks it at least "a" and not above "z".
+template <typename Word>
+Word dosUpperBytes(Word bytes) {
+  constexpr Word kOnes = static_cast<Word>(0x0101010101010101);
+  Word fromA = bytes + kOnes * (0x80 - 'a');
+  Word aboveZ = bytes + kOnes * (0x80 - 'z' - 1);
+  Word lower = fromA & ~aboveZ & kOnes * 0x80;
+  return bytes - (lower >> 2);
+}
+
+void addListedEntry(std::vector<ListedEntry>& entries, const Candidate& candidate, bool directory) {
+  ListedEntry& entry = entries.emplace_back();
+  entry.length = static_cast<uint8_t>(candidate.entry->name.size());
+  entry.directory = directory;
+  uint64_t head = bigEndian(candidate.head);
+  uint32_t tail = bigEndian(candidate.tail);
+  std::memcpy(entry.name, &head, 8);
+  std::memcpy(entry.name + 8, &tail, 4);
+}
+
+// The candidate of an entry with a DOS file name.
+Candidate candidateOf(const DirectoryEntry& entry) {
+  const std::string& name = entry.name;
+  uint64_t head = 0;
+  uint32_t tail = 0;
+  std::memcpy(&head, name.data(), std::min<size_t>(name.size(), 8));
+  if (name.size() > 8) std::memcpy(&tail, name.data() + 8, std::min<size_t>(name.size() - 8, 4));
+  return {bigEndian(dosUpperBytes(head)), bigEndian(dosUpperBytes(tail)), &entry};
+}
+
+// The subdirectories and files a DOS program sees in a directory, from its
+// entries, in byte order of their names, "." and ".." first. Of host names
+// that upper-case alike the first in byte order stands for them all, as the
+// board's file services pick it; the listing file itself is left out. A
+// name's status is taken only where the directory does not say what it is
+// (a link, or a file system that gives no kinds), or where it may be the
+// listing file: the same inode, or the same name. The entries may have been
+// taken before the listing file was made: an entry of its name is then what
+// the listing file replaced, and its status now finds the listing file.
+std::vector<ListedEntry> entriesOf(Disk& disk, const AreaDirectory& area, const ListingFile& listing) {
+  const std::string& directory = area.path;
+  const std::vector<DirectoryEntry>* found = &area.entries;
 
   std::vector<ListedEntry> entries;
-  entries.push_back({".", true});
-  entries.push_back({"..", true});
+  entries.reserve(found->size() + 2);
+  entries.push_back(listedEntry(".", true));
+  entries.push_back(listedEntry("..", true));
   // Each DOS name beside the entry it came from, in order of the DOS name
   // and, within names that upper-case alike, of the host name, so that the
   // first of each run is the one that stands for it.
@@ -90,7 +136,7 @@ std::vector<ListedEntry> entriesOf(Disk& disk, const std::string& directory, con
                                                      : DirectoryEntry::kOther;
     }
     if (kind == DirectoryEntry::kFile || kind == DirectoryEntry::kDirectory)
-      entries.push_back({dosUpper(entry.name), kind == DirectoryEntry::kDirectory});
+      addListedEntry(entries, candidates[i], kind == DirectoryEntry::kDirectory);
   }
   return entries;
 }
@@ -105,7 +151,7 @@ std::string rightAligned(std::string text, size_t width) {
 // so sizes and dates are left out. Formed in the buffer given.
 std::string_view entryLine(const ListedEntry& entry, char (&line)[18]) {
   std::memset(line, ' ', 12);
-  const std::string& name = entry.name;
+  std::string_view name(entry.name, entry.length);
   size_t dot = name == "." || name == ".." ? std::string::npos : name.find('.');
   std::memcpy(line, name.data(), std::min(dot, name.size()));
   if (dot != std::string::npos) std::memcpy(line + 9, name.data() + dot + 1, name.size() - dot - 1);
@@ -131,26 +177,67 @@ std::string volumeLine(std::string_view areaPath) {
 
 }  // namespace
 
-void writeDirectoryListing(Files& files, std::string_view areaPath, std::string_view listingName,
-                           OutputTextFile& channel) {
-  channel = createScratchFile(files, listingName);
+AreaDirectory listAreaDirectory(Files& files, std::string_view areaPath) {
+  AreaDirectory area;
+  std::optional<std::string> directory = files.findDirectory(areaPath);
+  if (!directory) return area;
+  area.found = true;
+  area.path = std::move(*directory);
+  Disk& disk = files.disk();
+  std::optional<std::vector<DirectoryEntry>> entries;
+  try {
+    entries = disk.entries(area.path);
+  } catch (const Failure& failure) {
+    area.error = failure.number();
+    return area;
+  }
+  // Only a directory that cannot be listed is asked why.
+  if (entries)
+    area.entries = std::move(*entries);
+  else
+    area.error = disk.directoryError(area.path);
+  return area;
+}
+
+std::unique_ptr<HostFile> writeDirectoryListing(Files& files, std::string_view areaPath, AreaDirectory directory,
+                                                std::string_view listingName, OutputTextFile& channel) {
+  // Making the listing file removes whatever had its name, which the area's
+  // path may have led through: the area is then looked up and listed again.
+  Disk& disk = files.disk();
+  bool replacing = disk.status(files.resolve(listingName)).kind != FileStatus::kMissing;
+  SharedFile listingFile(files.open(listingName, OpenMode::kScratch));
+  channel = OutputTextFile(listingFile.handle(), 0);
+  if (replacing) {
+    directory = listAreaDirectory(files, areaPath);
+    // Listed only now, a directory that cannot be read lists nothing; only
+    // a lack of memory fails.
+    if (directory.error == kOutOfMemory) fail(kOutOfMemory, directory.path);
+  }
   std::string listingPath = files.resolve(listingName);
-  ListingFile listing{channel.status(), listingPath.substr(listingPath.rfind('/') + 1)};
+  ListingFile listing{listingFile.file().status(), listingPath.substr(listingPath.rfind('/') + 1)};
   // A path that cannot name a directory lists nothing, as DOS lists nothing
   // for it; the check then finds none of the area's files there.
   std::vector<ListedEntry> entries;
-  if (std::optional<std::string> directory = files.findDirectory(areaPath))
-    entries = entriesOf(files.disk(), *directory, listing);
+  if (directory.found && directory.error == 0) entries = entriesOf(disk, directory, listing);
 
-  writeText(channel, "", true);
-  writeText(channel, volumeLine(areaPath), true);
-  writeText(channel, " Directory of  " + shownPath(areaPath), true);
-  writeText(channel, "", true);
+  // Formed whole and written at once, as nothing in forming it can fail.
+  std::string text;
+  text.reserve(128 + entries.size() * (18 + kLineEnd.size()));
+  auto addLine = [&text](std::string_view line) {
+    text += line;
+    text += kLineEnd;
+  };
+  addLine("");
+  addLine(volumeLine(areaPath));
+  addLine(" Directory of  " + shownPath(areaPath));
+  addLine("");
   char line[18];
-  for (const ListedEntry& entry : entries) writeText(channel, entryLine(entry, line), true);
+  for (const ListedEntry& entry : entries) addLine(entryLine(entry, line));
   // The summary begins with a blank whatever the count, so it names no file.
-  writeText(channel, " " + rightAligned(std::to_string(entries.size()), 8) + " File(s)", true);
+  addLine(" " + rightAligned(std::to_string(entries.size()), 8) + " File(s)");
+  writeText(channel, text, false);
   closeTextFile(channel);
+  return listingFile.handle();
 }
 
 std::optional<std::string> listingLineName(std::string_view line) {
@@ -166,14 +253,15 @@ std::optional<std::string> listingLineName(std::string_view line) {
   // The first blank is never in column 1 here; beyond column 14 the first
   // word is too long for a name.
   if (blank > 13) return std::nullopt;
-  std::string_view base = line.substr(0, blank);
+  // The base, then a full stop and the extension unless it is blank, cut
+  // or padded with blanks to the name's 13 characters; formed in place.
   std::string_view extension = line.size() > 9 ? line.substr(9, 3) : std::string_view();
-  std::string name(base);
-  if (extension != "   ") {
-    name += '.';
-    name += extension;
+  std::string name(kNameLength, ' ');
+  line.copy(name.data(), blank);
+  if (extension != "   " && blank < kNameLength) {
+    name[blank] = '.';
+    extension.copy(name.data() + blank + 1, kNameLength - blank - 1);
   }
-  name.resize(kNameLength, ' ');
   return name;
 }
 

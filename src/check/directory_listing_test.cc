@@ -98,7 +98,7 @@ struct ListingFixture {
 
   std::vector<std::string> list(const std::string& areaPath) {
     Files files(disk, drives);
-    writeDirectoryListing(files, areaPath, kListingName, channel);
+    writeDirectoryListing(files, areaPath, listAreaDirectory(files, areaPath), kListingName, channel);
     EXPECT_FALSE(channel.isOpen());
     return crlfLines(disk.content(files.resolve(kListingName)));
   }
@@ -264,7 +264,7 @@ TEST(DirectoryListingTest, RealDirectoryWithLinksAndSubdirectories) {
   drives.directory['C' - 'A'] = board;
   Files files(*disk, drives);
   OutputTextFile channel;
-  writeDirectoryListing(files, "C:\\FILES\\", "C:\\TEMP2.$$$", channel);
+  writeDirectoryListing(files, "C:\\FILES\\", listAreaDirectory(files, "C:\\FILES\\"), "C:\\TEMP2.$$$", channel);
 
   std::vector<std::string> lines = crlfLines(readFile(board + "/TEMP2.$$$"));
   EXPECT_EQ((std::vector<std::string>{"CHESS.ZIP", "LINK.DAT", "SAME.ZIP"}), namesReadBack(lines));
@@ -312,9 +312,9 @@ TEST(DirectoryListingTest, StatusOnlyWhereTheDirectoryDoesNotSayWhatANameIs) {
     CountingDisk disk(memory);
     Files files(disk, Drives());
     OutputTextFile channel;
-    writeDirectoryListing(files, "EMPTY", kListingName, channel);
+    writeDirectoryListing(files, "EMPTY", listAreaDirectory(files, "EMPTY"), kListingName, channel);
     disk.statuses = 0;
-    writeDirectoryListing(files, "AREA", kListingName, channel);
+    writeDirectoryListing(files, "AREA", listAreaDirectory(files, "AREA"), kListingName, channel);
     statuses.push_back(disk.statuses);
     listings.push_back(crlfLines(memory.content("TEMP2.$$$")));
   }

@@ -172,37 +172,35 @@ bool isForbiddenInDosName(unsigned char c) {
 
 namespace {
 
-// A character the base or extension of a DOS file name can hold: none that
-// DOS names forbid, no separator, and no blank; the full stop is the
-// separator of base and extension and is tested apart.
-bool isDosNameCharacter(unsigned char c) {
-  // Asked of every character of every name in a directory, so answered
-  // from a table.
-  static const std::array<bool, 256> table = [] {
-    std::array<bool, 256> allowed{};
-    for (int b = 0; b < 256; ++b) {
-      auto u = static_cast<unsigned char>(b);
-      allowed[b] = u != ' ' && u != '.' && u != '/' && u != '\\' && !isForbiddenInDosName(u);
-    }
-    return allowed;
-  }();
-  return table[c];
-}
-
-bool allDosNameCharacters(std::string_view part) {
-  return std::all_of(part.begin(), part.end(),
-                     [](char c) { return isDosNameCharacter(static_cast<unsigned char>(c)); });
-}
+// The characters the base or extension of a DOS file name can hold: none
+// that DOS names forbid, no separator, and no blank; the full stop is the
+// separator of base and extension and is tested apart. Asked of every
+// character of every name in a directory, so answered from a table made
+// once.
+const std::array<bool, 256> kDosNameCharacters = [] {
+  std::array<bool, 256> allowed{};
+  for (int b = 0; b < 256; ++b) {
+    auto u = static_cast<unsigned char>(b);
+    allowed[b] = u != ' ' && u != '.' && u != '/' && u != '\\' && !isForbiddenInDosName(u);
+  }
+  return allowed;
+}();
 
 }  // namespace
 
 bool isDosFileName(std::string_view name) {
-  size_t dot = name.find('.');
-  std::string_view base = name.substr(0, dot);
-  if (base.empty() || base.size() > 8 || !allDosNameCharacters(base)) return false;
-  if (dot == std::string_view::npos) return true;
-  std::string_view extension = name.substr(dot + 1);
-  return !extension.empty() && extension.size() <= 3 && allDosNameCharacters(extension);
+  // One pass: up to 8 name characters, then optionally a full stop and 1 to
+  // 3 more.
+  size_t base = 0;
+  while (base < name.size() && kDosNameCharacters[static_cast<unsigned char>(name[base])]) ++base;
+  if (base == 0 || base > 8) return false;
+  if (base == name.size()) return true;
+  if (name[base] != '.') return false;
+  size_t extension = name.size() - base - 1;
+  if (extension == 0 || extension > 3) return false;
+  for (size_t i = base + 1; i < name.size(); ++i)
+    if (!kDosNameCharacters[static_cast<unsigned char>(name[i])]) return false;
+  return true;
 }
 
 std::string dosUpper(std::string_view name) {

@@ -190,9 +190,9 @@ class RealDisk : public Disk {
     if (dir == nullptr && errno == ENOMEM) fail(kOutOfMemory, directory);
     if (dir == nullptr) return std::nullopt;
     while (struct dirent* entry = readdir(dir)) {
-      std::string name = entry->d_name;
-      if (name == "." || name == "..") continue;
-      result.push_back({std::move(name), kindOf(entry->d_type), static_cast<uint64_t>(entry->d_ino)});
+      const char* name = entry->d_name;
+      if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+      result.push_back({name, kindOf(entry->d_type), static_cast<uint64_t>(entry->d_ino)});
     }
     closedir(dir);
     return result;
@@ -209,13 +209,19 @@ class RealDisk : public Disk {
       case OpenMode::kCreate:
       case OpenMode::kAppend: flags |= O_RDWR | O_CREAT; break;
       case OpenMode::kScratch:
-        // A link planted under the name goes, not what it points to; a
-        // directory of that name stays and the exclusive create fails.
-        ::unlink(path.c_str());
         flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW;
         break;
     }
     int fd = ::open(path.c_str(), flags, 0666);
+    // The program erases its scratch file after each use, so the name is
+    // nearly always free and the exclusive create makes the file at once.
+    // Whatever holds the name else goes first: a link planted there, not
+    // what it points to; a directory of that name stays and the create
+    // fails again.
+    if (fd < 0 && errno == EEXIST && mode == OpenMode::kScratch) {
+      ::unlink(path.c_str());
+      fd = ::open(path.c_str(), flags, 0666);
+    }
     if (fd < 0) fail(errorForOpen(errno, mode), path);
     std::unique_ptr<RealFile> file = std::make_unique<RealFile>(fd, path);
     if (file->status().kind != FileStatus::kFile) fail(kPathFileAccessError, path);

@@ -1,5 +1,7 @@
 #include "output/text_reader.h"
 
+#include <algorithm>
+
 #include "base/failure.h"
 
 namespace velmorix {
@@ -19,8 +21,15 @@ bool isLineControl(char c) { return c == 0 || c == kLineFeed || c == kCarriageRe
 
 bool TextReader::fill() {
   if (next_ < size_) return true;
+  // A read that came back short reached the end of the file: nothing is
+  // left to ask for.
+  if (atEnd_) {
+    size_ = next_ = 0;
+    return false;
+  }
   if (!buffer_) buffer_.reset(new char[kBufferSize]);
   size_ = file_->readAt(offset_, buffer_.get(), kBufferSize);
+  atEnd_ = size_ < kBufferSize;
   offset_ += size_;
   next_ = 0;
   return size_ > 0;
@@ -79,8 +88,19 @@ std::string_view LineBytes::next() {
 }
 
 TextLine readTextLine(TextReader& reader) {
-  LineBytes bytes(reader);
   TextLine line;
+  // Most lines are plain bytes ended by CR LF, all read ahead: taken at
+  // once, as the rule below takes them.
+  std::string_view ahead = reader.ahead();
+  size_t plain = 0;
+  while (plain < ahead.size() && !isLineControl(ahead[plain])) ++plain;
+  if (plain + 1 < ahead.size() && ahead[plain] == kCarriageReturn && ahead[plain + 1] == kLineFeed) {
+    line.text.assign(ahead.substr(0, std::min(plain, kKeptBytes)));
+    line.length = plain;
+    reader.skip(plain + 2);
+    return line;
+  }
+  LineBytes bytes(reader);
   for (std::string_view run = bytes.next(); !run.empty(); run = bytes.next()) {
     if (line.text.size() < kKeptBytes) line.text.append(run.substr(0, kKeptBytes - line.text.size()));
     line.length += run.size();

@@ -41,6 +41,7 @@ class TextReader {
   std::unique_ptr<char[]> buffer_;
   size_t size_ = 0;
   size_t next_ = 0;
+  bool atEnd_ = false;  // the last read reached the end of the file
 };
 
 // The bytes of the next line, in runs as the reader holds them, so that a

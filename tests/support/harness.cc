@@ -36,7 +36,7 @@ void MemoryRun::putBoard(const std::string& fileInfo, const std::string& sortDta
 }
 
 int MemoryRun::run(const std::string& commandTail) {
-  Host host{disk, drives, display, clock, out, errors, stop};
+  Host host{seenDisk != nullptr ? *seenDisk : disk, drives, display, clock, out, errors, stop};
   status = runProgram(commandTail, host);
   return status;
 }

@@ -42,6 +42,9 @@ struct MemoryRun {
   std::ostringstream out;
   std::ostringstream errors;
   StopRequest stop;
+  // The disk the run works on, when a test puts one of its own in front of
+  // the MemoryDisk; else the MemoryDisk itself.
+  Disk* seenDisk = nullptr;
   int status = -1;
 
   // Puts a board's two input files on the disk.
