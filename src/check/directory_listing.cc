@@ -50,8 +50,6 @@ struct Candidate {
   const DirectoryEntry* entry;
 };
 
-// Adds the entry of a candidate, spelled as its key holds it; formed in
-// its place in the list.
 // The bytes of a word as they lie in memory, read as a big-endian number,
 // and back.
 template <typename Word>
@@ -73,6 +71,8 @@ Word dosUpperBytes(Word bytes) {
   return bytes - (lower >> 2);
 }
 
+// Adds the entry of a candidate, spelled as its key holds it; formed in
+// its place in the list.
 void addListedEntry(std::vector<ListedEntry>& entries, const Candidate& candidate, bool directory) {
   ListedEntry& entry = entries.emplace_back();
   entry.length = static_cast<uint8_t>(candidate.entry->name.size());
