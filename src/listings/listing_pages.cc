@@ -131,30 +131,20 @@ void writeListingEntry(Listing& listing, int entry, const FileInfoRecord& record
 
   std::string_view name(listing.catalogue.name(entry), kNameLength);
   const char* bytes = record.bytes.data();
-  // The two lines go straight into their columns; a number that does not
-  // fit its field takes the template's overflow form instead.
+  // The two lines go straight into their columns.
   ColumnLine first(listing.file, kEntryTemplate1, kDescriptionWidth);
-  if (first.number(1, record.fileSize())) {
-    first.text(0, name);
-    first.text(2, record.uploadDate());
-    first.recordText(3, bytes + kDescriptionLine1Offset, kDescriptionWidth);
-    first.end();
-  } else {
-    writeFormatted(listing.file, kEntryTemplate1,
-                   {name, record.fileSize(), record.uploadDate(), record.descriptionLine1()});
-  }
+  first.text(0, name);
+  first.number(1, record.fileSize());
+  first.text(2, record.uploadDate());
+  first.recordText(3, bytes + kDescriptionLine1Offset, kDescriptionWidth);
+  first.end();
   ColumnLine second(listing.file, listing.entryTemplate2, kDescriptionWidth);
-  if (listing.options.showUploader) {
+  if (listing.options.showUploader)
     second.recordText(0, bytes + kUploaderNameOffset, kUploaderNameWidth);
-    second.recordText(1, bytes + kDescriptionLine2Offset, kDescriptionWidth);
-    second.end();
-  } else if (second.number(0, record.downloadCount())) {
-    second.recordText(1, bytes + kDescriptionLine2Offset, kDescriptionWidth);
-    second.end();
-  } else {
-    writeFormatted(listing.file, listing.entryTemplate2,
-                   {static_cast<int>(record.downloadCount()), record.descriptionLine2()});
-  }
+  else
+    second.number(0, record.downloadCount());
+  second.recordText(1, bytes + kDescriptionLine2Offset, kDescriptionWidth);
+  second.end();
 
   listing.pageLineCount += 2;
   if (listing.pageLineCount >= kPageLength) writeFormFeed(listing);

@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -134,43 +138,169 @@ std::string formatTemplateLine(const UsingTemplate& templ, std::span<const Templ
 // Writes the items through the template to a file, then a line end.
 void writeFormatted(OutputTextFile& file, const UsingTemplate& templ, std::initializer_list<TemplateItem> items);
 
+// The most characters a number in a digit field shows beyond the field's
+// width: the overflow mark, a sign and up to three more digits, or the
+// exponent form's.
+inline constexpr size_t kMostNumberOverflow = 5;
+
+// Copies the short pieces a line is made of, most a few to 40 characters:
+// up to 64 are moved as overlapping 16-, 8- or 4-byte words, which costs
+// less than a call to copy.
+inline void copyLineBytes(char* to, const char* from, size_t n) {
+  if (n >= 16) {
+    if (n > 64) {
+      std::memcpy(to, from, n);
+      return;
+    }
+    if (n > 32) {
+      std::memcpy(to + 16, from + 16, 16);
+      std::memcpy(to + n - 32, from + n - 32, 16);
+    }
+    std::memcpy(to, from, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
+  } else if (n >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else if (n > 0) {
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
+  }
+}
+
+// Puts n blanks, as copyLineBytes puts a piece.
+inline void blankLineBytes(char* to, size_t n) {
+  static constexpr char kBlanks[65] = "                                                                ";
+  if (n > 64) {
+    std::memset(to, ' ', n);
+    return;
+  }
+  copyLineBytes(to, kBlanks, n);
+}
+
+// The length of a record's text field of `width` bytes: the bytes before
+// its first NUL, or all of them. A field holds at least eight bytes, which
+// are tested eight at a time, the last eight overlapping those before.
+inline size_t recordTextLength(const char* bytes, size_t width) {
+  if (width < 8) {
+    const void* nul = std::memchr(bytes, 0, width);
+    return nul == nullptr ? width : static_cast<size_t>(static_cast<const char*>(nul) - bytes);
+  }
+  constexpr uint64_t kOnes = 0x0101010101010101u;
+  constexpr uint64_t kHighs = 0x8080808080808080u;
+  for (size_t at = 0;; at += 8) {
+    size_t from = std::min(at, width - 8);
+    uint64_t word;
+    std::memcpy(&word, bytes + from, 8);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    // The lowest byte marked is the word's first NUL; marks above it may be false.
+    uint64_t nuls = (word - kOnes) & ~word & kHighs;
+    if (nuls != 0) return from + static_cast<size_t>(std::countr_zero(nuls) / 8);
+    if (at + 8 >= width) return width;
+  }
+}
+
 // A line of a template with fixed columns formed straight into a file's
 // buffer, each field's item put in its own columns: the listings write
 // thousands of lines through a few templates, and forming each one item by
 // item through writeFormatted would be most of a run's work. The template
-// text is laid down first and every field must then be put once, in any
-// order; end() adds the line and its line end to the file. A number this
-// cannot put (not whole, negative, or too wide for its field) leaves the
-// line to be written through writeFormatted instead, which says what such
-// a number becomes.
+// text is laid down first and every field must then be put once; end()
+// adds the line and its line end to the file. The line is the one
+// writeFormatted forms from the same items. A number too wide for its
+// field takes the field's overflow form and moves the template text after
+// it along: the fields after such a number must be put after it. Any other
+// order of fields gives the same line.
 class ColumnLine {
  public:
   // Starts a line; the last field, if it is a whole-text field, takes up
   // to `lastLength` characters.
-  ColumnLine(OutputTextFile& file, const UsingTemplate& templ, size_t lastLength);
+  ColumnLine(OutputTextFile& file, const UsingTemplate& templ, size_t lastLength) : file_(file), templ_(templ) {
+    const TemplateField& last = templ.fields[templ.laidOut - 1];
+    bool wholeLast = last.kind == TemplateFieldKind::kWholeText;
+    lastLength_ = wholeLast ? lastLength : 0;
+    // Room for the template, the last text, any digit field overflowing
+    // and the line end.
+    line_ = file.room(templ.text.size() + lastLength_ + UsingTemplate::kLaidOutFields * kMostNumberOverflow +
+                      kLineEnd.size());
+    length_ = wholeLast ? last.start : templ.text.size();
+    copyLineBytes(line_, templ.text.data(), length_);
+  }
 
   // A text in a string field, cut or blank-padded to the field's width; in
   // a last whole-text field, the whole text.
-  void text(size_t field, std::string_view text);
+  void text(size_t field, std::string_view text) { put(field, text.data(), text.size(), text.size()); }
   // A record's text field of `width` bytes: the bytes before its first NUL,
   // blank-padded to the width, put as text() puts a text.
-  void recordText(size_t field, const char* bytes, size_t width);
-  // A whole, non-negative number in a digit field; false, with nothing put,
-  // for any other number or one too wide for the field.
-  bool number(size_t field, double value);
+  void recordText(size_t field, const char* bytes, size_t width) {
+    put(field, bytes, recordTextLength(bytes, width), width);
+  }
+  // A number in a digit field, shown as writeFormatted shows it.
+  void number(size_t field, double value) {
+    const TemplateField& at = templ_.fields[field];
+    // Most numbers are sizes and counts, whole and fitting their fields:
+    // their digits come straight from the integer, two at a time.
+    static constexpr uint32_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+    if (value >= 0 && value < 4294967296.0) {
+      uint32_t whole = static_cast<uint32_t>(value);
+      if (whole == value && (at.length >= std::size(kPowersOfTen) || whole < kPowersOfTen[at.length])) {
+        char* column = line_ + shift_ + at.start;
+        char* digit = column + at.length;
+        while (whole >= 100) {
+          digit -= 2;
+          std::memcpy(digit, &kDigitPairs[2 * (whole % 100)], 2);
+          whole /= 100;
+        }
+        if (whole >= 10) {
+          digit -= 2;
+          std::memcpy(digit, &kDigitPairs[2 * whole], 2);
+        } else {
+          *--digit = static_cast<char>('0' + whole);
+        }
+        blankLineBytes(column, static_cast<size_t>(digit - column));
+        return;
+      }
+    }
+    putOtherNumber(at, value);
+  }
   // Adds the line and its line end to the file.
-  void end();
+  void end() {
+    std::memcpy(line_ + length_, kLineEnd.data(), kLineEnd.size());
+    file_.added(length_ + kLineEnd.size());
+  }
 
  private:
   // Puts `length` bytes of a text that is `width` characters with the
   // blanks that pad it.
-  void put(size_t field, const char* bytes, size_t length, size_t width);
+  void put(size_t field, const char* bytes, size_t length, size_t width) {
+    const TemplateField& at = templ_.fields[field];
+    char* column = line_ + shift_ + at.start;
+    if (at.kind == TemplateFieldKind::kWholeText) {
+      // The last field: the text, then what follows the field in the template.
+      if (width > lastLength_) refuseLastText();
+      copyLineBytes(column, bytes, length);
+      blankLineBytes(column + length, width - length);
+      std::string_view after = templ_.text.substr(at.start + at.length);
+      copyLineBytes(column + width, after.data(), after.size());
+      length_ = static_cast<size_t>(column + width - line_) + after.size();
+      return;
+    }
+    size_t shown = std::min(length, at.length);
+    copyLineBytes(column, bytes, shown);
+    blankLineBytes(column + shown, at.length - shown);
+  }
+  // A number that is not whole, negative or too wide for its field.
+  void putOtherNumber(const TemplateField& at, double value);
+  [[noreturn]] static void refuseLastText();
 
   OutputTextFile& file_;
   const UsingTemplate& templ_;
   char* line_;
-  size_t lastLength_;  // the room for a last whole-text field
-  size_t length_;      // the line's length so far: the template text, and a last text put
+  size_t lastLength_;        // the room for a last whole-text field
+  size_t length_;            // the line's length so far: the template text, and a last text put
+  std::ptrdiff_t shift_ = 0;  // how far numbers overflowing their fields have moved what follows them
 };
 
 // The line of an area listing file: name, size, date, both description lines joined.
