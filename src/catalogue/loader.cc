@@ -1,8 +1,10 @@
 #include "catalogue/loader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "base/bytes.h"
 #include "base/failure.h"
 #include "catalogue/record.h"
 
@@ -28,15 +30,11 @@ CleanedName cleanNameField(const char* field) {
   const size_t whole = length;
 
   // Whatever stands after a NUL is stale and never part of the name.
-  const void* nul = std::memchr(s, 0, length);
-  if (nul != nullptr) length = static_cast<const char*>(nul) - s;
+  length = findByte(s, whole, '\0');
   // The name ends three characters after its first dot; a stale tail there
-  // goes too.
-  const void* dot = std::memchr(s, '.', length);
-  if (dot != nullptr) {
-    size_t end = static_cast<const char*>(dot) - s + 4;
-    if (end < length) length = end;
-  }
+  // goes too. A dot past the NUL is not in the name.
+  size_t dot = findByte(s, whole, '.');
+  if (dot < length) length = std::min(length, dot + 4);
   cleaned.name.fill(' ');
   std::memcpy(cleaned.name.data(), s, length);
   for (size_t i = length; i < whole; ++i)

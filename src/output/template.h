@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -14,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/bytes.h"
 #include "output/text_output.h"
 
 namespace velmorix {
@@ -181,28 +181,6 @@ inline void blankLineBytes(char* to, size_t n) {
   copyLineBytes(to, kBlanks, n);
 }
 
-// The length of a record's text field of `width` bytes: the bytes before
-// its first NUL, or all of them. A field holds at least eight bytes, which
-// are tested eight at a time, the last eight overlapping those before.
-inline size_t recordTextLength(const char* bytes, size_t width) {
-  if (width < 8) {
-    const void* nul = std::memchr(bytes, 0, width);
-    return nul == nullptr ? width : static_cast<size_t>(static_cast<const char*>(nul) - bytes);
-  }
-  constexpr uint64_t kOnes = 0x0101010101010101u;
-  constexpr uint64_t kHighs = 0x8080808080808080u;
-  for (size_t at = 0;; at += 8) {
-    size_t from = std::min(at, width - 8);
-    uint64_t word;
-    std::memcpy(&word, bytes + from, 8);
-    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-    // The lowest byte marked is the word's first NUL; marks above it may be false.
-    uint64_t nuls = (word - kOnes) & ~word & kHighs;
-    if (nuls != 0) return from + static_cast<size_t>(std::countr_zero(nuls) / 8);
-    if (at + 8 >= width) return width;
-  }
-}
-
 // A line of a template with fixed columns formed straight into a file's
 // buffer, each field's item put in its own columns: the listings write
 // thousands of lines through a few templates, and forming each one item by
@@ -231,11 +209,17 @@ class ColumnLine {
 
   // A text in a string field, cut or blank-padded to the field's width; in
   // a last whole-text field, the whole text.
-  void text(size_t field, std::string_view text) { put(field, text.data(), text.size(), text.size()); }
+  void text(size_t field, std::string_view text) {
+    place(field, text.size(), [text](char* to, size_t n) { copyLineBytes(to, text.data(), n); });
+  }
   // A record's text field of `width` bytes: the bytes before its first NUL,
   // blank-padded to the width, put as text() puts a text.
   void recordText(size_t field, const char* bytes, size_t width) {
-    put(field, bytes, recordTextLength(bytes, width), width);
+    place(field, width, [bytes](char* to, size_t n) {
+      size_t length = findByte(bytes, n, '\0');
+      copyLineBytes(to, bytes, length);
+      blankLineBytes(to + length, n - length);
+    });
   }
   // A number in a digit field, shown as writeFormatted shows it.
   void number(size_t field, double value) {
@@ -272,23 +256,23 @@ class ColumnLine {
   }
 
  private:
-  // Puts `length` bytes of a text that is `width` characters with the
-  // blanks that pad it.
-  void put(size_t field, const char* bytes, size_t length, size_t width) {
+  // Puts a text of `width` characters, of which putShown(to, n) puts the
+  // first n at `to`.
+  template <class PutShown>
+  void place(size_t field, size_t width, PutShown putShown) {
     const TemplateField& at = templ_.fields[field];
     char* column = line_ + shift_ + at.start;
     if (at.kind == TemplateFieldKind::kWholeText) {
       // The last field: the text, then what follows the field in the template.
       if (width > lastLength_) refuseLastText();
-      copyLineBytes(column, bytes, length);
-      blankLineBytes(column + length, width - length);
+      putShown(column, width);
       std::string_view after = templ_.text.substr(at.start + at.length);
       copyLineBytes(column + width, after.data(), after.size());
       length_ = static_cast<size_t>(column + width - line_) + after.size();
       return;
     }
-    size_t shown = std::min(length, at.length);
-    copyLineBytes(column, bytes, shown);
+    size_t shown = std::min(width, at.length);
+    putShown(column, shown);
     blankLineBytes(column + shown, at.length - shown);
   }
   // A number that is not whole, negative or too wide for its field.
