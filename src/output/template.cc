@@ -214,12 +214,10 @@ void ColumnLine::putOtherNumber(const TemplateField& at, double value) {
   putNumber(pen, at.length, value);
   std::ptrdiff_t moved = (pen.at - column) - static_cast<std::ptrdiff_t>(at.length);
   if (moved == 0) return;
-  // The template text after the field, up to where a last whole-text
-  // field starts, follows the number's own end.
+  // The line as laid after the field, the room of a last whole-text field
+  // included, follows the number's own end.
   size_t after = at.start + at.length;
-  const TemplateField& last = templ_.fields[templ_.laidOut - 1];
-  size_t laid = last.kind == TemplateFieldKind::kWholeText ? last.start : templ_.text.size();
-  std::memcpy(pen.at, templ_.text.data() + after, laid - after);
+  std::memcpy(pen.at, templ_.blankFields.data() + after, templ_.columnsText + lastLength_ - after);
   shift_ += moved;
   length_ = static_cast<size_t>(static_cast<std::ptrdiff_t>(length_) + moved);
 }
