@@ -1,7 +1,7 @@
 #include "catalogue/loader.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "base/bytes.h"
@@ -13,6 +13,16 @@ namespace velmorix {
 namespace {
 
 constexpr std::string_view kCatalogueName = "FILEINFO.DAT";
+
+// A decoded file size rounded to a whole number, halves away from zero, as
+// std::round rounds it, without the call the load would make for every
+// record. A size is never negative. Below 2^52 its value plus one half is
+// exact in double from one half on, and below one half stays below one, so
+// cutting the sum toward zero rounds it; from 2^52 on a size is whole.
+double wholeSize(float size) {
+  double value = size;
+  return value < 4503599627370496.0 ? static_cast<double>(static_cast<int64_t>(value + 0.5)) : value;
+}
 
 }  // namespace
 
@@ -78,7 +88,7 @@ void loadCatalogue(const Services& services, std::unique_ptr<HostFile>& channel,
     notes.countedForm[n - 1] = cleaned.counted;
     notes.droppedNameBytes[n - 1] = static_cast<uint8_t>(cleaned.droppedBytes);
     ++notes.letters.files[record.areaLetter()];
-    notes.letters.size[record.areaLetter()] += std::round(static_cast<double>(record.fileSize()));
+    notes.letters.size[record.areaLetter()] += wholeSize(record.fileSize());
 
     // Each count is at least as long as the one before, so it covers it.
     moveCursor(console, 16, 25);
