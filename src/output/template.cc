@@ -84,19 +84,31 @@ void putExponentForm(LinePen& line, size_t width, bool negative, std::string_vie
 // A number in a digit field of the given width.
 void putNumber(LinePen& line, size_t width, double value) {
   // Most numbers are whole and small, sizes and counts: their digits come
-  // straight from the integer, and nothing needs rounding.
-  if (value >= 0 && value < 4294967296.0) {
-    uint32_t whole = static_cast<uint32_t>(value);
-    if (whole == value) {
+  // straight from the integer, and nothing needs rounding. Such a number
+  // up to four characters too wide is still its digits, after the mark.
+  if (value > -4294967296.0 && value < 4294967296.0) {
+    bool negative = value < 0;
+    double magnitude = std::fabs(value);
+    uint32_t whole = static_cast<uint32_t>(magnitude);
+    if (whole == magnitude) {
       char digits[10];
       size_t count = 0;
       do {
         digits[sizeof digits - ++count] = static_cast<char>('0' + whole % 10);
         whole /= 10;
       } while (whole != 0);
-      if (count <= width) {
-        line.blanks(width - count);
-        line.put(std::string_view(digits + sizeof digits - count, count));
+      std::string_view shown(digits + sizeof digits - count, count);
+      size_t length = count + (negative ? 1 : 0);
+      if (length <= width) {
+        line.blanks(width - length);
+        if (negative) line.put('-');
+        line.put(shown);
+        return;
+      }
+      if (length <= width + 4) {
+        line.put('%');
+        if (negative) line.put('-');
+        line.put(shown);
         return;
       }
     }
