@@ -248,7 +248,8 @@ class ColumnLine {
     // Most numbers are sizes and counts, whole and fitting their fields:
     // their digits come straight from the integer, two at a time, into
     // the field's blanks.
-    static constexpr uint32_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+    static constexpr uint32_t kPowersOfTen[] = {1,      10,      100,      1000,      10000,
+                                                100000, 1000000, 10000000, 100000000, 1000000000};
     if (value >= 0 && value < 4294967296.0) {
       uint32_t whole = static_cast<uint32_t>(value);
       if (whole == value && (at.length >= std::size(kPowersOfTen) || whole < kPowersOfTen[at.length])) {

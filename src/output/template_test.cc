@@ -276,6 +276,22 @@ TEST_F(TemplateFileTest, ColumnLineIsTheTemplatesLine) {
     });
     EXPECT_EQ(viaTemplate, viaColumns);
   }
+  // A digit field as wide as the largest integer digits, or one short:
+  // ten digits overflow nine columns.
+  constexpr UsingTemplate kWideDigits{"\\ \\ ######### ##########"};
+  for (float value : {999999936.0f, 1000000000.0f, 4294967040.0f}) {
+    SCOPED_TRACE(value);
+    EXPECT_EQ(written([&](OutputTextFile& file) {
+                writeFormatted(file, kWideDigits, {"AB", value, value});
+              }),
+              written([&](OutputTextFile& file) {
+                ColumnLine line(file, kWideDigits, 0);
+                line.text(0, "AB");
+                line.number(1, value);
+                line.number(2, value);
+                line.end();
+              }));
+  }
   // A download count of any width, then the second description, and the
   // uploader's 30-byte field in its 30 columns.
   for (int count : {0, 7, 999, 1000, 32767, -1, -32768}) {
