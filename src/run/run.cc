@@ -1,5 +1,6 @@
 #include "run/run.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -319,6 +320,9 @@ int errorTrap(Console& console, Run* run, const Location& location, int number,
   return status;
 }
 
+// Far more than a run ever gives back at once.
+constexpr int kKeptMemory = 64 << 20;
+
 }  // namespace
 
 int runProgram(std::string_view commandTail, Host& host) {
@@ -361,6 +365,11 @@ int runProgram(std::string_view commandTail, Host& host) {
 
 int runOnRealHost(std::string_view commandTail) {
   prepareProcess();
+  // Memory a phase gives back stays with the process for the phases after
+  // it: a run's memory is small and its life short, and pages handed back
+  // to the system come back fresh, a fault each (the directory check gave
+  // back and took again the buffers of every area).
+  mallopt(M_TRIM_THRESHOLD, kKeptMemory);
   StopRequest& stop = processStopRequest();
   std::unique_ptr<Disk> disk = makeRealDisk();
   std::unique_ptr<Clock> clock = makeRealClock();
