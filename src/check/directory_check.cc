@@ -198,7 +198,7 @@ void cancelPairs(CheckTable& table, int count) {
 
 void runDirectoryCheck(const Services& services, const Catalogue& catalogue, const AreaTable& areas,
                        CheckTable& table, OutputTextFile& output, TextReader& input) {
-  Check check{services, catalogue, areas, table, output, input, {}, EntriesByLetter(catalogue)};
+  Check check{services, catalogue, areas, table, output, input, Report(), EntriesByLetter(catalogue)};
   startCheckReport(check);
   for (int row = 1; row <= areas.areaCount; ++row) {
     // Unlike the listings, the check stops at the first row without a letter.

@@ -37,14 +37,14 @@ struct Listing {
   int areaRow = 0;  // the row of SORT.DTA being listed by area
   // The date the last header showed, and its text: the clock is read for
   // every header, but its date is written out again only when it changes.
-  std::optional<Date> shownDate;
-  std::string shownDateText;
+  std::optional<Date> shownDate{};
+  std::string shownDateText{};
   // The last header's lines, for the area they head and the date they show:
   // every page of an area has the same header until the date changes.
   bool headerFormed = false;
   const AreaEntry* headerArea = nullptr;
-  std::string headerDate;
-  std::string headerLines;
+  std::string headerDate{};
+  std::string headerLines{};
   int headerCount = 0;
 };
 

@@ -15,6 +15,16 @@ namespace velmorix {
 
 namespace {
 
+// Puts n blanks, as copyLineBytes puts a piece.
+void blankLineBytes(char* to, size_t n) {
+  static constexpr char kBlanks[65] = "                                                                ";
+  if (n > 64) {
+    std::memset(to, ' ', n);
+    return;
+  }
+  copyLineBytes(to, kBlanks, n);
+}
+
 // The most decimal digits a whole double has.
 constexpr size_t kMostWholeDigits = std::numeric_limits<double>::max_exponent10 + 2;
 

@@ -191,16 +191,6 @@ inline void copyLineBytes(char* to, const char* from, size_t n) {
   }
 }
 
-// Puts n blanks, as copyLineBytes puts a piece.
-inline void blankLineBytes(char* to, size_t n) {
-  static constexpr char kBlanks[65] = "                                                                ";
-  if (n > 64) {
-    std::memset(to, ' ', n);
-    return;
-  }
-  copyLineBytes(to, kBlanks, n);
-}
-
 // A line of a template with fixed columns formed straight into a file's
 // buffer, each field's item put in its own columns: the listings write
 // thousands of lines through a few templates, and forming each one item by
