@@ -100,9 +100,9 @@ inline void shellPass(NameKey* keys, int count, int gap) {
 //
 // A pass leaves each chain of places a gap apart in name order, with equal
 // names in the reverse of the order they stood in before it. So the names
-// below a run's fill the first places of each chain, as many as the chain
+// below the run's name fill the first places of each chain, as many as the chain
 // held before the pass, whichever they are; and the run's own keys follow
-// them, the one from the highest place first. Counting for each chain the
+// them in each chain, the one from the highest place first. Counting for each chain the
 // names below the run is enough to tell where each of its keys goes, pass
 // by pass, while every other key is left where the quick sort put it.
 //
@@ -129,7 +129,7 @@ struct RunCounts {
   std::vector<int> atStart;  // names below the run in each chain of the first pass
   std::vector<int> below;    // the same for the pass being followed
   std::vector<int> next;     // and for the pass after it
-  std::vector<int> starts;   // runs starting at each chain of the next pass, less the ones ending
+  std::vector<int> starts;   // the rise in the next counts from each chain to the one after it
   std::vector<int> taken;    // the run's keys put in each chain so far
   std::vector<uint32_t> members;  // a run's keys: place << 16 | row
 };
@@ -162,11 +162,13 @@ inline void followRun(NameKey* keys, int count, int first, int last, RunCounts& 
     // c + gap * i for i below their count; their chains of the next gap:
     int* next = counts.next.data();
     if (gap == 2 * half) {
-      // all of them in chain c of the next, c less half when above it;
+      // all in chain c of the next gap, or c - half from half on;
       for (int chain = 0; chain < half; ++chain) next[chain] = below[chain] + below[chain + half];
     } else {
-      // one in each of the next chains in turn from chain c, since a gap
-      // of 2 * half + 1 moves on by one chain of half.
+      // one in each chain of the next gap in turn, from the chain of
+      // place c on, since each step of 2 * half + 1 places moves one chain
+      // on. Every round of half chains puts one in each; what is left puts
+      // one in each chain from there, wrapping past the last.
       int* starts = counts.starts.data();
       std::fill_n(starts, half + 1, 0);
       int everywhere = 0;
@@ -197,26 +199,27 @@ inline void followRun(NameKey* keys, int count, int first, int last, RunCounts& 
 }
 
 // Puts each run of equal names in sorted keys 1 to count in the order the
-// passes leave it in.
-inline void orderRuns(NameKey* keys, int count) {
+// passes leave it in; repeated is the number of keys whose name an earlier
+// key holds, so the runs end there.
+inline void orderRuns(NameKey* keys, int count, int repeated) {
   RunCounts counts(count);
   const int gap = count / 2;
   int counted = 1;  // keys below this place are counted in counts.atStart
-  for (int first = 1; first < count;) {
-    int last = first;
+  for (int last = 2; last <= count && repeated > 0; ++last) {
+    if (keyOfName(keys[last]) != keyOfName(keys[last - 1])) continue;
+    const int first = last - 1;
     while (last < count && keyOfName(keys[last + 1]) == keyOfName(keys[first])) ++last;
-    if (last > first) {
-      for (; counted < first; ++counted) ++counts.atStart[static_cast<size_t>(chainOf(keyRow(keys[counted]) - 1, gap))];
-      followRun(keys, count, first, last, counts);
-    }
-    first = last + 1;
+    for (; counted < first; ++counted) ++counts.atStart[static_cast<size_t>(chainOf(keyRow(keys[counted]) - 1, gap))];
+    followRun(keys, count, first, last, counts);
+    repeated -= last - first;
   }
 }
 
-// A table holding more rows of a repeated name than one in this many has
-// its passes made: following a run costs a few steps for each chain of each
-// gap, as much as a pass over the table, where a pass costs more for each
-// row the longer the table is.
+// Runs are followed in a table where at most one row in this many repeats
+// the name of an earlier row; beyond that the passes are made. Following a
+// run costs a few steps for each chain of each gap, about as many as the
+// table has rows, while a pass costs more for each row the longer the table
+// is.
 inline constexpr int kRowsForEachRepeatFollowed = 128;
 
 // Sorts rows 1 to count by name with Shell's halving gaps, writing its
@@ -241,7 +244,7 @@ void sortByName(NameTable<Number, Capacity>& table, int count, Console& console)
   const bool passes = repeated > mostFollowed;
   if (!passes) {
     std::sort(keys.begin() + 1, keys.end());
-    if (repeated > 0) orderRuns(keys.data(), count);
+    if (repeated > 0) orderRuns(keys.data(), count, repeated);
   }
   int gap = count;
   for (;;) {
