@@ -47,11 +47,12 @@ inline int keyRow(NameKey key) { return static_cast<int>(key & kKeyRowMask); }
 inline NameKey keyOfName(NameKey key) { return key & ~kKeyRowMask; }
 
 // The number of keys 1 to count whose name an earlier key holds, counted no
-// further than most + 1. Each name is looked for among the ones before it
-// in a table of rows with at least twice as many slots as names, entered at
-// the name's hash and walked slot by slot.
+// further than most + 1; the first most of them have their names written to
+// repeats (as keys of row 0). Each name is looked for among the ones before
+// it in a table of rows with at least twice as many slots as names, entered
+// at the name's hash and walked slot by slot.
 template <int Capacity>
-int repeatedRows(const NameKey* keys, int count, int most) {
+int repeatedRows(const NameKey* keys, int count, int most, NameKey* repeats) {
   static_assert(Capacity < 65536, "a row fits a slot");
   if (count < 2) return 0;
   std::array<uint16_t, std::bit_ceil(2u * Capacity)> rows;  // 0: a free slot
@@ -66,8 +67,10 @@ int repeatedRows(const NameKey* keys, int count, int most) {
     while (rows[slot] != 0 && keyOfName(keys[rows[slot]]) != name) slot = (slot + 1) & (slots - 1);
     if (rows[slot] == 0)
       rows[slot] = static_cast<uint16_t>(row);
-    else if (++repeated > most)
-      break;
+    else if (repeated == most)
+      return most + 1;
+    else
+      repeats[repeated++] = name;
   }
   return repeated;
 }
@@ -199,19 +202,20 @@ inline void followRun(NameKey* keys, int count, int first, int last, RunCounts& 
 }
 
 // Puts each run of equal names in sorted keys 1 to count in the order the
-// passes leave it in; repeated is the number of keys whose name an earlier
-// key holds, so the runs end there.
-inline void orderRuns(NameKey* keys, int count, int repeated) {
+// passes leave it in: the runs of the names of repeats 0 to repeated - 1,
+// a name once for each key after its first.
+inline void orderRuns(NameKey* keys, int count, NameKey* repeats, int repeated) {
   RunCounts counts(count);
   const int gap = count / 2;
+  std::sort(repeats, repeats + repeated);
   int counted = 1;  // keys below this place are counted in counts.atStart
-  for (int last = 2; last <= count && repeated > 0; ++last) {
-    if (keyOfName(keys[last]) != keyOfName(keys[last - 1])) continue;
-    const int first = last - 1;
-    while (last < count && keyOfName(keys[last + 1]) == keyOfName(keys[first])) ++last;
+  for (int k = 0; k < repeated;) {
+    const NameKey name = repeats[k];
+    const int first = static_cast<int>(std::lower_bound(keys + 1, keys + count + 1, name) - keys);
+    int last = first;
+    for (; k < repeated && repeats[k] == name; ++k) ++last;
     for (; counted < first; ++counted) ++counts.atStart[static_cast<size_t>(chainOf(keyRow(keys[counted]) - 1, gap))];
     followRun(keys, count, first, last, counts);
-    repeated -= last - first;
   }
 }
 
@@ -240,11 +244,12 @@ void sortByName(NameTable<Number, Capacity>& table, int count, Console& console)
   std::vector<NameKey> keys(static_cast<size_t>(count) + 1);
   for (int row = 1; row <= count; ++row) keys[static_cast<size_t>(row)] = nameKey(table.name(row), row);
   const int mostFollowed = count / kRowsForEachRepeatFollowed;
-  const int repeated = repeatedRows<Capacity>(keys.data(), count, mostFollowed);
+  std::vector<NameKey> repeats(static_cast<size_t>(mostFollowed));
+  const int repeated = repeatedRows<Capacity>(keys.data(), count, mostFollowed, repeats.data());
   const bool passes = repeated > mostFollowed;
   if (!passes) {
     std::sort(keys.begin() + 1, keys.end());
-    if (repeated > 0) orderRuns(keys.data(), count, repeated);
+    if (repeated > 0) orderRuns(keys.data(), count, repeats.data(), repeated);
   }
   int gap = count;
   for (;;) {
