@@ -12,12 +12,6 @@
 namespace velmorix {
 namespace {
 
-FileInfoValues named(const std::string& name) {
-  FileInfoValues values;
-  values.name = name;
-  return values;
-}
-
 class ReadRecords : public testing::Test {
  protected:
   // The records of a catalogue file of the given bytes.
@@ -34,8 +28,8 @@ class ReadRecords : public testing::Test {
 TEST_F(ReadRecords, RecordsFollowTheHeadWithoutGaps) {
   EXPECT_EQ(163u, recordOffset(1));
   EXPECT_EQ(325u, recordOffset(2));
-  FileInfoValues one = named("ONE.ZIP");
-  FileInfoValues two = named("TWO.ZIP");
+  FileInfoValues one = fileIn('A', "ONE.ZIP");
+  FileInfoValues two = fileIn('A', "TWO.ZIP");
   readFrom(fileInfoFile({fileInfoRecord(one), fileInfoRecord(two)}));
   EXPECT_EQ(2, records.count());
   EXPECT_EQ(fileInfoRecord(one), std::string(records.record(1).bytes.data(), 162));
@@ -43,7 +37,7 @@ TEST_F(ReadRecords, RecordsFollowTheHeadWithoutGaps) {
 }
 
 TEST_F(ReadRecords, MissingBytesReadAsNul) {
-  FileInfoValues values = named("CUT.ZIP");
+  FileInfoValues values = fileIn('A', "CUT.ZIP");
   values.areaLetter = 'B';
   values.downloads = 7;
   values.size = 1000;
@@ -77,7 +71,7 @@ TEST_F(ReadRecords, NumbersTheFileDoesNotHoldAreAllNul) {
 
 TEST_F(ReadRecords, AsManyAsTheCatalogueHolds) {
   std::vector<std::string> all;
-  for (int i = 1; i <= kCatalogueCapacity + 1; ++i) all.push_back(fileInfoRecord(named("F" + std::to_string(i))));
+  for (int i = 1; i <= kCatalogueCapacity + 1; ++i) all.push_back(fileInfoRecord(fileIn('A', "F" + std::to_string(i))));
   readFrom(fileInfoFile(all));
   EXPECT_EQ(kCatalogueCapacity, records.count());
   EXPECT_EQ(all[kCatalogueCapacity - 1], std::string(records.record(kCatalogueCapacity).bytes.data(), 162));
@@ -89,13 +83,13 @@ TEST_F(ReadRecords, AsManyAsTheCatalogueHolds) {
 }
 
 TEST_F(ReadRecords, AFileCutShortWhileHeldIsNoticed) {
-  readFrom(fileInfoFile({fileInfoRecord(named("ONE.ZIP")), fileInfoRecord(named("TWO.ZIP"))}));
+  readFrom(fileInfoFile({fileInfoRecord(fileIn('A', "ONE.ZIP")), fileInfoRecord(fileIn('A', "TWO.ZIP"))}));
   EXPECT_FALSE(records.cutShort());
-  disk.writeFile("FILEINFO.DAT", fileInfoFile({fileInfoRecord(named("ONE.ZIP"))}));
+  disk.writeFile("FILEINFO.DAT", fileInfoFile({fileInfoRecord(fileIn('A', "ONE.ZIP"))}));
   EXPECT_TRUE(records.cutShort());
   // Growing is no loss.
-  readFrom(fileInfoFile({fileInfoRecord(named("ONE.ZIP"))}));
-  disk.writeFile("FILEINFO.DAT", fileInfoFile({fileInfoRecord(named("ONE.ZIP")), fileInfoRecord(named("TWO.ZIP"))}));
+  readFrom(fileInfoFile({fileInfoRecord(fileIn('A', "ONE.ZIP"))}));
+  disk.writeFile("FILEINFO.DAT", fileInfoFile({fileInfoRecord(fileIn('A', "ONE.ZIP")), fileInfoRecord(fileIn('A', "TWO.ZIP"))}));
   EXPECT_FALSE(records.cutShort());
 }
 

@@ -13,12 +13,6 @@
 namespace velmorix {
 namespace {
 
-FileInfoValues named(const std::string& name) {
-  FileInfoValues values;
-  values.name = name;
-  return values;
-}
-
 std::string bytes(std::initializer_list<int> values) {
   std::string s;
   for (int v : values) s += static_cast<char>(v);
