@@ -103,11 +103,12 @@ inline void shellPass(NameKey* keys, int count, int gap) {
 //
 // A pass leaves each chain of places a gap apart in name order, with equal
 // names in the reverse of the order they stood in before it. So the names
-// below the run's name fill the first places of each chain, as many as the chain
-// held before the pass, whichever they are; and the run's own keys follow
-// them in each chain, the one from the highest place first. Counting for each chain the
-// names below the run is enough to tell where each of its keys goes, pass
-// by pass, while every other key is left where the quick sort put it.
+// below the run's name fill the first places of each chain, as many as the
+// chain held before the pass, whichever they are; and the run's own keys
+// follow them in each chain, the one from the highest place first. Counting
+// for each chain the names below the run is enough to tell where each of
+// its keys goes, pass by pass, while every other key is left where the
+// quick sort put it.
 //
 // Chains are numbered from 0, by the first place they hold; places are
 // counted from 0 here, so the chain of a place is its remainder by the gap.
@@ -214,7 +215,8 @@ inline void orderRuns(NameKey* keys, int count, NameKey* repeats, int repeated) 
     const int first = static_cast<int>(std::lower_bound(keys + 1, keys + count + 1, name) - keys);
     int last = first;
     for (; k < repeated && repeats[k] == name; ++k) ++last;
-    for (; counted < first; ++counted) ++counts.atStart[static_cast<size_t>(chainOf(keyRow(keys[counted]) - 1, gap))];
+    for (; counted < first; ++counted)
+      ++counts.atStart[static_cast<size_t>(chainOf(keyRow(keys[counted]) - 1, gap))];
     followRun(keys, count, first, last, counts);
   }
 }
