@@ -2,7 +2,6 @@
 // listing name they give through the DOS name rules.
 #include <climits>
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(limited.size() == std::min<size_t>(all.size(), static_cast<size_t>(limit)));
   for (size_t i = 0; i < limited.size(); ++i) FUZZ_CHECK(limited[i] == all[i]);
 
-  std::ostringstream warned;
+  MemoryOut warned;
   Warnings warnings(warned, false);
   RunOptions options = readRunOptions(tail, warnings);
   wantsHelp(tail);

@@ -6,7 +6,6 @@
 // The input is described in whole_run_input.h.
 #include <cstdint>
 #include <map>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The health report keeps each finding to one line of at most 79
     // columns, whatever the board holds; only a listing given its name
     // could replace it.
-    std::ostringstream ignored;
+    MemoryOut ignored;
     Warnings quiet(ignored, false);
     RunOptions options = readRunOptions(tail, quiet);
     if (options.healthReport && !usageOnly &&

@@ -269,8 +269,8 @@ StoppedRun runStoppedAt(int clearing) {
   StopRequest stop;
   StoppingDisplay display(stop, clearing);
   FixedClock clock{Date{6, 2, 1990}};
-  std::ostringstream out;
-  std::ostringstream errors;
+  MemoryOut out;
+  MemoryOut errors;
   Host host{disk, Drives{}, display, clock, out, errors, stop};
   StoppedRun run;
   run.status = runProgram("BU FC", host);
@@ -352,7 +352,7 @@ TEST(BoardLock, HeldLockFailsTheRunBeforeAnyFileAndUnlockableBoardWarns) {
     EXPECT_FALSE(run.disk.exists("ALLFILES.TXT"));
     EXPECT_FALSE(run.disk.exists("FILEA.BBS"));
   }
-  run.errors.str("");
+  run.errors.clear();
   EXPECT_EQ(0, run.run("BU"));
   EXPECT_EQ("", run.errors.str());
   // After the run, whether it failed or not, the board is free again.
@@ -363,8 +363,8 @@ TEST(BoardLock, HeldLockFailsTheRunBeforeAnyFileAndUnlockableBoardWarns) {
   disk.writeFile("SORT.DTA", "Board\r\nA\r\n");
   LogDisplay display;
   FixedClock clock{Date{6, 2, 1990}};
-  std::ostringstream out;
-  std::ostringstream errors;
+  MemoryOut out;
+  MemoryOut errors;
   Host host{disk, Drives{}, display, clock, out, errors};
   EXPECT_EQ(0, runProgram("", host));
   EXPECT_EQ("velmorix: warning: the board's directory cannot be locked; a second run at once is not kept out\n",

@@ -17,14 +17,17 @@ class NameTable {
  public:
   static constexpr int kCapacity = Capacity;
 
+  // The three columns share one block: one allocation, and no allocator
+  // bookkeeping between them on pages of their own.
   NameTable()
-      : names_(new char[Capacity * kNameLength]),
-        letters_(new unsigned char[Capacity]),
-        numbers_(new Number[Capacity]) {}
+      : block_(new unsigned char[kBlockSize]),
+        numbers_(reinterpret_cast<Number*>(block_.get())),
+        names_(reinterpret_cast<char*>(block_.get() + kNumbersSize)),
+        letters_(block_.get() + kNumbersSize + Capacity * kNameLength) {}
 
   // The 13 bytes of a row's name.
-  char* name(int row) { return names_.get() + (row - 1) * kNameLength; }
-  const char* name(int row) const { return names_.get() + (row - 1) * kNameLength; }
+  char* name(int row) { return names_ + (row - 1) * kNameLength; }
+  const char* name(int row) const { return names_ + (row - 1) * kNameLength; }
   unsigned char& letter(int row) { return letters_[row - 1]; }
   unsigned char letter(int row) const { return letters_[row - 1]; }
   Number& number(int row) { return numbers_[row - 1]; }
@@ -66,9 +69,14 @@ class NameTable {
   }
 
  private:
-  std::unique_ptr<char[]> names_;
-  std::unique_ptr<unsigned char[]> letters_;
-  std::unique_ptr<Number[]> numbers_;
+  // The numbers first, where the block's alignment suits them.
+  static constexpr size_t kNumbersSize = Capacity * sizeof(Number);
+  static constexpr size_t kBlockSize = kNumbersSize + Capacity * kNameLength + Capacity;
+
+  std::unique_ptr<unsigned char[]> block_;
+  Number* numbers_;
+  char* names_;
+  unsigned char* letters_;
 };
 
 }  // namespace velmorix

@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "host/code_page.h"
+#include "host/text_out.h"
 
 namespace velmorix {
 
@@ -42,9 +43,6 @@ void appendCursorMove(std::string& bytes, int row, int column) {
   bytes.append(text, end);
 }
 
-// How long a write waits for a reader once a stop was asked for.
-constexpr int kStoppingWriteWaitMs = 1000;
-
 // The clock is read on every change of the screen, thousands a run: the
 // coarse one is read in a third of the time, and its few milliseconds of
 // resolution are nothing against the frame interval.
@@ -61,18 +59,7 @@ constexpr long long kFrameIntervalMs = 50;
 }  // namespace
 
 void ScreenWriter::write(const std::string& bytes) {
-  size_t done = 0;
-  while (!gone_ && done < bytes.size()) {
-    if (stop_.signal() != 0) {
-      struct pollfd out = {fd_, POLLOUT, 0};
-      if (poll(&out, 1, kStoppingWriteWaitMs) <= 0) return;
-    }
-    ssize_t put = ::write(fd_, bytes.data() + done, bytes.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    // A closed screen is no reason to stop the run.
-    if (put <= 0) gone_ = true;
-    if (put > 0) done += static_cast<size_t>(put);
-  }
+  if (!gone_) gone_ = !writeWhole(fd_, bytes, stop_);
 }
 
 std::string PlainDisplay::rows(const ScreenImage& screen, bool utf8) {

@@ -15,7 +15,7 @@ void Warnings::warn(std::string_view text, std::string_view boardText) {
   }
   line += '\n';
   // One write of the whole line, so lines of other programs cannot cut it.
-  out_ << line << std::flush;
+  out_.write(line);
 }
 
 std::string Warnings::shown(std::string_view boardText) const { return shownSafely(boardText, utf8_); }

@@ -2,9 +2,10 @@
 // status, each said as one line on standard error.
 #pragma once
 
-#include <ostream>
 #include <string>
 #include <string_view>
+
+#include "host/text_out.h"
 
 namespace velmorix {
 
@@ -13,7 +14,7 @@ namespace velmorix {
 // shown() first, so that no byte of it can drive the terminal.
 class Warnings {
  public:
-  Warnings(std::ostream& out, bool utf8) : out_(out), utf8_(utf8) {}
+  Warnings(TextOut& out, bool utf8) : out_(out), utf8_(utf8) {}
 
   // Writes one warning line: the text, then ": " and the board text (a
   // name, a word or a path) when there is one.
@@ -24,7 +25,7 @@ class Warnings {
   bool utf8() const { return utf8_; }
 
  private:
-  std::ostream& out_;
+  TextOut& out_;
   bool utf8_;
 };
 

@@ -27,9 +27,18 @@ bool TextReader::fill() {
     size_ = next_ = 0;
     return false;
   }
-  if (!buffer_) buffer_.reset(new char[kBufferSize]);
-  size_ = file_->readAt(offset_, buffer_.get(), kBufferSize);
-  atEnd_ = size_ < kBufferSize;
+  // A file shorter than the buffer takes only room for its bytes and one
+  // more, leaving memory given back by the phases before to the buffers
+  // that fill it. A read that fills that room means the file has grown
+  // since its length was taken: from the next read on it gets the whole
+  // buffer.
+  if (!buffer_ || (capacity_ < kBufferSize && size_ == capacity_)) {
+    uint64_t length = buffer_ ? 0 : file_->size();
+    capacity_ = length == 0 ? kBufferSize : static_cast<size_t>(std::min<uint64_t>(kBufferSize, length + 1));
+    buffer_.reset(new char[capacity_]);
+  }
+  size_ = file_->readAt(offset_, buffer_.get(), capacity_);
+  atEnd_ = size_ < capacity_;
   offset_ += size_;
   next_ = 0;
   return size_ > 0;

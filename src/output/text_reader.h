@@ -39,6 +39,7 @@ class TextReader {
   std::string name_;
   uint64_t offset_ = 0;
   std::unique_ptr<char[]> buffer_;
+  size_t capacity_ = 0;
   size_t size_ = 0;
   size_t next_ = 0;
   bool atEnd_ = false;  // the last read reached the end of the file

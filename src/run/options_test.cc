@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 namespace velmorix {
 namespace {
@@ -25,7 +24,7 @@ std::string flags(const RunOptions& o) {
 
 // The options of a tail, with the warnings they gave.
 RunOptions optionsOf(std::string_view tail, std::string* warned = nullptr) {
-  std::ostringstream out;
+  MemoryOut out;
   Warnings warnings(out, false);
   RunOptions options = readRunOptions(tail, warnings);
   if (warned != nullptr) *warned = out.str();

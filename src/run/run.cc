@@ -1,9 +1,9 @@
 #include "run/run.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <iostream>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -305,27 +305,33 @@ int errorTrap(Console& console, Run* run, const Location& location, int number,
   // A stop that came during the trap (at its wait for a key) ends the run
   // with its own status; the line keeps the error found before it.
   int status = number;
+  std::string line = "velmorix: error ";
   if (int signal = host.stop.signal(); signal != 0 && !isStopNumber(number)) {
     status = stopNumber(signal);
-    host.errors << "velmorix: error " << status << ": " << standardText(status) << " after error " << number
-                << ": " << standardText(number);
+    line += std::to_string(status) + ": " + standardText(status) + " after error " + std::to_string(number) + ": " +
+            standardText(number);
   } else {
-    host.errors << "velmorix: error " << number << ": " << standardText(number);
+    line += std::to_string(number) + ": " + standardText(number);
   }
-  if (!subject.empty()) host.errors << ": " << host.warnings.shown(subject);
-  host.errors << std::endl;
+  if (!subject.empty()) line += ": " + host.warnings.shown(subject);
+  line += '\n';
+  // One write of the whole line, as for a warning.
+  host.errors.write(line);
   return status;
 }
+
+// Far more than a run ever gives back at once.
+constexpr int kKeptMemory = 64 << 20;
 
 }  // namespace
 
 int runProgram(std::string_view commandTail, Host& host) {
   if (wantsHelp(commandTail)) {
-    host.out << kUsage;
+    host.out.write(kUsage);
     return 0;
   }
   if (wantsVersion(commandTail)) {
-    host.out << "velmorix " << VELMORIX_VERSION << "\n";
+    host.out.write("velmorix " VELMORIX_VERSION "\n");
     return 0;
   }
 
@@ -359,12 +365,19 @@ int runProgram(std::string_view commandTail, Host& host) {
 
 int runOnRealHost(std::string_view commandTail) {
   prepareProcess();
+  // Memory a phase gives back stays with the process for the phases after
+  // it: a run's memory is small and its life short, and pages handed back
+  // to the system come back fresh, a fault each (the directory check gave
+  // back and took again the buffers of every area).
+  mallopt(M_TRIM_THRESHOLD, kKeptMemory);
   StopRequest& stop = processStopRequest();
   std::unique_ptr<Disk> disk = makeRealDisk();
   std::unique_ptr<Clock> clock = makeRealClock();
   bool utf8 = localeIsUtf8();
   std::unique_ptr<Display> display = makeStandardDisplay(utf8, stop);
-  Host host{*disk, drivesFromEnvironment(), *display, *clock, std::cout, std::cerr, stop, utf8};
+  DescriptorOut out(STDOUT_FILENO, stop);
+  DescriptorOut errors(STDERR_FILENO, stop);
+  Host host{*disk, drivesFromEnvironment(), *display, *clock, out, errors, stop, utf8};
   return runProgram(commandTail, host);
 }
 

@@ -2,7 +2,6 @@
 // and the error trap through which every failure ends it.
 #pragma once
 
-#include <ostream>
 #include <string_view>
 
 #include "host/clock.h"
@@ -10,6 +9,7 @@
 #include "host/display.h"
 #include "host/names.h"
 #include "host/signals.h"
+#include "host/text_out.h"
 #include "host/warnings.h"
 
 namespace velmorix {
@@ -20,8 +20,8 @@ struct Host {
   Drives drives;
   Display& display;
   Clock& clock;
-  std::ostream& out;     // usage and version texts
-  std::ostream& errors;  // warnings and the one line that names a failure
+  TextOut& out;     // usage and version texts
+  TextOut& errors;  // warnings and the one line that names a failure
   StopRequest& stop = processStopRequest();  // noted by SIGINT, SIGTERM, SIGHUP
   bool utf8 = false;     // the locale's character set is UTF-8
   Warnings warnings{errors, utf8};

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <new>
-#include <sstream>
 
 #include "host/memory_disk.h"
 #include "support/fixture.h"
@@ -42,7 +41,7 @@ TEST(RunTest, FailureWithoutSubjectIsNamedByItsStep) {
     disk.writeFile("SORT.DTA", "Title\r\nA\r\n");
     Display display;
     FixedClock clock{Date{6, 2, 1990}};
-    std::ostringstream out, errors;
+    MemoryOut out, errors;
     Host host{disk, Drives{}, display, clock, out, errors};
     EXPECT_EQ(7, runProgram("", host));
     EXPECT_EQ(std::string("velmorix: error 7: Out of memory: while ") + step + "\n", errors.str());
@@ -70,7 +69,7 @@ TEST(RunTest, CatalogueCutShortWhileReadFailsTheRun) {
   disk.writeFile("SORT.DTA", "Title\r\nA\r\n");
   Display display;
   FixedClock clock{Date{6, 2, 1990}};
-  std::ostringstream out, errors;
+  MemoryOut out, errors;
   Host host{disk, Drives{}, display, clock, out, errors};
   EXPECT_EQ(62, runProgram("", host));
   EXPECT_EQ("velmorix: error 62: Input past end of file: FILEINFO.DAT, cut short by another program while the run "
@@ -112,7 +111,7 @@ TEST(RunTest, TrapShowsTheSubjectBelowItsLinesBeforeTheKey) {
     disk.writeFile("FILEINFO.DAT", namedFileInfo({{"X.ZIP", 'A'}}));
     KeyDisplay display;
     FixedClock clock{Date{6, 2, 1990}};
-    std::ostringstream out, errors;
+    MemoryOut out, errors;
     Host host{disk, Drives{}, display, clock, out, errors};
     EXPECT_NE(0, runProgram(c.tail, host));
     const ScreenImage& screen = display.shown;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "host/memory_disk.h"
 #include "host/names.h"
 #include "host/signals.h"
+#include "host/text_out.h"
 
 namespace velmorix {
 
@@ -39,8 +39,8 @@ struct MemoryRun {
   Drives drives;
   FixedClock clock{Date{6, 2, 1990}};
   LogDisplay display;
-  std::ostringstream out;
-  std::ostringstream errors;
+  MemoryOut out;
+  MemoryOut errors;
   StopRequest stop;
   // The disk the run works on, when a test puts one of its own in front of
   // the MemoryDisk; else the MemoryDisk itself.

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "areas/area_file.h"
@@ -18,6 +17,7 @@
 #include "host/files.h"
 #include "host/memory_disk.h"
 #include "host/signals.h"
+#include "host/text_out.h"
 #include "host/warnings.h"
 #include "output/services.h"
 #include "output/text_output.h"
@@ -31,7 +31,7 @@ struct PhaseRun {
   FixedClock clock{Date{6, 2, 1990}};
   Files files{disk, Drives{}};
   Console console{display};
-  std::ostringstream errors;  // the warnings
+  MemoryOut errors;  // the warnings
   Warnings warnings{errors, false};
   StopRequest stop;
   Location location;
