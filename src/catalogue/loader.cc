@@ -1,8 +1,10 @@
 #include "catalogue/loader.h"
 
-#include <cmath>
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
+#include "base/bytes.h"
 #include "base/failure.h"
 #include "catalogue/record.h"
 
@@ -11,6 +13,16 @@ namespace velmorix {
 namespace {
 
 constexpr std::string_view kCatalogueName = "FILEINFO.DAT";
+
+// A decoded file size rounded to a whole number, halves away from zero, as
+// std::round rounds it, without the call the load would make for every
+// record. A size is never negative. Below 2^52 its value plus one half is
+// exact in double from one half on, and below one half stays below one, so
+// cutting the sum toward zero rounds it; from 2^52 on a size is whole.
+double wholeSize(float size) {
+  double value = size;
+  return value < 4503599627370496.0 ? static_cast<double>(static_cast<int64_t>(value + 0.5)) : value;
+}
 
 }  // namespace
 
@@ -28,15 +40,11 @@ CleanedName cleanNameField(const char* field) {
   const size_t whole = length;
 
   // Whatever stands after a NUL is stale and never part of the name.
-  const void* nul = std::memchr(s, 0, length);
-  if (nul != nullptr) length = static_cast<const char*>(nul) - s;
+  length = findByte(s, whole, '\0');
   // The name ends three characters after its first dot; a stale tail there
-  // goes too.
-  const void* dot = std::memchr(s, '.', length);
-  if (dot != nullptr) {
-    size_t end = static_cast<const char*>(dot) - s + 4;
-    if (end < length) length = end;
-  }
+  // goes too. A dot past the NUL is not in the name.
+  size_t dot = findByte(s, whole, '.');
+  if (dot < length) length = std::min(length, dot + 4);
   cleaned.name.fill(' ');
   std::memcpy(cleaned.name.data(), s, length);
   for (size_t i = length; i < whole; ++i)
@@ -80,7 +88,7 @@ void loadCatalogue(const Services& services, std::unique_ptr<HostFile>& channel,
     notes.countedForm[n - 1] = cleaned.counted;
     notes.droppedNameBytes[n - 1] = static_cast<uint8_t>(cleaned.droppedBytes);
     ++notes.letters.files[record.areaLetter()];
-    notes.letters.size[record.areaLetter()] += std::round(static_cast<double>(record.fileSize()));
+    notes.letters.size[record.areaLetter()] += wholeSize(record.fileSize());
 
     // Each count is at least as long as the one before, so it covers it.
     moveCursor(console, 16, 25);

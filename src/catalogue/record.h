@@ -130,11 +130,32 @@ HeldText<2 * FieldText::kMostWidth> operator+(const FieldText& a, const FieldTex
 
 // The download count: the two bytes at offset 147 as a two's-complement
 // 16-bit integer.
-int16_t decodeDownloadCount(const char* bytes);
+inline int16_t decodeDownloadCount(const char* bytes) {
+  // The conversion of an unsigned value above 32767 to int16_t is modular,
+  // which is exactly the two's-complement reading.
+  return static_cast<int16_t>(decodeFixed16(bytes));
+}
 
 // The file size from the six bytes at offset 149: the 6-byte real's
-// magnitude cut toward zero to its 16 most significant bits.
-float decodeFileSize(const char* bytes);
+// magnitude cut toward zero to its 16 most significant bits. Every listing
+// line and the load decode it, so it is inline.
+inline float decodeFileSize(const char* bytes) {
+  int exponent = static_cast<unsigned char>(bytes[0]);
+  int m5 = static_cast<unsigned char>(bytes[4]);
+  int m6 = static_cast<unsigned char>(bytes[5]);
+  // Bit 7 of m6 holds the sign; in its place stands the fraction's implicit
+  // leading 1, so a negative size decodes to its magnitude.
+  int top = m6 > 127 ? m6 : m6 + 128;
+  // At most 16 significant bits times a power of two from 2^-128 to 2^127:
+  // exact in double and again in single precision.
+  // The power of two is built from its bits, exactly as ldexp(1, exponent -
+  // 128) gives it and without the call, which is most of a decode's cost.
+  uint64_t powerBits = static_cast<uint64_t>(exponent - 128 + 1023) << 52;
+  double power;
+  std::memcpy(&power, &powerBits, sizeof power);
+  double size = (top / 256.0 + m5 / 65536.0) * power;
+  return static_cast<float>(size);
+}
 
 // The file size the six bytes store, with all 39 bits of its fraction: the
 // value decodeFileSize cuts down, for telling how far a listed size is off.

@@ -19,14 +19,10 @@ void writeAreaLine(const Catalogue& catalogue, const CatalogueRecords& records, 
   const FileInfoRecord& record = records.record(catalogue.recordNumber(entry));
   std::string_view name(catalogue.name(entry), kNameLength);
   const auto description = record.descriptionLine1() + record.descriptionLine2();
-  // The line goes straight into its columns; a size that does not fit its
-  // field takes the template's overflow form instead.
+  // The line goes straight into its columns.
   ColumnLine line(file, kAreaLineTemplate, 0);
-  if (!line.number(1, record.fileSize())) {
-    writeFormatted(file, kAreaLineTemplate, {name, record.fileSize(), record.uploadDate(), description});
-    return;
-  }
   line.text(0, name);
+  line.number(1, record.fileSize());
   line.text(2, record.uploadDate());
   line.text(3, description);
   line.end();

@@ -39,6 +39,13 @@ struct Listing {
   // every header, but its date is written out again only when it changes.
   std::optional<Date> shownDate;
   std::string shownDateText;
+  // The last header's lines, for the area they head and the date they show:
+  // every page of an area has the same header until the date changes.
+  bool headerFormed = false;
+  const AreaEntry* headerArea = nullptr;
+  std::string headerDate;
+  std::string headerLines;
+  int headerCount = 0;
 };
 
 // The blanks that centre a header line of a text and `around` characters
@@ -76,33 +83,61 @@ std::string titleLine(const Listing& listing, const std::string& words) {
   return std::string(words.size() < width ? (width - words.size()) / 2 : 0, ' ') + words;
 }
 
-// The page header; returns the page count it leaves, one less than the
-// lines it writes.
-int writeHeader(Listing& listing, const AreaEntry* area) {
+// Writes the page header's lines as they are formed, each in turn, and
+// keeps them and the page count they leave, one less than their number.
+// The date is the one read for this header, or, when none is given, read
+// as the title line is formed.
+void formHeader(Listing& listing, const AreaEntry* area, const std::string* date) {
   const PageHeading& heading = listing.heading;
-  OutputTextFile& file = listing.file;
+  std::string lines;
+  auto line = [&lines, &listing](std::string_view text) {
+    writeText(listing.file, text, true);
+    lines += text;
+    lines += kLineEnd;
+  };
   int count = 5;
-  writeText(file, kRuleLine, true);
+  line(kRuleLine);
   if (area == nullptr) {
     std::string words = std::string(heading.allFilesBefore) + listing.title.text;
     words += heading.allFilesAfter;
-    writeText(file, titleLine(listing, words + pageDate(listing)), true);
+    date = date != nullptr ? date : &pageDate(listing);
+    line(titleLine(listing, words + *date));
   } else {
     if (listing.options.areaDescriptions) {
       std::string what = "the description of " + areaRowName(area->letter, listing.areaRow);
-      writeText(file, centringBlanks(static_cast<long long>(area->descriptionLength), 0, what) + area->description,
-                true);
+      line(centringBlanks(static_cast<long long>(area->descriptionLength), 0, what) + area->description);
       count = 6;
     }
     std::string words = listing.title.text + " AREA " + area->letter;
     words += heading.areaAfter;
-    writeText(file, titleLine(listing, words + pageDate(listing)), true);
+    date = date != nullptr ? date : &pageDate(listing);
+    line(titleLine(listing, words + *date));
   }
-  writeText(file, kHeadingLine1, true);
-  writeText(file, listing.headingLine2, true);
-  writeText(file, kRuleLine, true);
-  writeText(file, "", true);
-  return count;
+  line(kHeadingLine1);
+  line(listing.headingLine2);
+  line(kRuleLine);
+  line("");
+  listing.headerFormed = true;
+  listing.headerArea = area;
+  listing.headerDate = *date;
+  listing.headerLines = std::move(lines);
+  listing.headerCount = count;
+}
+
+// The page header; returns the page count it leaves, one less than the
+// lines it writes. The clock is read for each header, but its lines are
+// formed again only for another area or date.
+int writeHeader(Listing& listing, const AreaEntry* area) {
+  if (!listing.headerFormed || listing.headerArea != area) {
+    listing.headerFormed = false;
+    formHeader(listing, area, nullptr);
+  } else if (const std::string& date = pageDate(listing); date != listing.headerDate) {
+    listing.headerFormed = false;
+    formHeader(listing, area, &date);
+  } else {
+    listing.file.write(listing.headerLines);
+  }
+  return listing.headerCount;
 }
 
 void writeFormFeed(Listing& listing) {
@@ -131,30 +166,20 @@ void writeListingEntry(Listing& listing, int entry, const FileInfoRecord& record
 
   std::string_view name(listing.catalogue.name(entry), kNameLength);
   const char* bytes = record.bytes.data();
-  // The two lines go straight into their columns; a number that does not
-  // fit its field takes the template's overflow form instead.
+  // The two lines go straight into their columns.
   ColumnLine first(listing.file, kEntryTemplate1, kDescriptionWidth);
-  if (first.number(1, record.fileSize())) {
-    first.text(0, name);
-    first.text(2, record.uploadDate());
-    first.recordText(3, bytes + kDescriptionLine1Offset, kDescriptionWidth);
-    first.end();
-  } else {
-    writeFormatted(listing.file, kEntryTemplate1,
-                   {name, record.fileSize(), record.uploadDate(), record.descriptionLine1()});
-  }
+  first.text(0, name);
+  first.number(1, record.fileSize());
+  first.text(2, record.uploadDate());
+  first.recordText(3, bytes + kDescriptionLine1Offset, kDescriptionWidth);
+  first.end();
   ColumnLine second(listing.file, listing.entryTemplate2, kDescriptionWidth);
-  if (listing.options.showUploader) {
+  if (listing.options.showUploader)
     second.recordText(0, bytes + kUploaderNameOffset, kUploaderNameWidth);
-    second.recordText(1, bytes + kDescriptionLine2Offset, kDescriptionWidth);
-    second.end();
-  } else if (second.number(0, record.downloadCount())) {
-    second.recordText(1, bytes + kDescriptionLine2Offset, kDescriptionWidth);
-    second.end();
-  } else {
-    writeFormatted(listing.file, listing.entryTemplate2,
-                   {static_cast<int>(record.downloadCount()), record.descriptionLine2()});
-  }
+  else
+    second.number(0, record.downloadCount());
+  second.recordText(1, bytes + kDescriptionLine2Offset, kDescriptionWidth);
+  second.end();
 
   listing.pageLineCount += 2;
   if (listing.pageLineCount >= kPageLength) writeFormFeed(listing);

@@ -275,6 +275,42 @@ TEST(ListingPhases, ProgressLineStandsAloneOnRow15) {
   }
 }
 
+// A clock that tells the next day each time it is read.
+class DayByDayClock : public Clock {
+ public:
+  Date today() override { return Date{6, ++day_, 1990}; }
+
+ private:
+  int day_ = 0;
+};
+
+// The clock is read once for each header, and each header shows the day it
+// told, also between pages of one area whose headers are otherwise the same.
+TEST(ListingPhases, EachHeaderShowsTheDateReadForIt) {
+  PhaseRun phase;
+  std::vector<FileInfoValues> files = filesIn('A', 60);
+  files.push_back(fileIn('B', "B1.ZIP"));
+  phase.disk.writeFile("FILEINFO.DAT", fileInfoOf(files));
+  loadCatalogue(phase.services, phase.catalogueFile, phase.catalogue, phase.records, phase.catalogueNotes);
+  phase.title.text = "Title";
+  phase.title.length = 5;
+  phase.areas.row(1).letter = 'A';
+  phase.areas.row(2).letter = 'B';
+  phase.areas.areaCount = 2;
+  DayByDayClock clock;
+  writeMasterListing(phase.services, clock, {}, phase.catalogue, phase.records, phase.title, phase.areas,
+                     phase.output);
+  closeTextFile(phase.output);
+  std::vector<std::string> titles;
+  for (const std::string& line : crlfLines(phase.disk.content("ALLFILES.TXT")))
+    if (line.find(" AREA ") != std::string::npos) titles.push_back(line);
+  const std::string indent(28, ' ');
+  EXPECT_EQ((std::vector<std::string>{indent + "Title AREA A on 06-01-1990", indent + "Title AREA A on 06-02-1990",
+                                      indent + "Title AREA A on 06-03-1990", indent + "Title AREA B on 06-04-1990"}),
+            titles);
+  EXPECT_EQ(5, clock.today().day);
+}
+
 // Screens of one run, in order: one per valid row of each phase, none for
 // the row without a letter, also for an area with no files.
 TEST(ListingPhases, OneScreenPerListedArea) {

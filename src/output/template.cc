@@ -32,7 +32,7 @@ size_t wholeDigits(double magnitude, char (&digits)[kMostWholeDigits]) {
 // The most characters a digit field of the given width shows: its width,
 // or in overflow the mark, a sign and width + 3 more (the digits of a value
 // up to four too wide, else the exponent form).
-constexpr size_t mostNumberLength(size_t width) { return width + 5; }
+constexpr size_t mostNumberLength(size_t width) { return width + kMostNumberOverflow; }
 
 // The characters of one line as they are put in place, in storage its
 // caller has sized by templateLineBound.
@@ -40,31 +40,12 @@ struct LinePen {
   char* at;
 
   void put(char c) { *at++ = c; }
-  // Most pieces of a line are a few characters, which a call to copy costs
-  // more than: up to 16 are moved as two overlapping words.
   void put(std::string_view text) {
-    const char* from = text.data();
-    size_t n = text.size();
-    if (n >= 8 && n <= 16) {
-      std::memcpy(at, from, 8);
-      std::memcpy(at + n - 8, from + n - 8, 8);
-    } else if (n >= 4 && n < 8) {
-      std::memcpy(at, from, 4);
-      std::memcpy(at + n - 4, from + n - 4, 4);
-    } else if (n < 4) {
-      for (size_t i = 0; i < n; ++i) at[i] = from[i];
-    } else {
-      std::memcpy(at, from, n);
-    }
-    at += n;
+    copyLineBytes(at, text.data(), text.size());
+    at += text.size();
   }
   void blanks(size_t n) {
-    static constexpr char kBlanks[] = "                ";
-    if (n <= 16) {
-      put(std::string_view(kBlanks, n));
-      return;
-    }
-    std::memset(at, ' ', n);
+    blankLineBytes(at, n);
     at += n;
   }
 };
@@ -103,19 +84,31 @@ void putExponentForm(LinePen& line, size_t width, bool negative, std::string_vie
 // A number in a digit field of the given width.
 void putNumber(LinePen& line, size_t width, double value) {
   // Most numbers are whole and small, sizes and counts: their digits come
-  // straight from the integer, and nothing needs rounding.
-  if (value >= 0 && value < 4294967296.0) {
-    uint32_t whole = static_cast<uint32_t>(value);
-    if (whole == value) {
+  // straight from the integer, and nothing needs rounding. Such a number
+  // up to four characters too wide is still its digits, after the mark.
+  if (value > -4294967296.0 && value < 4294967296.0) {
+    bool negative = value < 0;
+    double magnitude = std::fabs(value);
+    uint32_t whole = static_cast<uint32_t>(magnitude);
+    if (whole == magnitude) {
       char digits[10];
       size_t count = 0;
       do {
         digits[sizeof digits - ++count] = static_cast<char>('0' + whole % 10);
         whole /= 10;
       } while (whole != 0);
-      if (count <= width) {
-        line.blanks(width - count);
-        line.put(std::string_view(digits + sizeof digits - count, count));
+      std::string_view shown(digits + sizeof digits - count, count);
+      size_t length = count + (negative ? 1 : 0);
+      if (length <= width) {
+        line.blanks(width - length);
+        if (negative) line.put('-');
+        line.put(shown);
+        return;
+      }
+      if (length <= width + 4) {
+        line.put('%');
+        if (negative) line.put('-');
+        line.put(shown);
         return;
       }
     }
@@ -227,58 +220,21 @@ void putTemplateLine(LinePen& line, const UsingTemplate& templ, std::span<const 
 
 }  // namespace
 
-ColumnLine::ColumnLine(OutputTextFile& file, const UsingTemplate& templ, size_t lastLength)
-    : file_(file), templ_(templ) {
-  const TemplateField& last = templ.fields[templ.laidOut - 1];
-  bool wholeLast = last.kind == TemplateFieldKind::kWholeText;
-  lastLength_ = wholeLast ? lastLength : 0;
-  line_ = file.room(templ.text.size() + lastLength_);
-  length_ = wholeLast ? last.start : templ.text.size();
-  std::memcpy(line_, templ.text.data(), length_);
+void ColumnLine::putOtherNumber(const TemplateField& at, double value) {
+  char* column = line_ + shift_ + at.start;
+  LinePen pen{column};
+  putNumber(pen, at.length, value);
+  std::ptrdiff_t moved = (pen.at - column) - static_cast<std::ptrdiff_t>(at.length);
+  if (moved == 0) return;
+  // The line as laid after the field, the room of a last whole-text field
+  // included, follows the number's own end.
+  size_t after = at.start + at.length;
+  std::memcpy(pen.at, templ_.blankFields.data() + after, templ_.columnsText + lastLength_ - after);
+  shift_ += moved;
+  length_ = static_cast<size_t>(static_cast<std::ptrdiff_t>(length_) + moved);
 }
 
-void ColumnLine::text(size_t field, std::string_view text) { put(field, text.data(), text.size(), text.size()); }
-
-void ColumnLine::recordText(size_t field, const char* bytes, size_t width) {
-  const void* nul = std::memchr(bytes, 0, width);
-  put(field, bytes, nul == nullptr ? width : static_cast<size_t>(static_cast<const char*>(nul) - bytes), width);
-}
-
-void ColumnLine::put(size_t field, const char* bytes, size_t length, size_t width) {
-  const TemplateField& at = templ_.fields[field];
-  LinePen column{line_ + at.start};
-  if (at.kind == TemplateFieldKind::kWholeText) {
-    // The last field: the text, then what follows the field in the template.
-    if (width > lastLength_) throw std::length_error("a text longer than its line has room for");
-    column.put(std::string_view(bytes, length));
-    column.blanks(width - length);
-    column.put(templ_.text.substr(at.start + at.length));
-    length_ = static_cast<size_t>(column.at - line_);
-    return;
-  }
-  size_t shown = std::min(length, at.length);
-  column.put(std::string_view(bytes, shown));
-  column.blanks(at.length - shown);
-}
-
-bool ColumnLine::number(size_t field, double value) {
-  const TemplateField& at = templ_.fields[field];
-  if (!(value >= 0 && value < 4294967296.0)) return false;
-  uint32_t whole = static_cast<uint32_t>(value);
-  if (whole != value) return false;
-  char digits[10];
-  size_t count = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, whole).ptr - digits);
-  if (count > at.length) return false;
-  LinePen column{line_ + at.start};
-  column.blanks(at.length - count);
-  column.put(std::string_view(digits, count));
-  return true;
-}
-
-void ColumnLine::end() {
-  file_.added(length_);
-  file_.write(kLineEnd);
-}
+void ColumnLine::refuseLastText() { throw std::length_error("a text longer than its line has room for"); }
 
 std::string formatTemplateLine(const UsingTemplate& templ, std::span<const TemplateItem> items) {
   std::string line(templateLineBound(templ, items), ' ');

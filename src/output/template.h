@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "base/bytes.h"
 #include "output/text_output.h"
 
 namespace velmorix {
@@ -64,6 +68,10 @@ struct UsingTemplate {
   // The fields laid out ahead; a template with more finds the rest as it
   // forms a line.
   static constexpr size_t kLaidOutFields = 8;
+  // The most characters a line in fixed columns starts with: the template
+  // text before a last whole-text field, or all of it, and the room of
+  // such a field.
+  static constexpr size_t kMostColumnsLaid = 128;
 
   constexpr UsingTemplate() = default;
   constexpr UsingTemplate(std::string_view text) : text(text) {
@@ -72,10 +80,19 @@ struct UsingTemplate {
       TemplateField field = nextTemplateField(text, from);
       if (!field.found()) {
         allLaidOut = true;
-        fixedColumns = laidOut > 0;
+        const TemplateField& last = fields[laidOut > 0 ? laidOut - 1 : 0];
+        columnsText = laidOut > 0 && last.kind == TemplateFieldKind::kWholeText ? last.start : text.size();
+        fixedColumns = laidOut > 0 && columnsText <= kMostColumnsLaid;
         for (size_t k = 0; k + 1 < laidOut; ++k)
           if (fields[k].kind != TemplateFieldKind::kString && fields[k].kind != TemplateFieldKind::kDigits)
             fixedColumns = false;
+        if (fixedColumns) {
+          for (size_t i = 0; i < columnsText; ++i) blankFields[i] = text[i];
+          for (size_t i = columnsText; i < kMostColumnsLaid; ++i) blankFields[i] = ' ';
+          for (size_t k = 0; k < laidOut; ++k)
+            for (size_t i = fields[k].start; i < fields[k].start + fields[k].length && i < columnsText; ++i)
+              blankFields[i] = ' ';
+        }
         return;
       }
       fields[laidOut++] = field;
@@ -96,8 +113,15 @@ struct UsingTemplate {
   // True when all the fields are laid out and every one but the last is a
   // string or digit field, which shows its item in exactly its own width:
   // each field then starts in the line where it starts in the template,
-  // unless a number overflows its field.
+  // unless a number overflows its field. The text before a last whole-text
+  // field, or all of it, is then at most kMostColumnsLaid characters.
   bool fixedColumns = false;
+  // With fixed columns: the characters of the template text before a last
+  // whole-text field, or all of them.
+  size_t columnsText = 0;
+  // With fixed columns: those characters with every field blank, then
+  // blanks: what a line starts as before its fields' items are put.
+  std::array<char, kMostColumnsLaid> blankFields{};
 };
 
 // One value for a template field: a text, or a number (a whole number or a
@@ -134,43 +158,153 @@ std::string formatTemplateLine(const UsingTemplate& templ, std::span<const Templ
 // Writes the items through the template to a file, then a line end.
 void writeFormatted(OutputTextFile& file, const UsingTemplate& templ, std::initializer_list<TemplateItem> items);
 
+// The most characters a number in a digit field shows beyond the field's
+// width: the overflow mark, a sign and up to three more digits, or the
+// exponent form's.
+inline constexpr size_t kMostNumberOverflow = 5;
+
+// Copies the short pieces a line is made of, most a few to 40 characters:
+// up to 64 are moved as overlapping 16-, 8- or 4-byte words, which costs
+// less than a call to copy.
+inline void copyLineBytes(char* to, const char* from, size_t n) {
+  if (n >= 16) {
+    if (n > 64) {
+      std::memcpy(to, from, n);
+      return;
+    }
+    if (n > 32) {
+      std::memcpy(to + 16, from + 16, 16);
+      std::memcpy(to + n - 32, from + n - 32, 16);
+    }
+    std::memcpy(to, from, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
+  } else if (n >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else if (n > 0) {
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
+  }
+}
+
+// Puts n blanks, as copyLineBytes puts a piece.
+inline void blankLineBytes(char* to, size_t n) {
+  static constexpr char kBlanks[65] = "                                                                ";
+  if (n > 64) {
+    std::memset(to, ' ', n);
+    return;
+  }
+  copyLineBytes(to, kBlanks, n);
+}
+
 // A line of a template with fixed columns formed straight into a file's
 // buffer, each field's item put in its own columns: the listings write
 // thousands of lines through a few templates, and forming each one item by
-// item through writeFormatted would be most of a run's work. The template
-// text is laid down first and every field must then be put once, in any
-// order; end() adds the line and its line end to the file. A number this
-// cannot put (not whole, negative, or too wide for its field) leaves the
-// line to be written through writeFormatted instead, which says what such
-// a number becomes.
+// item through writeFormatted would be most of a run's work. The line
+// starts as the template text with its fields blank, and the room of a
+// last whole-text field blank too, so an item puts only its own
+// characters; every field must then be put once, and end() adds the line
+// and its line end to the file. The line is the one writeFormatted forms
+// from the same items. A number too wide for its field takes the field's
+// overflow form and moves the template text after it along: the fields
+// after such a number must be put after it. Any other order of fields
+// gives the same line.
 class ColumnLine {
  public:
   // Starts a line; the last field, if it is a whole-text field, takes up
-  // to `lastLength` characters.
-  ColumnLine(OutputTextFile& file, const UsingTemplate& templ, size_t lastLength);
+  // to `lastLength` characters. The template text and that room must fit
+  // UsingTemplate::kMostColumnsLaid.
+  ColumnLine(OutputTextFile& file, const UsingTemplate& templ, size_t lastLength)
+      : file_(file), templ_(templ), length_(templ.columnsText) {
+    const TemplateField& last = templ.fields[templ.laidOut - 1];
+    lastLength_ = last.kind == TemplateFieldKind::kWholeText ? lastLength : 0;
+    if (lastLength_ > UsingTemplate::kMostColumnsLaid - length_) refuseLastText();
+    // Room for the line as laid, any digit field overflowing, the text
+    // after a last whole-text field and the line end. All of the blanked
+    // template is laid at once, a fixed-size copy; what lies past the
+    // line's end is never added to the file.
+    line_ = file.room(UsingTemplate::kMostColumnsLaid + UsingTemplate::kLaidOutFields * kMostNumberOverflow +
+                      templ.text.size() + kLineEnd.size());
+    std::memcpy(line_, templ.blankFields.data(), UsingTemplate::kMostColumnsLaid);
+  }
 
-  // A text in a string field, cut or blank-padded to the field's width; in
-  // a last whole-text field, the whole text.
-  void text(size_t field, std::string_view text);
+  // A text in a string field, cut to the field's width; in a last
+  // whole-text field, the whole text.
+  void text(size_t field, std::string_view text) {
+    place(field, text.size(), [text](char* to, size_t n) { copyLineBytes(to, text.data(), n); });
+  }
   // A record's text field of `width` bytes: the bytes before its first NUL,
   // blank-padded to the width, put as text() puts a text.
-  void recordText(size_t field, const char* bytes, size_t width);
-  // A whole, non-negative number in a digit field; false, with nothing put,
-  // for any other number or one too wide for the field.
-  bool number(size_t field, double value);
+  void recordText(size_t field, const char* bytes, size_t width) {
+    place(field, width, [bytes](char* to, size_t n) { copyLineBytes(to, bytes, findByte(bytes, n, '\0')); });
+  }
+  // A number in a digit field, shown as writeFormatted shows it.
+  void number(size_t field, double value) {
+    const TemplateField& at = templ_.fields[field];
+    // Most numbers are sizes and counts, whole and fitting their fields:
+    // their digits come straight from the integer, two at a time, into
+    // the field's blanks.
+    static constexpr uint32_t kPowersOfTen[] = {1,      10,      100,      1000,      10000,
+                                                100000, 1000000, 10000000, 100000000, 1000000000};
+    if (value >= 0 && value < 4294967296.0) {
+      uint32_t whole = static_cast<uint32_t>(value);
+      if (whole == value && (at.length >= std::size(kPowersOfTen) || whole < kPowersOfTen[at.length])) {
+        char* digit = line_ + shift_ + at.start + at.length;
+        while (whole >= 100) {
+          digit -= 2;
+          std::memcpy(digit, &kDigitPairs[2 * (whole % 100)], 2);
+          whole /= 100;
+        }
+        if (whole >= 10) {
+          digit -= 2;
+          std::memcpy(digit, &kDigitPairs[2 * whole], 2);
+        } else {
+          *--digit = static_cast<char>('0' + whole);
+        }
+        return;
+      }
+    }
+    putOtherNumber(at, value);
+  }
   // Adds the line and its line end to the file.
-  void end();
+  void end() {
+    std::memcpy(line_ + length_, kLineEnd.data(), kLineEnd.size());
+    file_.added(length_ + kLineEnd.size());
+  }
 
  private:
-  // Puts `length` bytes of a text that is `width` characters with the
-  // blanks that pad it.
-  void put(size_t field, const char* bytes, size_t length, size_t width);
+  // Puts a text of `width` characters, of which putShown(to, n) puts those
+  // of the first n that are not the blanks the field already holds.
+  template <class PutShown>
+  void place(size_t field, size_t width, PutShown putShown) {
+    const TemplateField& at = templ_.fields[field];
+    char* column = line_ + shift_ + at.start;
+    if (at.kind == TemplateFieldKind::kWholeText) {
+      // The last field: the text in the blanks laid for it, then what
+      // follows the field in the template.
+      if (width > lastLength_) refuseLastText();
+      putShown(column, width);
+      std::string_view after = templ_.text.substr(at.start + at.length);
+      copyLineBytes(column + width, after.data(), after.size());
+      length_ = static_cast<size_t>(column + width - line_) + after.size();
+      return;
+    }
+    putShown(column, std::min(width, at.length));
+  }
+  // A number that is not whole, negative or too wide for its field.
+  void putOtherNumber(const TemplateField& at, double value);
+  [[noreturn]] static void refuseLastText();
 
   OutputTextFile& file_;
   const UsingTemplate& templ_;
   char* line_;
-  size_t lastLength_;  // the room for a last whole-text field
-  size_t length_;      // the line's length so far: the template text, and a last text put
+  size_t lastLength_;         // the room for a last whole-text field
+  size_t length_;             // the line's length so far: the template text, and a last text put
+  std::ptrdiff_t shift_ = 0;  // how far numbers overflowing their fields have moved what follows them
 };
 
 // The line of an area listing file: name, size, date, both description lines joined.

@@ -243,51 +243,103 @@ TEST_F(TemplateFileTest, FailingLineLeavesEarlierLinesAndNothingOfItself) {
 }
 
 // A line put in its columns is the line the template forms from the same
-// items; a number the columns cannot take is refused, and the template's
-// overflow form is left to writeFormatted.
+// items, a number too wide for its field moving what follows it along.
 TEST_F(TemplateFileTest, ColumnLineIsTheTemplatesLine) {
   std::string description = std::string("Two words") + '\0' + "stale tail past the NUL";
   description.resize(40, 'x');
   const std::string full(40, 'd');
+  std::string shortText = std::string("ab") + '\0';
+  shortText.resize(40, 'y');
+  const double inf = std::numeric_limits<double>::infinity();
   struct Case {
     double size;
-    std::string text;    // the record text field, 40 bytes
-    bool columnsTakeIt;  // false: the size is for writeFormatted alone
+    std::string text;  // the record text field, 40 bytes
   } cases[] = {
-      {45678, description, true}, {0, full, true},        {9999999, std::string(40, '\0'), true},
-      {10000000, full, false},    {1.5, full, false},      {-3, full, false},
-      {-0.0, full, true},         {4294967296.0, full, false},
+      {45678, description},  {0, full},          {9999999, std::string(40, '\0')}, {10000000, full},
+      {1.5, full},           {-3, full},         {-0.0, full},                     {4294967296.0, full},
+      {123456789012.0, shortText}, {inf, description}, {0.4, std::string(39, 'z') + '\0'},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
     std::string viaColumns = written([&](OutputTextFile& file) {
       ColumnLine line(file, kEntryTemplate1, 40);
-      ASSERT_EQ(c.columnsTakeIt, line.number(1, c.size));
-      if (!c.columnsTakeIt) return;
       line.text(0, "ARCHIVE.ZIP  ");
+      line.number(1, c.size);
       line.text(2, std::string_view("05-30-90", 8));
       line.recordText(3, c.text.data(), c.text.size());
       line.end();
     });
-    if (!c.columnsTakeIt) continue;
+    std::string shown = c.text.substr(0, c.text.find('\0'));
+    shown.resize(40, ' ');
     std::string viaTemplate = written([&](OutputTextFile& file) {
-      std::string shown = c.text.substr(0, c.text.find('\0'));
-      shown.resize(40, ' ');
       writeFormatted(file, kEntryTemplate1, {"ARCHIVE.ZIP  ", static_cast<float>(c.size), "05-30-90", shown});
     });
     EXPECT_EQ(viaTemplate, viaColumns);
   }
-  // Every field a string field, a text cut to its field: the area line.
+  // A digit field as wide as the largest integer digits, or one short:
+  // ten digits overflow nine columns.
+  constexpr UsingTemplate kWideDigits{"\\ \\ ######### ##########"};
+  for (float value : {999999936.0f, 1000000000.0f, 4294967040.0f}) {
+    SCOPED_TRACE(value);
+    EXPECT_EQ(written([&](OutputTextFile& file) {
+                writeFormatted(file, kWideDigits, {"AB", value, value});
+              }),
+              written([&](OutputTextFile& file) {
+                ColumnLine line(file, kWideDigits, 0);
+                line.text(0, "AB");
+                line.number(1, value);
+                line.number(2, value);
+                line.end();
+              }));
+  }
+  // A download count of any width, then the second description, and the
+  // uploader's 30-byte field in its 30 columns.
+  for (int count : {0, 7, 999, 1000, 32767, -1, -32768}) {
+    SCOPED_TRACE(count);
+    EXPECT_EQ(written([&](OutputTextFile& file) {
+                writeFormatted(file, kEntryTemplate2, {count, full});
+              }),
+              written([&](OutputTextFile& file) {
+                ColumnLine line(file, kEntryTemplate2, 40);
+                line.number(0, count);
+                line.recordText(1, full.data(), full.size());
+                line.end();
+              }));
+  }
+  std::string uploader = std::string("GUEST USER") + '\0';
+  uploader.resize(30, 'q');
+  EXPECT_EQ(written([&](OutputTextFile& file) {
+              writeFormatted(file, kEntryTemplate2Uploader, {padded("GUEST USER", 30), padded("Two words", 40)});
+            }),
+            written([&](OutputTextFile& file) {
+              ColumnLine line(file, kEntryTemplate2Uploader, 40);
+              line.recordText(0, uploader.data(), uploader.size());
+              line.recordText(1, description.data(), description.size());
+              line.end();
+            }));
+  // Every field a string field, a text cut to its field: the area line,
+  // its fields put in any order while the size fits.
   std::string joined = full + std::string(40, 'e');
   EXPECT_EQ(written([&](OutputTextFile& file) {
               writeFormatted(file, kAreaLineTemplate, {"LONGNAME.ZIPX", 123.0f, "01-01-90", joined});
             }),
             written([&](OutputTextFile& file) {
               ColumnLine line(file, kAreaLineTemplate, 0);
-              ASSERT_TRUE(line.number(1, 123));
+              line.number(1, 123);
               line.text(3, joined);
               line.text(2, "01-01-90");
               line.text(0, "LONGNAME.ZIPX");
+              line.end();
+            }));
+  EXPECT_EQ(written([&](OutputTextFile& file) {
+              writeFormatted(file, kAreaLineTemplate, {"LONGNAME.ZIPX", 1234567.0f, "01-01-90", joined});
+            }),
+            written([&](OutputTextFile& file) {
+              ColumnLine line(file, kAreaLineTemplate, 0);
+              line.text(0, "LONGNAME.ZIPX");
+              line.number(1, 1234567);
+              line.text(2, "01-01-90");
+              line.text(3, joined);
               line.end();
             }));
   // A last text longer than the room the line was started with is refused.

@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -93,28 +92,30 @@ class PlainNumber {
   unsigned char start_;
 };
 
+// The two digits of each number from 00 to 99, for forming numbers two
+// digits at a time from the last pair back.
+inline constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int n = 0; n < 100; ++n) {
+    pairs[2 * n] = static_cast<char>('0' + n / 10);
+    pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
+  }
+  return pairs;
+}();
+
 inline PlainNumber::PlainNumber(long long value) {
-  // The digits two at a time, from the last pair back.
-  static constexpr std::array<char, 200> kPairs = [] {
-    std::array<char, 200> pairs{};
-    for (int n = 0; n < 100; ++n) {
-      pairs[2 * n] = static_cast<char>('0' + n / 10);
-      pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
-    }
-    return pairs;
-  }();
   unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
                                            : static_cast<unsigned long long>(value);
   char* at = text_ + sizeof text_;
   *--at = ' ';
   while (magnitude >= 100) {
     at -= 2;
-    std::memcpy(at, &kPairs[2 * (magnitude % 100)], 2);
+    std::memcpy(at, &kDigitPairs[2 * (magnitude % 100)], 2);
     magnitude /= 100;
   }
   if (magnitude >= 10) {
     at -= 2;
-    std::memcpy(at, &kPairs[2 * magnitude], 2);
+    std::memcpy(at, &kDigitPairs[2 * magnitude], 2);
   } else {
     *--at = static_cast<char>('0' + magnitude);
   }
