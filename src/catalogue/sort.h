@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "catalogue/name_table.h"
@@ -45,26 +46,33 @@ inline int keyRow(NameKey key) { return static_cast<int>(key & kKeyRowMask); }
 // The lowest key of the name: a key is not below it when its name is not.
 inline NameKey keyOfName(NameKey key) { return key & ~kKeyRowMask; }
 
-// True when two of keys 1 to count hold the same name. Each name is looked
-// for among the ones before it in a table of rows with at least twice as
-// many slots as names, entered at the name's hash and walked slot by slot.
+// The number of keys 1 to count whose name an earlier key holds, counted no
+// further than most + 1; the first most of them have their names written to
+// repeats (as keys of row 0). Each name is looked for among the ones before
+// it in a table of rows with at least twice as many slots as names, entered
+// at the name's hash and walked slot by slot.
 template <int Capacity>
-bool namesRepeat(const NameKey* keys, int count) {
+int repeatedRows(const NameKey* keys, int count, int most, NameKey* repeats) {
   static_assert(Capacity < 65536, "a row fits a slot");
-  if (count < 2) return false;
+  if (count < 2) return 0;
   std::array<uint16_t, std::bit_ceil(2u * Capacity)> rows;  // 0: a free slot
   const unsigned slots = std::bit_ceil(2u * static_cast<unsigned>(count));
   const int shift = 64 - std::countr_zero(slots);
   std::fill_n(rows.begin(), slots, uint16_t{0});
+  int repeated = 0;
   for (int row = 1; row <= count; ++row) {
     NameKey name = keyOfName(keys[row]);
     uint64_t mixed = (static_cast<uint64_t>(name >> 64) * 0x9E3779B97F4A7C15u) ^ static_cast<uint64_t>(name);
     unsigned slot = static_cast<unsigned>((mixed * 0xC2B2AE3D27D4EB4Fu) >> shift);
-    for (; rows[slot] != 0; slot = (slot + 1) & (slots - 1))
-      if (keyOfName(keys[rows[slot]]) == name) return true;
-    rows[slot] = static_cast<uint16_t>(row);
+    while (rows[slot] != 0 && keyOfName(keys[rows[slot]]) != name) slot = (slot + 1) & (slots - 1);
+    if (rows[slot] == 0)
+      rows[slot] = static_cast<uint16_t>(row);
+    else if (repeated == most)
+      return most + 1;
+    else
+      repeats[repeated++] = name;
   }
-  return false;
+  return repeated;
 }
 
 // One pass of Shell's procedure over keys 1 to count: each key is carried
@@ -91,29 +99,167 @@ inline void shellPass(NameKey* keys, int count, int gap) {
   }
 }
 
+// Following a run of equal names through the passes without making them.
+//
+// A pass leaves each chain of places a gap apart in name order, with equal
+// names in the reverse of the order they stood in before it. So the names
+// below the run's name fill the first places of each chain, as many as the
+// chain held before the pass, whichever they are; and the run's own keys
+// follow them in each chain, the one from the highest place first. Counting
+// for each chain the names below the run is enough to tell where each of
+// its keys goes, pass by pass, while every other key is left where the
+// quick sort put it.
+//
+// Chains are numbered from 0, by the first place they hold; places are
+// counted from 0 here, so the chain of a place is its remainder by the gap.
+
+// The chain of a place not above twice the gap.
+inline int chainOf(int place, int gap) {
+  if (place >= gap) place -= gap;
+  if (place >= gap) place -= gap;
+  return place;
+}
+
+// Scratch for following the runs of one table, each column a count for
+// each chain of the first gap.
+struct RunCounts {
+  explicit RunCounts(int count)
+      : atStart(static_cast<size_t>(count / 2) + 1),
+        below(atStart.size()),
+        next(atStart.size()),
+        starts(atStart.size() + 1),
+        taken(atStart.size()),
+        members(static_cast<size_t>(count)) {}
+  std::vector<int> atStart;  // names below the run in each chain of the first pass
+  std::vector<int> below;    // the same for the pass being followed
+  std::vector<int> next;     // and for the pass after it
+  std::vector<int> starts;   // the rise in the next counts from each chain to the one after it
+  std::vector<int> taken;    // the run's keys put in each chain so far
+  std::vector<uint32_t> members;  // a run's keys: place << 16 | row
+};
+
+// Puts the run of one name at sorted places first to last (from 1) in the
+// order the passes leave it in; counts.atStart holds the names below it.
+inline void followRun(NameKey* keys, int count, int first, int last, RunCounts& counts) {
+  const int size = last - first + 1;
+  uint32_t* members = counts.members.data();
+  for (int k = 0; k < size; ++k) {
+    // Before the passes every key is at the place of its row.
+    auto row = static_cast<uint32_t>(keyRow(keys[first + k]));
+    members[k] = (row - 1) << 16 | row;
+  }
+  int gap = count / 2;
+  std::copy_n(counts.atStart.begin(), gap, counts.below.begin());
+  for (;;) {
+    int* below = counts.below.data();
+    int* taken = counts.taken.data();
+    std::sort(members, members + size, std::greater<uint32_t>());
+    for (int k = 0; k < size; ++k) taken[(members[k] >> 16) % gap] = 0;
+    for (int k = 0; k < size; ++k) {
+      uint32_t chain = (members[k] >> 16) % gap;
+      uint32_t place = chain + static_cast<uint32_t>(gap * (below[chain] + taken[chain]++));
+      members[k] = place << 16 | (members[k] & 0xFFFFu);
+    }
+    const int half = gap / 2;
+    if (half == 0) break;
+    // The names below the run in chain c of this pass hold the places
+    // c + gap * i for i below their count; their chains of the next gap:
+    int* next = counts.next.data();
+    if (gap == 2 * half) {
+      // all in chain c of the next gap, or c - half from half on;
+      for (int chain = 0; chain < half; ++chain) next[chain] = below[chain] + below[chain + half];
+    } else {
+      // one in each chain of the next gap in turn, from the chain of
+      // place c on, since each step of 2 * half + 1 places moves one chain
+      // on. Every round of half chains puts one in each; what is left puts
+      // one in each chain from there, wrapping past the last.
+      int* starts = counts.starts.data();
+      std::fill_n(starts, half + 1, 0);
+      int everywhere = 0;
+      for (int chain = 0; chain < gap; ++chain) {
+        int from = chainOf(chain, half);
+        everywhere += below[chain] / half;
+        int to = from + below[chain] % half;
+        ++starts[from];
+        if (to <= half) {
+          --starts[to];
+        } else {
+          --starts[half];
+          ++starts[0];
+          --starts[to - half];
+        }
+      }
+      int running = everywhere;
+      for (int chain = 0; chain < half; ++chain) {
+        running += starts[chain];
+        next[chain] = running;
+      }
+    }
+    std::swap(counts.below, counts.next);
+    gap = half;
+  }
+  const NameKey name = keyOfName(keys[first]);
+  for (int k = 0; k < size; ++k) keys[(members[k] >> 16) + 1] = name | (members[k] & 0xFFFFu);
+}
+
+// Puts each run of equal names in sorted keys 1 to count in the order the
+// passes leave it in: the runs of the names of repeats 0 to repeated - 1,
+// a name once for each key after its first.
+inline void orderRuns(NameKey* keys, int count, NameKey* repeats, int repeated) {
+  RunCounts counts(count);
+  const int gap = count / 2;
+  std::sort(repeats, repeats + repeated);
+  int counted = 1;  // keys below this place are counted in counts.atStart
+  for (int k = 0; k < repeated;) {
+    const NameKey name = repeats[k];
+    const int first = static_cast<int>(std::lower_bound(keys + 1, keys + count + 1, name) - keys);
+    int last = first;
+    for (; k < repeated && repeats[k] == name; ++k) ++last;
+    for (; counted < first; ++counted)
+      ++counts.atStart[static_cast<size_t>(chainOf(keyRow(keys[counted]) - 1, gap))];
+    followRun(keys, count, first, last, counts);
+  }
+}
+
+// Runs are followed in a table where at most one row in this many repeats
+// the name of an earlier row; beyond that the passes are made. Following a
+// run costs a few steps for each chain of each gap, about as many as the
+// table has rows, while a pass costs more for each row the longer the table
+// is.
+inline constexpr int kRowsForEachRepeatFollowed = 128;
+
 // Sorts rows 1 to count by name with Shell's halving gaps, writing its
 // progress at the cursor: a heading line, then each gap as it starts.
 //
 // Where every name is distinct there is one name order, whichever way it is
-// reached, so the keys are sorted the quick way and the gaps only written;
-// only a table holding equal names needs the passes themselves.
+// reached, so the keys are sorted the quick way and the gaps only written.
+// Where few rows repeat a name for the table's length, the keys are sorted
+// the quick way too and each run of equal names is then put in the order
+// the passes would leave it in; only a table with more repeats has the
+// passes made.
 template <typename Number, int Capacity>
 void sortByName(NameTable<Number, Capacity>& table, int count, Console& console) {
-  static_assert(Capacity < (1 << kKeyRowBits), "a row's number fits below its name");
+  static_assert(Capacity < 65536, "a row and a place fit 16 bits each");
   writeText(console, "                           Sorting on Name", true);
   // Key k is put in place k; the rows themselves follow once the keys are
   // in order.
   std::vector<NameKey> keys(static_cast<size_t>(count) + 1);
   for (int row = 1; row <= count; ++row) keys[static_cast<size_t>(row)] = nameKey(table.name(row), row);
-  bool repeats = namesRepeat<Capacity>(keys.data(), count);
-  if (!repeats) std::sort(keys.begin() + 1, keys.end());
+  const int mostFollowed = count / kRowsForEachRepeatFollowed;
+  std::vector<NameKey> repeats(static_cast<size_t>(mostFollowed));
+  const int repeated = repeatedRows<Capacity>(keys.data(), count, mostFollowed, repeats.data());
+  const bool passes = repeated > mostFollowed;
+  if (!passes) {
+    std::sort(keys.begin() + 1, keys.end());
+    if (repeated > 0) orderRuns(keys.data(), count, repeats.data(), repeated);
+  }
   int gap = count;
   for (;;) {
     gap /= 2;
     writeNumber(console, gap, false);
     writeText(console, " ", false);
     if (gap == 0) break;
-    if (repeats) shellPass(keys.data(), count, gap);
+    if (passes) shellPass(keys.data(), count, gap);
   }
   // Place k takes the row of key k: each cycle of the moves is followed
   // once, with the row of its first place held aside; a place done is

@@ -165,6 +165,43 @@ TEST_F(SortByName, EndsInTheOrderOfExchangesWhetherOrNotNamesRepeat) {
   }
 }
 
+// Random tables holding runs of equal names, few rows of them for the
+// table's length and many, of odd and even lengths: the rows end in the order
+// of exchanges. The runs take the lowest name and the highest, and two names
+// apart only past the eighth byte.
+TEST_F(SortByName, RandomTablesWithRunsEndInTheOrderOfExchanges) {
+  const std::vector<std::string> runNames = {"0", "ZZZZZZZZ.ZZZ", "ABCDEFGH.ZIP", "ABCDEFGH.ZIQ", "README.TXT"};
+  struct Case {
+    int count;
+    int names;     // of runNames, from the last
+    int repeated;  // rows given one of them
+  } cases[] = {
+      {4000, 1, 26}, {3999, 5, 31}, {2048, 4, 16}, {1001, 3, 7}, {257, 1, 2},
+      {129, 1, 2},   {130, 2, 3},   {1280, 2, 13}, {700, 5, 300}, {300, 2, 60},
+  };
+  std::mt19937 random(644);
+  const std::string letters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  for (const Case& c : cases) {
+    std::vector<std::string> names;
+    for (int i = 0; i < c.count; ++i) {
+      std::string name;
+      for (int length = 6 + static_cast<int>(random() % 3); length > 0; --length) name += letters[random() % 36];
+      name += i % 2 ? ".ZIP" : ".ARC";
+      names.push_back(name + std::string(13 - name.size(), ' '));
+    }
+    std::vector<int> rows(static_cast<size_t>(c.count));
+    for (int i = 0; i < c.count; ++i) rows[static_cast<size_t>(i)] = i;
+    std::shuffle(rows.begin(), rows.end(), random);
+    for (int i = 0; i < c.repeated; ++i) {
+      const std::string& name = runNames[runNames.size() - 1 - static_cast<size_t>(i % c.names)];
+      names[static_cast<size_t>(rows[static_cast<size_t>(i)])] = name + std::string(13 - name.size(), ' ');
+    }
+    fill(names);
+    sort();
+    EXPECT_EQ(exchangedOrder(names), order()) << c.count << " rows, " << c.repeated << " repeated";
+  }
+}
+
 // Many names, many of them equal: the result is in order, in the order of
 // exchanges, and every row keeps the letter and number it came with, in the
 // catalogue and in a table with a 16-bit number column, as the directory
