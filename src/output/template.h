@@ -243,18 +243,7 @@ class ColumnLine {
     if (value >= 0 && value < 4294967296.0) {
       uint32_t whole = static_cast<uint32_t>(value);
       if (whole == value && (at.length >= std::size(kPowersOfTen) || whole < kPowersOfTen[at.length])) {
-        char* digit = line_ + shift_ + at.start + at.length;
-        while (whole >= 100) {
-          digit -= 2;
-          std::memcpy(digit, &kDigitPairs[2 * (whole % 100)], 2);
-          whole /= 100;
-        }
-        if (whole >= 10) {
-          digit -= 2;
-          std::memcpy(digit, &kDigitPairs[2 * whole], 2);
-        } else {
-          *--digit = static_cast<char>('0' + whole);
-        }
+        putDigitsBefore(line_ + shift_ + at.start + at.length, whole);
         return;
       }
     }

@@ -103,22 +103,32 @@ inline constexpr std::array<char, 200> kDigitPairs = [] {
   return pairs;
 }();
 
+// Puts the decimal digits of a number so that they end just before `end`,
+// two at a time from the last pair back; returns where they begin. The
+// arithmetic is of the number's own width: 32 bits take fewer steps.
+template <typename Unsigned>
+char* putDigitsBefore(char* end, Unsigned value) {
+  char* at = end;
+  while (value >= 100) {
+    at -= 2;
+    std::memcpy(at, &kDigitPairs[2 * (value % 100)], 2);
+    value /= 100;
+  }
+  if (value >= 10) {
+    at -= 2;
+    std::memcpy(at, &kDigitPairs[2 * value], 2);
+  } else {
+    *--at = static_cast<char>('0' + value);
+  }
+  return at;
+}
+
 inline PlainNumber::PlainNumber(long long value) {
   unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
                                            : static_cast<unsigned long long>(value);
   char* at = text_ + sizeof text_;
   *--at = ' ';
-  while (magnitude >= 100) {
-    at -= 2;
-    std::memcpy(at, &kDigitPairs[2 * (magnitude % 100)], 2);
-    magnitude /= 100;
-  }
-  if (magnitude >= 10) {
-    at -= 2;
-    std::memcpy(at, &kDigitPairs[2 * magnitude], 2);
-  } else {
-    *--at = static_cast<char>('0' + magnitude);
-  }
+  at = putDigitsBefore(at, magnitude);
   *--at = value < 0 ? '-' : ' ';
   start_ = static_cast<unsigned char>(at - text_);
 }
