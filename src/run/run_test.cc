@@ -39,12 +39,10 @@ TEST(RunTest, FailureWithoutSubjectIsNamedByItsStep) {
     ShortOfMemoryDisk disk(name);
     disk.writeFile("FILEINFO.DAT", "");
     disk.writeFile("SORT.DTA", "Title\r\nA\r\n");
-    Display display;
-    FixedClock clock{Date{6, 2, 1990}};
-    MemoryOut out, errors;
-    Host host{disk, Drives{}, display, clock, out, errors};
-    EXPECT_EQ(7, runProgram("", host));
-    EXPECT_EQ(std::string("velmorix: error 7: Out of memory: while ") + step + "\n", errors.str());
+    MemoryRun run;
+    run.seenDisk = &disk;
+    EXPECT_EQ(7, run.run(""));
+    EXPECT_EQ(std::string("velmorix: error 7: Out of memory: while ") + step + "\n", run.errors.str());
   }
 }
 
@@ -62,19 +60,14 @@ class CatalogueCuttingDisk : public MemoryDisk {
 // whole: they are written, and the run fails once they are.
 TEST(RunTest, CatalogueCutShortWhileReadFailsTheRun) {
   CatalogueCuttingDisk disk;
-  FileInfoValues values;
-  values.name = "ONE.ZIP";
-  values.areaLetter = 'A';
-  disk.writeFile("FILEINFO.DAT", fileInfoFile({fileInfoRecord(values)}));
+  disk.writeFile("FILEINFO.DAT", fileInfoFile({fileInfoRecord(fileIn('A', "ONE.ZIP"))}));
   disk.writeFile("SORT.DTA", "Title\r\nA\r\n");
-  Display display;
-  FixedClock clock{Date{6, 2, 1990}};
-  MemoryOut out, errors;
-  Host host{disk, Drives{}, display, clock, out, errors};
-  EXPECT_EQ(62, runProgram("", host));
+  MemoryRun run;
+  run.seenDisk = &disk;
+  EXPECT_EQ(62, run.run(""));
   EXPECT_EQ("velmorix: error 62: Input past end of file: FILEINFO.DAT, cut short by another program while the run "
             "read it\n",
-            errors.str());
+            run.errors.str());
   EXPECT_NE(std::string::npos, disk.content("ALLFILES.TXT").find("ONE.ZIP"));
 }
 
