@@ -1,6 +1,6 @@
-// Searches of short fixed fields, eight bytes at a time: the fields of a
-// catalogue record are 8 to 40 bytes, and a call to search each costs more
-// than the search.
+// Words of bytes: searches of short fixed fields, eight bytes at a time (the
+// fields of a catalogue record are 8 to 40 bytes, and a call to search each
+// costs more than the search), and bytes read as big-endian numbers.
 #pragma once
 
 #include <algorithm>
@@ -51,6 +51,16 @@ inline size_t findByte(const char* bytes, size_t n, char wanted) {
     if (zeros != 0) return wordAt + static_cast<size_t>(std::countr_zero(zeros) / 8);
     if (at + 8 >= n) return n;
   }
+}
+
+// The bytes of a word as they lie in memory, read as a big-endian number,
+// which compares as the bytes do, unsigned; and back.
+template <typename Word>
+Word bigEndian(Word bytes) {
+  static_assert(sizeof(Word) == 4 || sizeof(Word) == 8);
+  if constexpr (std::endian::native == std::endian::big) return bytes;
+  if constexpr (sizeof(Word) == 8) return __builtin_bswap64(bytes);
+  return __builtin_bswap32(bytes);
 }
 
 }  // namespace velmorix

@@ -25,14 +25,6 @@ struct Catalogue : NameTable<int32_t, kCatalogueCapacity> {
   int catalogueCount = 0;
 };
 
-// The rows of the entries of one area, in catalogue order.
-inline std::vector<int> entriesOfArea(const Catalogue& catalogue, char letter) {
-  std::vector<int> entries;
-  for (int entry = 1; entry <= catalogue.catalogueCount; ++entry)
-    if (catalogue.inArea(entry, letter)) entries.push_back(entry);
-  return entries;
-}
-
 // The rows of the entries of every area letter, each letter's in catalogue
 // order, gathered in one pass: a listing by area takes each area's entries
 // from here instead of looking through the whole catalogue for every area.

@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "base/bytes.h"
 #include "catalogue/name_table.h"
 #include "output/text_output.h"
 
@@ -24,8 +25,7 @@ inline int compareNames(const char* a, const char* b) { return std::memcmp(a, b,
 inline uint64_t bigEndianNumber(const char* bytes) {
   uint64_t number;
   std::memcpy(&number, bytes, 8);
-  if constexpr (std::endian::native == std::endian::little) number = __builtin_bswap64(number);
-  return number;
+  return bigEndian(number);
 }
 
 // A row's key in the name sort: its 13 name bytes as one big-endian number

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/bytes.h"
 #include "base/failure.h"
 #include "catalogue/name_table.h"
 #include "host/code_page.h"
@@ -49,15 +50,6 @@ struct Candidate {
   uint32_t tail;
   const DirectoryEntry* entry;
 };
-
-// The bytes of a word as they lie in memory, read as a big-endian number,
-// and back.
-template <typename Word>
-Word bigEndian(Word bytes) {
-  if constexpr (std::endian::native == std::endian::big) return bytes;
-  if constexpr (sizeof(Word) == 8) return __builtin_bswap64(bytes);
-  return __builtin_bswap32(bytes);
-}
 
 // Every byte from a to z of a word upper-cased, where every byte is below
 // 128, as a DOS name's are: a byte's top bit, set by the additions without
