@@ -62,12 +62,6 @@ void ScreenWriter::write(const std::string& bytes) {
   if (!gone_) gone_ = !writeWhole(fd_, bytes, stop_);
 }
 
-std::string PlainDisplay::rows(const ScreenImage& screen, bool utf8) {
-  std::string text;
-  appendRows(text, screen, utf8);
-  return text;
-}
-
 void PlainDisplay::appendRows(std::string& text, const ScreenImage& screen, bool utf8) {
   for (int r = 1; r <= ScreenImage::kRows; ++r) {
     int length = screen.usedLength(r);
@@ -87,12 +81,6 @@ TerminalDisplay::TerminalDisplay(int inFd, int outFd, bool utf8, const StopReque
     : inFd_(inFd), writer_(outFd, stop), stop_(stop), keyboard_(isatty(inFd) && isatty(outFd)), utf8_(utf8) {}
 
 bool TerminalDisplay::canAskForKey() { return keyboard_ && tcgetpgrp(inFd_) == getpgrp(); }
-
-std::string TerminalDisplay::frame(const ScreenImage& from, const ScreenImage& to, bool firstFrame, bool utf8) {
-  std::string bytes;
-  appendFrame(bytes, from, to, firstFrame, utf8);
-  return bytes;
-}
 
 void TerminalDisplay::appendFrame(std::string& bytes, const ScreenImage& from, const ScreenImage& to, bool firstFrame,
                                   bool utf8) {

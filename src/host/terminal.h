@@ -35,10 +35,8 @@ class PlainDisplay : public Display {
   void clearing(const ScreenImage& screen) override { writeRows(screen); }
   void finish(const ScreenImage& screen) override { writeRows(screen); }
 
-  // The used rows of a screen as plain lines; bytes past 127 as code page
-  // 437 characters in UTF-8 when utf8 is set.
-  static std::string rows(const ScreenImage& screen, bool utf8);
-  // The same appended to text.
+  // Appends the used rows of a screen to text as plain lines; bytes past
+  // 127 as code page 437 characters in UTF-8 when utf8 is set.
   static void appendRows(std::string& text, const ScreenImage& screen, bool utf8);
 
  private:
@@ -68,9 +66,7 @@ class TerminalDisplay : public Display {
   // back as they were found in either case.
   void waitForKey() override;
 
-  // The bytes that bring a terminal showing `from` to show `to`.
-  static std::string frame(const ScreenImage& from, const ScreenImage& to, bool firstFrame, bool utf8);
-  // The same appended to bytes.
+  // Appends the bytes that bring a terminal showing `from` to show `to`.
   static void appendFrame(std::string& bytes, const ScreenImage& from, const ScreenImage& to, bool firstFrame,
                           bool utf8);
 

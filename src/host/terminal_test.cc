@@ -16,12 +16,24 @@ void put(ScreenImage& screen, int row, int column, std::string_view text) {
   ++screen.version;
 }
 
+// The plain lines of a screen, and the bytes of a frame, each on its own.
+std::string rows(const ScreenImage& screen, bool utf8) {
+  std::string text;
+  PlainDisplay::appendRows(text, screen, utf8);
+  return text;
+}
+std::string frame(const ScreenImage& from, const ScreenImage& to, bool firstFrame, bool utf8) {
+  std::string bytes;
+  TerminalDisplay::appendFrame(bytes, from, to, firstFrame, utf8);
+  return bytes;
+}
+
 TEST(PlainDisplayTest, UsedRowsTrimmedInRowOrder) {
   ScreenImage screen;
   put(screen, 17, 23, "THANK YOU   ");
   put(screen, 12, 20, "Reading");
-  EXPECT_EQ("                   Reading\n                      THANK YOU\n", PlainDisplay::rows(screen, false));
-  EXPECT_EQ("", PlainDisplay::rows(ScreenImage(), false));
+  EXPECT_EQ("                   Reading\n                      THANK YOU\n", rows(screen, false));
+  EXPECT_EQ("", rows(ScreenImage(), false));
 }
 
 // A row ends in the log at its last character, wherever that stands: in
@@ -35,7 +47,7 @@ TEST(PlainDisplayTest, RowEndsAtItsLastCharacter) {
   for (const Case& c : cases) {
     ScreenImage screen;
     put(screen, 3, c.column, c.text);
-    EXPECT_EQ(std::string(c.column - 1, ' ') + c.text + "\n", PlainDisplay::rows(screen, false)) << c.column;
+    EXPECT_EQ(std::string(c.column - 1, ' ') + c.text + "\n", rows(screen, false)) << c.column;
   }
 }
 
@@ -45,20 +57,20 @@ TEST(PlainDisplayTest, RowEndsAtItsLastCharacter) {
 TEST(PlainDisplayTest, BoardTextIsShownSafely) {
   ScreenImage screen;
   put(screen, 1, 1, "T\x1b]0;x\x07\x9b" "2J \x82t\xe9");
-  EXPECT_EQ("T\\x1B]0;x\\x07\\x9B2J \\x82t\\xE9\n", PlainDisplay::rows(screen, false));
-  EXPECT_EQ("T\\x1B]0;x\\x07\xc2\xa2" "2J \xc3\xa9t\xce\x98\n", PlainDisplay::rows(screen, true));
+  EXPECT_EQ("T\\x1B]0;x\\x07\\x9B2J \\x82t\\xE9\n", rows(screen, false));
+  EXPECT_EQ("T\\x1B]0;x\\x07\xc2\xa2" "2J \xc3\xa9t\xce\x98\n", rows(screen, true));
 }
 
 TEST(TerminalDisplayTest, FramesDrawOnlyWhatChanged) {
   ScreenImage before;
   ScreenImage after;
   put(after, 16, 25, " 12 Records");
-  std::string first = TerminalDisplay::frame(before, after, true, false);
+  std::string first = frame(before, after, true, false);
   EXPECT_EQ("\x1b[H\x1b[2J\x1b[16;26H12 Records\x1b[16;36H", first);
 
   before = after;
   put(after, 16, 25, " 13 Records");
-  EXPECT_EQ("\x1b[16;27H3\x1b[16;36H", TerminalDisplay::frame(before, after, false, false));
+  EXPECT_EQ("\x1b[16;27H3\x1b[16;36H", frame(before, after, false, false));
 }
 
 // A change in the first or the last column of a row is drawn from or to
@@ -69,14 +81,14 @@ TEST(TerminalDisplayTest, FramesReachTheEdgesOfARow) {
   ScreenImage after = before;
   after.cells[4][0] = '<';
   after.cells[4][79] = '>';
-  EXPECT_EQ("\x1b[5;1H<" + std::string(78, '-') + ">\x1b[5;80H", TerminalDisplay::frame(before, after, false, false));
+  EXPECT_EQ("\x1b[5;1H<" + std::string(78, '-') + ">\x1b[5;80H", frame(before, after, false, false));
   after = before;
   after.cells[4][79] = '>';
-  EXPECT_EQ("\x1b[5;80H>\x1b[5;80H", TerminalDisplay::frame(before, after, false, false));
+  EXPECT_EQ("\x1b[5;80H>\x1b[5;80H", frame(before, after, false, false));
 
   ScreenImage first;
   put(first, 25, 80, "z");
-  EXPECT_EQ("\x1b[H\x1b[2J\x1b[25;80Hz\x1b[25;80H", TerminalDisplay::frame(ScreenImage(), first, true, false));
+  EXPECT_EQ("\x1b[H\x1b[2J\x1b[25;80Hz\x1b[25;80H", frame(ScreenImage(), first, true, false));
 }
 
 // Each cell is one character whatever its byte: the DOS screen's character
@@ -84,9 +96,9 @@ TEST(TerminalDisplayTest, FramesReachTheEdgesOfARow) {
 TEST(TerminalDisplayTest, CellsNeverDriveTheTerminal) {
   ScreenImage screen;
   put(screen, 1, 1, "\x1b[2J\x9b\x01\xdb!");
-  EXPECT_EQ("\x1b[H\x1b[2J\x1b[1;1H?[2J??" "?!\x1b[1;9H", TerminalDisplay::frame(ScreenImage(), screen, true, false));
+  EXPECT_EQ("\x1b[H\x1b[2J\x1b[1;1H?[2J??" "?!\x1b[1;9H", frame(ScreenImage(), screen, true, false));
   EXPECT_EQ("\x1b[H\x1b[2J\x1b[1;1H\xe2\x86\x90[2J\xc2\xa2\xe2\x98\xba\xe2\x96\x88!\x1b[1;9H",
-            TerminalDisplay::frame(ScreenImage(), screen, true, true));
+            frame(ScreenImage(), screen, true, true));
 }
 
 }  // namespace
