@@ -14,6 +14,12 @@ namespace {
 
 constexpr std::string_view kCatalogueName = "FILEINFO.DAT";
 
+// The count of records read is shown after every so many records, after
+// the last one and before a failure, not after each: the screen is drawn a
+// few times a second at most, and writing the count for every record was
+// a third of the load's work.
+constexpr int32_t kRecordsBetweenCounts = 32;
+
 // A decoded file size rounded to a whole number, halves away from zero, as
 // std::round rounds it, without the call the load would make for every
 // record. A size is never negative. Below 2^52 its value plus one half is
@@ -76,27 +82,34 @@ void loadCatalogue(const Services& services, std::unique_ptr<HostFile>& channel,
   // them from there again.
   uint64_t size = file.size();
   records.read(file, size);
+  // The count on the screen: each count is at least as long as the one
+  // before, so it covers it.
+  auto showCount = [&console](int32_t count) {
+    moveCursor(console, 16, 25);
+    writeNumber(console, count, false);
+    writeText(console, " Records Read....", true);
+  };
   int32_t n = 1;
   // A record of which even one byte exists is read; its missing bytes are NUL.
   while (recordOffset(n) < size) {
     const FileInfoRecord& record = records.record(n);
     CleanedName cleaned = cleanNameField(record.fileName());
-    if (n > kCatalogueCapacity)
+    if (n > kCatalogueCapacity) {
+      showCount(n - 1);
       fail(kSubscriptOutOfRange, "FILEINFO.DAT record " + std::to_string(n) + ": over " +
                                      std::to_string(kCatalogueCapacity) + " records");
+    }
     catalogue.set(n, cleaned.name.data(), cleaned.name.size(), record.areaLetter(), n);
     notes.countedForm[n - 1] = cleaned.counted;
     notes.droppedNameBytes[n - 1] = static_cast<uint8_t>(cleaned.droppedBytes);
     ++notes.letters.files[record.areaLetter()];
     notes.letters.size[record.areaLetter()] += wholeSize(record.fileSize());
 
-    // Each count is at least as long as the one before, so it covers it.
-    moveCursor(console, 16, 25);
-    writeNumber(console, n, false);
-    writeText(console, " Records Read....", true);
+    if (n % kRecordsBetweenCounts == 0) showCount(n);
     ++n;
   }
   catalogue.catalogueCount = n - 1;
+  if (catalogue.catalogueCount % kRecordsBetweenCounts != 0) showCount(catalogue.catalogueCount);
   if (n > 1) {
     uint64_t last = recordOffset(n - 1);
     if (size - last < kRecordSize) notes.partialRecordBytes = static_cast<int>(size - last);

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "base/bytes.h"
@@ -96,6 +98,45 @@ inline void shellPass(NameKey* keys, int count, int gap) {
       j -= gap;
     } while (j >= 1 && keys[j] >= carriedName);
     keys[j + gap] = carried;
+  }
+}
+
+// Sorts n keys into ascending order. The keys of a table are distinct, so
+// this is the order any sort leaves them in; it is reached without
+// comparing keys, since a comparing sort of names in no order guesses
+// wrong at about every other comparison and waits each time. First the
+// eight bytes of the keys' high halves, the first eight of the names, each
+// by a stable counting pass from the last byte to the first, moving the
+// keys between `keys` and n keys of scratch; a byte every key has alike
+// needs no pass. Then each run of keys whose names begin with the same
+// eight bytes is sorted by the low halves.
+inline void sortKeys(NameKey* keys, size_t n, NameKey* scratch) {
+  if (n < 2) return;
+  constexpr int kHighBytes = 8;
+  std::array<std::array<uint32_t, 256>, kHighBytes> counts{};
+  for (size_t i = 0; i < n; ++i) {
+    const auto high = static_cast<uint64_t>(keys[i] >> 64);
+    for (int b = 0; b < kHighBytes; ++b) ++counts[b][(high >> (8 * b)) & 0xFF];
+  }
+  NameKey* from = keys;
+  NameKey* to = scratch;
+  for (int b = 0; b < kHighBytes; ++b) {
+    // Each byte's count becomes the place its first key goes to.
+    std::array<uint32_t, 256>& places = counts[b];
+    if (places[static_cast<uint8_t>(keys[0] >> (64 + 8 * b))] == n) continue;
+    uint32_t place = 0;
+    for (uint32_t& count : places) place += std::exchange(count, place);
+    const int shift = 64 + 8 * b;
+    for (size_t i = 0; i < n; ++i) to[places[static_cast<uint8_t>(from[i] >> shift)]++] = from[i];
+    std::swap(from, to);
+  }
+  if (from != keys) std::copy_n(from, n, keys);
+  for (size_t first = 0; first < n;) {
+    const auto high = static_cast<uint64_t>(keys[first] >> 64);
+    size_t end = first + 1;
+    while (end < n && static_cast<uint64_t>(keys[end] >> 64) == high) ++end;
+    if (end - first > 1) std::sort(keys + first, keys + end);
+    first = end;
   }
 }
 
@@ -250,7 +291,8 @@ void sortByName(NameTable<Number, Capacity>& table, int count, Console& console)
   const int repeated = repeatedRows<Capacity>(keys.data(), count, mostFollowed, repeats.data());
   const bool passes = repeated > mostFollowed;
   if (!passes) {
-    std::sort(keys.begin() + 1, keys.end());
+    const auto n = static_cast<size_t>(count);
+    sortKeys(keys.data() + 1, n, std::make_unique_for_overwrite<NameKey[]>(n).get());
     if (repeated > 0) orderRuns(keys.data(), count, repeats.data(), repeated);
   }
   int gap = count;

@@ -30,6 +30,42 @@ std::vector<int> exchangedOrder(std::vector<std::string> names) {
   return rows;
 }
 
+// The key sort leaves keys as a comparing sort does: names in no order,
+// bytes every name shares, names alike in their first eight bytes and apart
+// only after them, a byte past 127, tables of 0 to 3 keys.
+TEST(SortKeys, LeavesKeysAsAComparingSortDoes) {
+  std::mt19937 random(1987);
+  auto keysOf = [](const std::vector<std::string>& names) {
+    std::vector<NameKey> keys;
+    for (size_t i = 0; i < names.size(); ++i) {
+      std::string name = names[i] + std::string(kNameLength - names[i].size(), ' ');
+      keys.push_back(nameKey(name.data(), static_cast<int>(i) + 1));
+    }
+    return keys;
+  };
+  std::vector<std::vector<std::string>> tables = {{}, {"ONE.ZIP"}, {"B.ZIP", "A.ZIP"}, {"C", "A", "B"}};
+  std::vector<std::string> shared, alike, mixed;
+  for (int i = 0; i < 500; ++i) {
+    shared.push_back("DISK" + std::to_string(1000 + random() % 9000) + ".ZIP");
+    alike.push_back("ABCDEFGH." + std::string(1, static_cast<char>('A' + random() % 26)) + "Z" +
+                    std::string(1, static_cast<char>(random() % 256)));
+    std::string name;
+    for (int length = 1 + static_cast<int>(random() % 12); length > 0; --length) name += static_cast<char>(random() % 256);
+    mixed.push_back(name);
+  }
+  tables.push_back(shared);
+  tables.push_back(alike);
+  tables.push_back(mixed);
+  for (const std::vector<std::string>& names : tables) {
+    std::vector<NameKey> keys = keysOf(names);
+    std::vector<NameKey> expected = keys;
+    std::sort(expected.begin(), expected.end());
+    std::vector<NameKey> scratch(keys.size());
+    sortKeys(keys.data(), keys.size(), scratch.data());
+    EXPECT_TRUE(keys == expected) << names.size() << " keys";
+  }
+}
+
 class SortByName : public testing::Test {
  protected:
   // Fills rows 1 to n with the names, each row numbered by its place.

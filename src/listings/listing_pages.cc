@@ -151,6 +151,10 @@ void startAreaPage(Listing& listing) {
   if (listing.pageLineCount != 0 && !listing.options.noHeaders) writeFormFeed(listing);
 }
 
+// How many entries ahead of the one being written its record is asked for:
+// far enough that it has come from memory when its lines are formed.
+constexpr size_t kEntriesAhead = 8;
+
 // The record of a catalogue entry when the listing holds it, else nothing.
 const FileInfoRecord* listedRecord(Listing& listing, int entry) {
   const FileInfoRecord& record = listing.records.record(listing.catalogue.recordNumber(entry));
@@ -199,7 +203,11 @@ void listByArea(Listing& listing, const AreaTable& areas) {
     // at the area's first file, so an area with none leaves no trace.
     bool pageStarted = !listing.heading.sinceDay;
     if (pageStarted) startAreaPage(listing);
-    for (int entry : entries.of(area.letter)) {
+    const std::span<const int> rows = entries.of(area.letter);
+    for (size_t k = 0; k < rows.size(); ++k) {
+      if (k + kEntriesAhead < rows.size())
+        listing.records.fetchAhead(listing.catalogue.recordNumber(rows[k + kEntriesAhead]));
+      const int entry = rows[k];
       const FileInfoRecord* record = listedRecord(listing, entry);
       if (record == nullptr) continue;
       if (!pageStarted) startAreaPage(listing);
@@ -211,7 +219,10 @@ void listByArea(Listing& listing, const AreaTable& areas) {
 
 void listAllFiles(Listing& listing) {
   showProgressLine(listing.services.console, 20, {"GENERATING ", listing.options.name, " FOR ALL FILES "});
-  for (int entry = 1; entry <= listing.catalogue.catalogueCount; ++entry) {
+  const int count = listing.catalogue.catalogueCount;
+  for (int entry = 1; entry <= count; ++entry) {
+    if (entry + static_cast<int>(kEntriesAhead) <= count)
+      listing.records.fetchAhead(listing.catalogue.recordNumber(entry + static_cast<int>(kEntriesAhead)));
     listing.services.location.at(entry);
     if (const FileInfoRecord* record = listedRecord(listing, entry)) writeListingEntry(listing, entry, *record, nullptr);
   }
