@@ -123,11 +123,15 @@ inline void sortKeys(NameKey* keys, size_t n, NameKey* scratch) {
   for (int b = 0; b < kHighBytes; ++b) {
     // Each byte's count becomes the place its first key goes to.
     std::array<uint32_t, 256>& places = counts[b];
-    if (places[static_cast<uint8_t>(keys[0] >> (64 + 8 * b))] == n) continue;
+    const int shift = 8 * b;
+    auto byteOf = [shift](NameKey key) { return (static_cast<uint64_t>(key >> 64) >> shift) & 0xFF; };
+    if (places[byteOf(keys[0])] == n) continue;
     uint32_t place = 0;
     for (uint32_t& count : places) place += std::exchange(count, place);
-    const int shift = 64 + 8 * b;
-    for (size_t i = 0; i < n; ++i) to[places[static_cast<uint8_t>(from[i] >> shift)]++] = from[i];
+    for (size_t i = 0; i < n; ++i) {
+      const NameKey key = from[i];
+      to[places[byteOf(key)]++] = key;
+    }
     std::swap(from, to);
   }
   if (from != keys) std::copy_n(from, n, keys);
