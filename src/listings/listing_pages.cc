@@ -21,7 +21,7 @@ constexpr std::string_view kHeadingLine2Uploader = "  UPLOADED BY               
 constexpr std::string_view kFormFeed = "\f";
 
 // What the pages keep while they are written: the page count and the
-// line-2 form.
+// line-2 heading.
 struct Listing {
   const Services& services;
   Clock& clock;
@@ -32,7 +32,6 @@ struct Listing {
   OutputTextFile& file;
   const CatalogueRecords& records;
   int pageLineCount = 0;
-  UsingTemplate entryTemplate2;
   std::string_view headingLine2;
   int areaRow = 0;  // the row of SORT.DTA being listed by area
   // The date the last header showed, and its text: the clock is read for
@@ -171,19 +170,23 @@ void writeListingEntry(Listing& listing, int entry, const FileInfoRecord& record
   std::string_view name(listing.catalogue.name(entry), kNameLength);
   const char* bytes = record.bytes.data();
   // The two lines go straight into their columns.
-  ColumnLine first(listing.file, kEntryTemplate1, kDescriptionWidth);
-  first.text(0, name);
-  first.number(1, record.fileSize());
-  first.text(2, record.uploadDate());
-  first.recordText(3, bytes + kDescriptionLine1Offset, kDescriptionWidth);
+  ColumnLine<kEntryTemplate1> first(listing.file, kDescriptionWidth);
+  first.text<0>(name);
+  first.number<1>(record.fileSize());
+  first.text<2>(record.uploadDate());
+  first.recordText<3>(bytes + kDescriptionLine1Offset, kDescriptionWidth);
   first.end();
-  ColumnLine second(listing.file, listing.entryTemplate2, kDescriptionWidth);
-  if (listing.options.showUploader)
-    second.recordText(0, bytes + kUploaderNameOffset, kUploaderNameWidth);
-  else
-    second.number(0, record.downloadCount());
-  second.recordText(1, bytes + kDescriptionLine2Offset, kDescriptionWidth);
-  second.end();
+  if (listing.options.showUploader) {
+    ColumnLine<kEntryTemplate2Uploader> second(listing.file, kDescriptionWidth);
+    second.recordText<0>(bytes + kUploaderNameOffset, kUploaderNameWidth);
+    second.recordText<1>(bytes + kDescriptionLine2Offset, kDescriptionWidth);
+    second.end();
+  } else {
+    ColumnLine<kEntryTemplate2> second(listing.file, kDescriptionWidth);
+    second.number<0>(record.downloadCount());
+    second.recordText<1>(bytes + kDescriptionLine2Offset, kDescriptionWidth);
+    second.end();
+  }
 
   listing.pageLineCount += 2;
   if (listing.pageLineCount >= kPageLength) writeFormFeed(listing);
@@ -241,7 +244,6 @@ void writeListingPages(const Services& services, Clock& clock, const PageOptions
                        OutputTextFile& file) {
   bool uploader = options.showUploader;
   Listing listing{services, clock, options, heading, catalogue, title, file, records, 0,
-                  uploader ? kEntryTemplate2Uploader : kEntryTemplate2,
                   uploader ? kHeadingLine2Uploader : kHeadingLine2};
   if (options.noAreas)
     listAllFiles(listing);

@@ -230,21 +230,20 @@ void putTemplateLine(LinePen& line, const UsingTemplate& templ, std::span<const 
 
 }  // namespace
 
-void ColumnLine::putOtherNumber(const TemplateField& at, double value) {
-  char* column = line_ + shift_ + at.start;
+std::ptrdiff_t putColumnNumber(char* column, const UsingTemplate& templ, const TemplateField& at, size_t lastLength,
+                               double value) {
   LinePen pen{column};
   putNumber(pen, at.length, value);
   std::ptrdiff_t moved = (pen.at - column) - static_cast<std::ptrdiff_t>(at.length);
-  if (moved == 0) return;
+  if (moved == 0) return 0;
   // The line as laid after the field, the room of a last whole-text field
   // included, follows the number's own end.
   size_t after = at.start + at.length;
-  std::memcpy(pen.at, templ_.blankFields.data() + after, templ_.columnsText + lastLength_ - after);
-  shift_ += moved;
-  length_ = static_cast<size_t>(static_cast<std::ptrdiff_t>(length_) + moved);
+  std::memcpy(pen.at, templ.blankFields.data() + after, templ.columnsText + lastLength - after);
+  return moved;
 }
 
-void ColumnLine::refuseLastText() { throw std::length_error("a text longer than its line has room for"); }
+void refuseColumnText() { throw std::length_error("a text longer than its line has room for"); }
 
 std::string formatTemplateLine(const UsingTemplate& templ, std::span<const TemplateItem> items) {
   std::string line(templateLineBound(templ, items), ' ');

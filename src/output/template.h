@@ -191,50 +191,67 @@ inline void copyLineBytes(char* to, const char* from, size_t n) {
   }
 }
 
+// A number that is not whole, negative or too wide for its digit field `at`
+// of a template with fixed columns, put at `column`, its place in `line`:
+// returns how far the number moves what follows it, which it has laid
+// after its own end when that is not 0. The line is started as ColumnLine
+// starts it, with `lastLength` the room of a last whole-text field.
+std::ptrdiff_t putColumnNumber(char* column, const UsingTemplate& templ, const TemplateField& at, size_t lastLength,
+                               double value);
+// Refuses a last text longer than the room its line was started with.
+[[noreturn]] void refuseColumnText();
+
 // A line of a template with fixed columns formed straight into a file's
 // buffer, each field's item put in its own columns: the listings write
 // thousands of lines through a few templates, and forming each one item by
-// item through writeFormatted would be most of a run's work. The line
-// starts as the template text with its fields blank, and the room of a
-// last whole-text field blank too, so an item puts only its own
-// characters; every field must then be put once, and end() adds the line
-// and its line end to the file. The line is the one writeFormatted forms
-// from the same items. A number too wide for its field takes the field's
-// overflow form and moves the template text after it along: the fields
-// after such a number must be put after it. Any other order of fields
-// gives the same line.
+// item through writeFormatted would be most of a run's work. The template
+// and the field of each item are known where the line is written, so each
+// field's columns and width are fixed in the code. The line starts as the
+// template text with its fields blank, and the room of a last whole-text
+// field blank too, so an item puts only its own characters; every field
+// must then be put once, and end() adds the line and its line end to the
+// file. The line is the one writeFormatted forms from the same items. A
+// number too wide for its field takes the field's overflow form and moves
+// the template text after it along: the fields after such a number must be
+// put after it. Any other order of fields gives the same line.
+template <const UsingTemplate& Templ>
 class ColumnLine {
+  static_assert(Templ.fixedColumns);
+  static constexpr const TemplateField& kLast = Templ.fields[Templ.laidOut - 1];
+
  public:
   // Starts a line; the last field, if it is a whole-text field, takes up
   // to `lastLength` characters. The template text and that room must fit
   // UsingTemplate::kMostColumnsLaid.
-  ColumnLine(OutputTextFile& file, const UsingTemplate& templ, size_t lastLength)
-      : file_(file), templ_(templ), length_(templ.columnsText) {
-    const TemplateField& last = templ.fields[templ.laidOut - 1];
-    lastLength_ = last.kind == TemplateFieldKind::kWholeText ? lastLength : 0;
-    if (lastLength_ > UsingTemplate::kMostColumnsLaid - length_) refuseLastText();
+  ColumnLine(OutputTextFile& file, size_t lastLength)
+      : file_(file), lastLength_(kLast.kind == TemplateFieldKind::kWholeText ? lastLength : 0) {
+    if (lastLength_ > UsingTemplate::kMostColumnsLaid - length_) refuseColumnText();
     // Room for the line as laid, any digit field overflowing, the text
     // after a last whole-text field and the line end. All of the blanked
     // template is laid at once, a fixed-size copy; what lies past the
     // line's end is never added to the file.
     line_ = file.room(UsingTemplate::kMostColumnsLaid + UsingTemplate::kLaidOutFields * kMostNumberOverflow +
-                      templ.text.size() + kLineEnd.size());
-    std::memcpy(line_, templ.blankFields.data(), UsingTemplate::kMostColumnsLaid);
+                      Templ.text.size() + kLineEnd.size());
+    std::memcpy(line_, Templ.blankFields.data(), UsingTemplate::kMostColumnsLaid);
   }
 
-  // A text in a string field, cut to the field's width; in a last
+  // A text in string field F, cut to the field's width; in a last
   // whole-text field, the whole text.
-  void text(size_t field, std::string_view text) {
-    place(field, text.size(), [text](char* to, size_t n) { copyLineBytes(to, text.data(), n); });
+  template <size_t F>
+  void text(std::string_view text) {
+    place<F>(text.size(), [text](char* to, size_t n) { copyLineBytes(to, text.data(), n); });
   }
-  // A record's text field of `width` bytes: the bytes before its first NUL,
-  // blank-padded to the width, put as text() puts a text.
-  void recordText(size_t field, const char* bytes, size_t width) {
-    place(field, width, [bytes](char* to, size_t n) { copyLineBytes(to, bytes, findByte(bytes, n, '\0')); });
+  // A record's text field of `width` bytes in field F: the bytes before its
+  // first NUL, blank-padded to the width, put as text() puts a text.
+  template <size_t F>
+  void recordText(const char* bytes, size_t width) {
+    place<F>(width, [bytes](char* to, size_t n) { copyLineBytes(to, bytes, findByte(bytes, n, '\0')); });
   }
-  // A number in a digit field, shown as writeFormatted shows it.
-  void number(size_t field, double value) {
-    const TemplateField& at = templ_.fields[field];
+  // A number in digit field F, shown as writeFormatted shows it.
+  template <size_t F>
+  void number(double value) {
+    static constexpr const TemplateField& at = Templ.fields[F];
+    static_assert(at.kind == TemplateFieldKind::kDigits);
     // Most numbers are sizes and counts, whole and fitting their fields:
     // their digits come straight from the integer, two at a time, into
     // the field's blanks.
@@ -247,7 +264,9 @@ class ColumnLine {
         return;
       }
     }
-    putOtherNumber(at, value);
+    const std::ptrdiff_t moved = putColumnNumber(line_ + shift_ + at.start, Templ, at, lastLength_, value);
+    shift_ += moved;
+    length_ = static_cast<size_t>(static_cast<std::ptrdiff_t>(length_) + moved);
   }
   // Adds the line and its line end to the file.
   void end() {
@@ -256,34 +275,33 @@ class ColumnLine {
   }
 
  private:
-  // Puts a text of `width` characters, of which putShown(to, n) puts those
-  // of the first n that are not the blanks the field already holds.
-  template <class PutShown>
-  void place(size_t field, size_t width, PutShown putShown) {
-    const TemplateField& at = templ_.fields[field];
+  // Puts a text of `width` characters in field F, of which putShown(to, n)
+  // puts those of the first n that are not the blanks the field already
+  // holds.
+  template <size_t F, class PutShown>
+  void place(size_t width, PutShown putShown) {
+    static constexpr const TemplateField& at = Templ.fields[F];
     char* column = line_ + shift_ + at.start;
-    if (at.kind == TemplateFieldKind::kWholeText) {
+    if constexpr (at.kind == TemplateFieldKind::kWholeText) {
+      static_assert(F + 1 == Templ.laidOut, "a whole-text field is the last");
       // The last field: the text in the blanks laid for it, then what
       // follows the field in the template.
-      if (width > lastLength_) refuseLastText();
+      if (width > lastLength_) refuseColumnText();
       putShown(column, width);
-      std::string_view after = templ_.text.substr(at.start + at.length);
+      constexpr std::string_view after = Templ.text.substr(at.start + at.length);
       copyLineBytes(column + width, after.data(), after.size());
       length_ = static_cast<size_t>(column + width - line_) + after.size();
-      return;
+    } else {
+      static_assert(at.kind == TemplateFieldKind::kString);
+      putShown(column, std::min(width, at.length));
     }
-    putShown(column, std::min(width, at.length));
   }
-  // A number that is not whole, negative or too wide for its field.
-  void putOtherNumber(const TemplateField& at, double value);
-  [[noreturn]] static void refuseLastText();
 
   OutputTextFile& file_;
-  const UsingTemplate& templ_;
   char* line_;
-  size_t lastLength_;         // the room for a last whole-text field
-  size_t length_;             // the line's length so far: the template text, and a last text put
-  std::ptrdiff_t shift_ = 0;  // how far numbers overflowing their fields have moved what follows them
+  size_t lastLength_;                   // the room for a last whole-text field
+  size_t length_ = Templ.columnsText;  // the line's length so far: the template text, and a last text put
+  std::ptrdiff_t shift_ = 0;            // how far numbers overflowing their fields have moved what follows them
 };
 
 // The line of an area listing file: name, size, date, both description lines joined.

@@ -14,6 +14,9 @@
 namespace velmorix {
 namespace {
 
+// A digit field as wide as the largest integer digits, and one short.
+constexpr UsingTemplate kWideDigits{"\\ \\ ######### ##########"};
+
 std::string format(std::string_view templ, const std::vector<TemplateItem>& items) {
   return formatTemplateLine(UsingTemplate{templ}, items);
 }
@@ -262,11 +265,11 @@ TEST_F(TemplateFileTest, ColumnLineIsTheTemplatesLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
     std::string viaColumns = written([&](OutputTextFile& file) {
-      ColumnLine line(file, kEntryTemplate1, 40);
-      line.text(0, "ARCHIVE.ZIP  ");
-      line.number(1, c.size);
-      line.text(2, std::string_view("05-30-90", 8));
-      line.recordText(3, c.text.data(), c.text.size());
+      ColumnLine<kEntryTemplate1> line(file, 40);
+      line.text<0>("ARCHIVE.ZIP  ");
+      line.number<1>(c.size);
+      line.text<2>(std::string_view("05-30-90", 8));
+      line.recordText<3>(c.text.data(), c.text.size());
       line.end();
     });
     std::string shown = c.text.substr(0, c.text.find('\0'));
@@ -278,17 +281,16 @@ TEST_F(TemplateFileTest, ColumnLineIsTheTemplatesLine) {
   }
   // A digit field as wide as the largest integer digits, or one short:
   // ten digits overflow nine columns.
-  constexpr UsingTemplate kWideDigits{"\\ \\ ######### ##########"};
   for (float value : {999999936.0f, 1000000000.0f, 4294967040.0f}) {
     SCOPED_TRACE(value);
     EXPECT_EQ(written([&](OutputTextFile& file) {
                 writeFormatted(file, kWideDigits, {"AB", value, value});
               }),
               written([&](OutputTextFile& file) {
-                ColumnLine line(file, kWideDigits, 0);
-                line.text(0, "AB");
-                line.number(1, value);
-                line.number(2, value);
+                ColumnLine<kWideDigits> line(file, 0);
+                line.text<0>("AB");
+                line.number<1>(value);
+                line.number<2>(value);
                 line.end();
               }));
   }
@@ -300,9 +302,9 @@ TEST_F(TemplateFileTest, ColumnLineIsTheTemplatesLine) {
                 writeFormatted(file, kEntryTemplate2, {count, full});
               }),
               written([&](OutputTextFile& file) {
-                ColumnLine line(file, kEntryTemplate2, 40);
-                line.number(0, count);
-                line.recordText(1, full.data(), full.size());
+                ColumnLine<kEntryTemplate2> line(file, 40);
+                line.number<0>(count);
+                line.recordText<1>(full.data(), full.size());
                 line.end();
               }));
   }
@@ -312,9 +314,9 @@ TEST_F(TemplateFileTest, ColumnLineIsTheTemplatesLine) {
               writeFormatted(file, kEntryTemplate2Uploader, {padded("GUEST USER", 30), padded("Two words", 40)});
             }),
             written([&](OutputTextFile& file) {
-              ColumnLine line(file, kEntryTemplate2Uploader, 40);
-              line.recordText(0, uploader.data(), uploader.size());
-              line.recordText(1, description.data(), description.size());
+              ColumnLine<kEntryTemplate2Uploader> line(file, 40);
+              line.recordText<0>(uploader.data(), uploader.size());
+              line.recordText<1>(description.data(), description.size());
               line.end();
             }));
   // Every field a string field, a text cut to its field: the area line,
@@ -324,28 +326,28 @@ TEST_F(TemplateFileTest, ColumnLineIsTheTemplatesLine) {
               writeFormatted(file, kAreaLineTemplate, {"LONGNAME.ZIPX", 123.0f, "01-01-90", joined});
             }),
             written([&](OutputTextFile& file) {
-              ColumnLine line(file, kAreaLineTemplate, 0);
-              line.number(1, 123);
-              line.text(3, joined);
-              line.text(2, "01-01-90");
-              line.text(0, "LONGNAME.ZIPX");
+              ColumnLine<kAreaLineTemplate> line(file, 0);
+              line.number<1>(123);
+              line.text<3>(joined);
+              line.text<2>("01-01-90");
+              line.text<0>("LONGNAME.ZIPX");
               line.end();
             }));
   EXPECT_EQ(written([&](OutputTextFile& file) {
               writeFormatted(file, kAreaLineTemplate, {"LONGNAME.ZIPX", 1234567.0f, "01-01-90", joined});
             }),
             written([&](OutputTextFile& file) {
-              ColumnLine line(file, kAreaLineTemplate, 0);
-              line.text(0, "LONGNAME.ZIPX");
-              line.number(1, 1234567);
-              line.text(2, "01-01-90");
-              line.text(3, joined);
+              ColumnLine<kAreaLineTemplate> line(file, 0);
+              line.text<0>("LONGNAME.ZIPX");
+              line.number<1>(1234567);
+              line.text<2>("01-01-90");
+              line.text<3>(joined);
               line.end();
             }));
   // A last text longer than the room the line was started with is refused.
   written([&](OutputTextFile& file) {
-    ColumnLine line(file, kEntryTemplate1, 10);
-    EXPECT_THROW(line.text(3, full), std::length_error);
+    ColumnLine<kEntryTemplate1> line(file, 10);
+    EXPECT_THROW(line.text<3>(full), std::length_error);
   });
 }
 
