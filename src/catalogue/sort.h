@@ -166,38 +166,41 @@ inline int chainOf(int place, int gap) {
 }
 
 // Scratch for following the runs of one table, each column a count for
-// each chain of the first gap.
+// each chain of the first gap. Only the first is counted from zero; each
+// run sets what it reads of the others before reading it.
 struct RunCounts {
-  explicit RunCounts(int count)
-      : atStart(static_cast<size_t>(count / 2) + 1),
-        below(atStart.size()),
-        next(atStart.size()),
-        starts(atStart.size() + 1),
-        taken(atStart.size()),
-        members(static_cast<size_t>(count)) {}
-  std::vector<int> atStart;  // names below the run in each chain of the first pass
-  std::vector<int> below;    // the same for the pass being followed
-  std::vector<int> next;     // and for the pass after it
-  std::vector<int> starts;   // the rise in the next counts from each chain to the one after it
-  std::vector<int> taken;    // the run's keys put in each chain so far
-  std::vector<uint32_t> members;  // a run's keys: place << 16 | row
+  RunCounts(int count, int longestRun)
+      : chains(static_cast<size_t>(count / 2) + 1),
+        atStart(chains),
+        below(std::make_unique_for_overwrite<int[]>(chains)),
+        next(std::make_unique_for_overwrite<int[]>(chains)),
+        starts(std::make_unique_for_overwrite<int[]>(chains + 1)),
+        taken(std::make_unique_for_overwrite<int[]>(chains)),
+        members(std::make_unique_for_overwrite<uint32_t[]>(static_cast<size_t>(longestRun))) {}
+  size_t chains;
+  std::vector<int> atStart;          // names below the run in each chain of the first pass
+  std::unique_ptr<int[]> below;      // the same for the pass being followed
+  std::unique_ptr<int[]> next;       // and for the pass after it
+  std::unique_ptr<int[]> starts;     // the rise in the next counts from each chain to the one after it
+  std::unique_ptr<int[]> taken;      // the run's keys put in each chain so far
+  std::unique_ptr<uint32_t[]> members;  // a run's keys: place << 16 | row
 };
 
 // Puts the run of one name at sorted places first to last (from 1) in the
 // order the passes leave it in; counts.atStart holds the names below it.
 inline void followRun(NameKey* keys, int count, int first, int last, RunCounts& counts) {
   const int size = last - first + 1;
-  uint32_t* members = counts.members.data();
+  uint32_t* members = counts.members.get();
   for (int k = 0; k < size; ++k) {
     // Before the passes every key is at the place of its row.
     auto row = static_cast<uint32_t>(keyRow(keys[first + k]));
     members[k] = (row - 1) << 16 | row;
   }
   int gap = count / 2;
-  std::copy_n(counts.atStart.begin(), gap, counts.below.begin());
+  std::copy_n(counts.atStart.begin(), gap, counts.below.get());
   for (;;) {
-    int* below = counts.below.data();
-    int* taken = counts.taken.data();
+    int* below = counts.below.get();
+    int* taken = counts.taken.get();
     std::sort(members, members + size, std::greater<uint32_t>());
     for (int k = 0; k < size; ++k) taken[(members[k] >> 16) % gap] = 0;
     for (int k = 0; k < size; ++k) {
@@ -209,7 +212,7 @@ inline void followRun(NameKey* keys, int count, int first, int last, RunCounts& 
     if (half == 0) break;
     // The names below the run in chain c of this pass hold the places
     // c + gap * i for i below their count; their chains of the next gap:
-    int* next = counts.next.data();
+    int* next = counts.next.get();
     if (gap == 2 * half) {
       // all in chain c of the next gap, or c - half from half on;
       for (int chain = 0; chain < half; ++chain) next[chain] = below[chain] + below[chain + half];
@@ -218,7 +221,7 @@ inline void followRun(NameKey* keys, int count, int first, int last, RunCounts& 
       // place c on, since each step of 2 * half + 1 places moves one chain
       // on. Every round of half chains puts one in each; what is left puts
       // one in each chain from there, wrapping past the last.
-      int* starts = counts.starts.data();
+      int* starts = counts.starts.get();
       std::fill_n(starts, half + 1, 0);
       int everywhere = 0;
       for (int chain = 0; chain < gap; ++chain) {
@@ -251,7 +254,7 @@ inline void followRun(NameKey* keys, int count, int first, int last, RunCounts& 
 // passes leave it in: the runs of the names of repeats 0 to repeated - 1,
 // a name once for each key after its first.
 inline void orderRuns(NameKey* keys, int count, NameKey* repeats, int repeated) {
-  RunCounts counts(count);
+  RunCounts counts(count, repeated + 1);
   const int gap = count / 2;
   std::sort(repeats, repeats + repeated);
   int counted = 1;  // keys below this place are counted in counts.atStart
