@@ -77,6 +77,19 @@ int repeatedRows(const NameKey* keys, int count, int most, NameKey* repeats) {
   return repeated;
 }
 
+// The same count of sorted keys 1 to count, where the keys of a name stand
+// side by side; its repeats come out in name order.
+inline int adjacentRepeats(const NameKey* keys, int count, int most, NameKey* repeats) {
+  int repeated = 0;
+  for (int k = 2; k <= count; ++k) {
+    const NameKey name = keyOfName(keys[k]);
+    if (name != keyOfName(keys[k - 1])) continue;
+    if (repeated == most) return most + 1;
+    repeats[repeated++] = name;
+  }
+  return repeated;
+}
+
 // One pass of Shell's procedure over keys 1 to count: each key is carried
 // up its chain of places a gap apart past every key whose name is not below
 // its own; the keys it passes move down one gap each, and it is put where
@@ -269,6 +282,12 @@ inline void orderRuns(NameKey* keys, int count, NameKey* repeats, int repeated) 
   }
 }
 
+// A table longer than this is sorted the quick way before its repeats are
+// counted, side by side; a shorter one, as each area of the check is, is
+// searched for them first: in the check's tables most names repeat, and
+// the search ends as soon as more repeat than can be followed.
+inline constexpr int kRowsSortedFirst = 1024;
+
 // Runs are followed in a table where at most one row in this many repeats
 // the name of an earlier row; beyond that the passes are made. Following a
 // run costs a few steps for each chain of each gap, about as many as the
@@ -284,7 +303,7 @@ inline constexpr int kRowsForEachRepeatFollowed = 128;
 // Where few rows repeat a name for the table's length, the keys are sorted
 // the quick way too and each run of equal names is then put in the order
 // the passes would leave it in; only a table with more repeats has the
-// passes made.
+// passes made, from the rows' own order.
 template <typename Number, int Capacity>
 void sortByName(NameTable<Number, Capacity>& table, int count, Console& console) {
   static_assert(Capacity < 65536, "a row and a place fit 16 bits each");
@@ -292,14 +311,29 @@ void sortByName(NameTable<Number, Capacity>& table, int count, Console& console)
   // Key k is put in place k; the rows themselves follow once the keys are
   // in order.
   std::vector<NameKey> keys(static_cast<size_t>(count) + 1);
-  for (int row = 1; row <= count; ++row) keys[static_cast<size_t>(row)] = nameKey(table.name(row), row);
-  const int mostFollowed = count / kRowsForEachRepeatFollowed;
-  std::vector<NameKey> repeats(static_cast<size_t>(mostFollowed));
-  const int repeated = repeatedRows<Capacity>(keys.data(), count, mostFollowed, repeats.data());
-  const bool passes = repeated > mostFollowed;
-  if (!passes) {
+  auto keyRows = [&table, &keys, count] {
+    for (int row = 1; row <= count; ++row) keys[static_cast<size_t>(row)] = nameKey(table.name(row), row);
+  };
+  auto sortQuickly = [&keys, count] {
     const auto n = static_cast<size_t>(count);
     sortKeys(keys.data() + 1, n, std::make_unique_for_overwrite<NameKey[]>(n).get());
+  };
+  keyRows();
+  const int mostFollowed = count / kRowsForEachRepeatFollowed;
+  std::vector<NameKey> repeats(static_cast<size_t>(mostFollowed));
+  const bool sortedFirst = count > kRowsSortedFirst;
+  int repeated;
+  if (sortedFirst) {
+    sortQuickly();
+    repeated = adjacentRepeats(keys.data(), count, mostFollowed, repeats.data());
+  } else {
+    repeated = repeatedRows<Capacity>(keys.data(), count, mostFollowed, repeats.data());
+  }
+  const bool passes = repeated > mostFollowed;
+  if (passes && sortedFirst) {
+    keyRows();
+  } else if (!passes) {
+    if (!sortedFirst) sortQuickly();
     if (repeated > 0) orderRuns(keys.data(), count, repeats.data(), repeated);
   }
   int gap = count;
