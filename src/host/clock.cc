@@ -8,6 +8,16 @@
 namespace velmorix {
 
 Date dateOfEpoch(long long seconds) {
+  // Within years 1 to 9999 the date is the day's number in the calendar:
+  // the C library's conversion would read the time zone's file first, for
+  // a date that has none.
+  constexpr long long kSecondsPerDay = 86400;
+  constexpr long long kYear1 = -62135596800;   // 0001-01-01T00:00:00Z
+  constexpr long long kYear10000 = 253402300800;  // 10000-01-01T00:00:00Z
+  if (seconds >= kYear1 && seconds < kYear10000) {
+    long long days = seconds / kSecondsPerDay - (seconds % kSecondsPerDay < 0 ? 1 : 0);
+    return dateOfDayNumber(static_cast<long>(days));
+  }
   time_t t = static_cast<time_t>(seconds);
   struct tm parts {};
   gmtime_r(&t, &parts);
