@@ -139,12 +139,24 @@ inline void sortKeys(NameKey* keys, size_t n, NameKey* scratch) {
     const int shift = 8 * b;
     auto byteOf = [shift](NameKey key) { return (static_cast<uint64_t>(key >> 64) >> shift) & 0xFF; };
     if (places[byteOf(keys[0])] == n) continue;
+    // The first half of the keys fills each byte's places from the first
+    // on, the second half, taken from the last key back, from the last
+    // place back: the order stays, and each half moves its key without
+    // waiting on the place the other half just took.
+    std::array<uint32_t, 256> ends;
     uint32_t place = 0;
-    for (uint32_t& count : places) place += std::exchange(count, place);
-    for (size_t i = 0; i < n; ++i) {
-      const NameKey key = from[i];
-      to[places[byteOf(key)]++] = key;
+    for (size_t v = 0; v < places.size(); ++v) {
+      place += std::exchange(places[v], place);
+      ends[v] = place;
     }
+    size_t last = n;
+    for (size_t i = 0; i < n / 2; ++i) {
+      const NameKey front = from[i];
+      const NameKey back = from[--last];
+      to[places[byteOf(front)]++] = front;
+      to[--ends[byteOf(back)]] = back;
+    }
+    if (n % 2 != 0) to[places[byteOf(from[n / 2])]] = from[n / 2];
     std::swap(from, to);
   }
   if (from != keys) std::copy_n(from, n, keys);

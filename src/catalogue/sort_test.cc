@@ -32,7 +32,8 @@ std::vector<int> exchangedOrder(std::vector<std::string> names) {
 
 // The key sort leaves keys as a comparing sort does: names in no order,
 // bytes every name shares, names alike in their first eight bytes and apart
-// only after them, a byte past 127, tables of 0 to 3 keys.
+// only after them, a byte past 127, tables of 0 to 3 keys and of an odd
+// count.
 TEST(SortKeys, LeavesKeysAsAComparingSortDoes) {
   std::mt19937 random(1987);
   auto keysOf = [](const std::vector<std::string>& names) {
@@ -53,6 +54,7 @@ TEST(SortKeys, LeavesKeysAsAComparingSortDoes) {
     for (int length = 1 + static_cast<int>(random() % 12); length > 0; --length) name += static_cast<char>(random() % 256);
     mixed.push_back(name);
   }
+  mixed.push_back("ODD.ONE");
   tables.push_back(shared);
   tables.push_back(alike);
   tables.push_back(mixed);
