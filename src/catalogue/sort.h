@@ -47,6 +47,16 @@ inline NameKey nameKey(const char* name, int row) {
 inline int keyRow(NameKey key) { return static_cast<int>(key & kKeyRowMask); }
 // The lowest key of the name: a key is not below it when its name is not.
 inline NameKey keyOfName(NameKey key) { return key & ~kKeyRowMask; }
+// Puts the 13 name bytes a key holds at `name`: bytes 0 to 7 from its high
+// half, bytes 5 to 12 from the high half's last three and the low half.
+inline void putKeyName(NameKey key, char* name) {
+  const auto first = static_cast<uint64_t>(key >> 64);
+  const uint64_t last = first << 40 | static_cast<uint64_t>(key) >> kKeyRowBits;
+  const uint64_t firstBytes = bigEndian(first);
+  const uint64_t lastBytes = bigEndian(last);
+  std::memcpy(name, &firstBytes, 8);
+  std::memcpy(name + kNameLength - 8, &lastBytes, 8);
+}
 
 // The number of keys 1 to count whose name an earlier key holds, counted no
 // further than most + 1; the first most of them have their names written to
@@ -356,23 +366,21 @@ void sortByName(NameTable<Number, Capacity>& table, int count, Console& console)
     if (gap == 0) break;
     if (passes) shellPass(keys.data(), count, gap);
   }
-  // Place k takes the row of key k: each cycle of the moves is followed
-  // once, with the row of its first place held aside; a place done is
-  // marked by a key of row 0.
+  // Place k takes the row of key k. Its name is the key's own bytes; its
+  // letter and number are taken from a copy of those columns. Every place
+  // is written in turn and nothing waits on the place before.
+  const auto n = static_cast<size_t>(count);
+  const auto letters = std::make_unique_for_overwrite<unsigned char[]>(n);
+  const auto numbers = std::make_unique_for_overwrite<Number[]>(n);
+  for (int row = 1; row <= count; ++row) {
+    letters[static_cast<size_t>(row - 1)] = table.letter(row);
+    numbers[static_cast<size_t>(row - 1)] = table.number(row);
+  }
   for (int k = 1; k <= count; ++k) {
-    if (keyRow(keys[k]) == k || keyRow(keys[k]) == 0) continue;
-    const auto held = table.row(k);
-    int place = k;
-    for (;;) {
-      int from = keyRow(keys[place]);
-      keys[place] = keyOfName(keys[place]);
-      if (from == k) {
-        table.put(place, held);
-        break;
-      }
-      table.copyRow(place, from);
-      place = from;
-    }
+    const auto from = static_cast<size_t>(keyRow(keys[static_cast<size_t>(k)]) - 1);
+    putKeyName(keys[static_cast<size_t>(k)], table.name(k));
+    table.letter(k) = letters[from];
+    table.number(k) = numbers[from];
   }
 }
 

@@ -189,7 +189,10 @@ TEST_F(SortByName, EndsInTheOrderOfExchangesWhetherOrNotNamesRepeat) {
     sort();
     std::vector<int> expected = exchangedOrder(c.names);
     EXPECT_EQ(expected, order()) << c.label;
-    for (int row = 2; row <= catalogue.catalogueCount; ++row) {
+    for (int row = 1; row <= catalogue.catalogueCount; ++row) {
+      ASSERT_EQ(c.names[static_cast<size_t>(catalogue.recordNumber(row) - 1)], std::string(catalogue.name(row), 13))
+          << c.label << " row " << row;
+      if (row == 1) continue;
       int step = compareNames(catalogue.name(row - 1), catalogue.name(row));
       ASSERT_TRUE(c.repeats ? step <= 0 : step < 0) << c.label << " row " << row;
     }
