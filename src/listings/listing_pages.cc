@@ -163,8 +163,11 @@ const FileInfoRecord* listedRecord(Listing& listing, int entry) {
 }
 
 // One catalogue entry: the header before it when a page begins, the form
-// feed after it when the page is full.
-void writeListingEntry(Listing& listing, int entry, const FileInfoRecord& record, const AreaEntry* area) {
+// feed after it when the page is full. Formed inside the loop over the
+// entries, so that the next entry's name and record are read from memory
+// while this one's lines are still being formed.
+[[gnu::always_inline]] inline void writeListingEntry(Listing& listing, int entry, const FileInfoRecord& record,
+                                                     const AreaEntry* area) {
   if (listing.pageLineCount == 0 && !listing.options.noHeaders) listing.pageLineCount = writeHeader(listing, area);
 
   std::string_view name(listing.catalogue.name(entry), kNameLength);
