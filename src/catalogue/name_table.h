@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <utility>
 
 namespace velmorix {
 
@@ -41,31 +40,6 @@ class NameTable {
     std::memset(cell + take, ' ', kNameLength - take);
     letters_[row - 1] = letter;
     numbers_[row - 1] = number;
-  }
-
-  // A row's cells in every column, held apart from the table.
-  struct Row {
-    char name[kNameLength];
-    unsigned char letter;
-    Number number;
-  };
-  Row row(int row) const {
-    Row held;
-    std::memcpy(held.name, name(row), kNameLength);
-    held.letter = letters_[row - 1];
-    held.number = numbers_[row - 1];
-    return held;
-  }
-  void put(int row, const Row& held) {
-    std::memcpy(name(row), held.name, kNameLength);
-    letters_[row - 1] = held.letter;
-    numbers_[row - 1] = held.number;
-  }
-  // Copies row `from` over row `to` in every column.
-  void copyRow(int to, int from) {
-    std::memcpy(name(to), name(from), kNameLength);
-    letters_[to - 1] = letters_[from - 1];
-    numbers_[to - 1] = numbers_[from - 1];
   }
 
  private:

@@ -9,7 +9,6 @@
 #include <cerrno>
 
 #include "host/code_page.h"
-#include "host/text_out.h"
 
 namespace velmorix {
 
@@ -57,10 +56,6 @@ long long nowMs() {
 constexpr long long kFrameIntervalMs = 50;
 
 }  // namespace
-
-void ScreenWriter::write(const std::string& bytes) {
-  if (!gone_) gone_ = !writeWhole(fd_, bytes, stop_);
-}
 
 void PlainDisplay::appendRows(std::string& text, const ScreenImage& screen, bool utf8) {
   for (int r = 1; r <= ScreenImage::kRows; ++r) {

@@ -7,23 +7,9 @@
 
 #include "host/display.h"
 #include "host/signals.h"
+#include "host/text_out.h"
 
 namespace velmorix {
-
-// The bytes of the screen written to a file descriptor. What cannot be shown
-// is dropped: once the reader has gone (a closed pipe, a hung-up terminal)
-// nothing more is tried, and once a stop was asked for no write waits more
-// than a moment for a reader that does not read.
-class ScreenWriter {
- public:
-  ScreenWriter(int fd, const StopRequest& stop) : fd_(fd), stop_(stop) {}
-  void write(const std::string& bytes);
-
- private:
-  int fd_;
-  const StopRequest& stop_;
-  bool gone_ = false;
-};
 
 // Writes each screen as plain lines to a file descriptor: the used rows,
 // trailing blanks trimmed, each time the screen is cleared and at the end.
@@ -41,7 +27,11 @@ class PlainDisplay : public Display {
 
  private:
   void writeRows(const ScreenImage& screen);
-  ScreenWriter writer_;
+  // What cannot be shown is dropped: once the reader has gone (a closed
+  // pipe, a hung-up terminal) nothing more is tried, and once a stop was
+  // asked for no write waits more than a moment for a reader that does not
+  // read.
+  DescriptorOut writer_;
   bool utf8_;
   // The lines of the screen being written; its room is kept for the next.
   std::string text_;
@@ -74,7 +64,7 @@ class TerminalDisplay : public Display {
   void draw(const ScreenImage& screen);
 
   int inFd_;
-  ScreenWriter writer_;
+  DescriptorOut writer_;  // as the plain display's
   const StopRequest& stop_;
   bool keyboard_;
   bool utf8_;

@@ -102,13 +102,9 @@ void putNumber(LinePen& line, size_t width, double value) {
     uint32_t whole = static_cast<uint32_t>(magnitude);
     if (whole == magnitude) {
       char digits[10];
-      size_t count = 0;
-      do {
-        digits[sizeof digits - ++count] = static_cast<char>('0' + whole % 10);
-        whole /= 10;
-      } while (whole != 0);
-      std::string_view shown(digits + sizeof digits - count, count);
-      size_t length = count + (negative ? 1 : 0);
+      const char* first = putDigitsBefore(digits + sizeof digits, whole);
+      std::string_view shown(first, static_cast<size_t>(digits + sizeof digits - first));
+      size_t length = shown.size() + (negative ? 1 : 0);
       if (length <= width) {
         line.blanks(width - length);
         if (negative) line.put('-');
