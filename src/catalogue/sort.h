@@ -124,16 +124,20 @@ inline void shellPass(NameKey* keys, int count, int gap) {
   }
 }
 
-// Sorts n keys into ascending order. The keys of a table are distinct, so
-// this is the order any sort leaves them in; it is reached without
-// comparing keys, since a comparing sort of names in no order guesses
-// wrong at about every other comparison and waits each time. First the
-// eight bytes of the keys' high halves, the first eight of the names, each
-// by a stable counting pass from the last byte to the first, moving the
-// keys between `keys` and n keys of scratch; a byte every key has alike
-// needs no pass. Then each run of keys whose names begin with the same
-// eight bytes is sorted by the low halves.
-inline void sortKeys(NameKey* keys, size_t n, NameKey* scratch) {
+// Sorts n keys (fewer than 65536) into ascending order, with 2n numbers of
+// scratch. The keys of a table
+// are distinct, so this is the order any sort leaves them in; it is reached
+// without comparing keys, since a comparing sort of names in no order
+// guesses wrong at about every other comparison and waits each time. First
+// the keys' numbers, 0 to n - 1, are put in the order of the eight bytes of
+// their high halves, the first eight of the names, each byte by a stable
+// counting pass from the last byte to the first, moving the numbers between
+// the two halves of the scratch; a byte every key has alike needs no pass.
+// Numbers of two bytes, not the keys of sixteen, are moved, so the scratch
+// is an eighth of the keys' size. The keys then move once, each to its place, along the cycles of
+// that order; then each run of keys whose names begin with the same eight
+// bytes is sorted by the low halves.
+inline void sortKeys(NameKey* keys, size_t n, uint16_t* scratch) {
   if (n < 2) return;
   constexpr int kHighBytes = 8;
   std::array<std::array<uint32_t, 256>, kHighBytes> counts{};
@@ -141,18 +145,20 @@ inline void sortKeys(NameKey* keys, size_t n, NameKey* scratch) {
     const auto high = static_cast<uint64_t>(keys[i] >> 64);
     for (int b = 0; b < kHighBytes; ++b) ++counts[b][(high >> (8 * b)) & 0xFF];
   }
-  NameKey* from = keys;
-  NameKey* to = scratch;
+  // The keys' numbers, in the order of the bytes sorted on so far.
+  uint16_t* from = scratch;
+  uint16_t* to = scratch + n;
+  for (size_t i = 0; i < n; ++i) from[i] = static_cast<uint16_t>(i);
   for (int b = 0; b < kHighBytes; ++b) {
     // Each byte's count becomes the place its first key goes to.
     std::array<uint32_t, 256>& places = counts[b];
     const int shift = 8 * b;
-    auto byteOf = [shift](NameKey key) { return (static_cast<uint64_t>(key >> 64) >> shift) & 0xFF; };
-    if (places[byteOf(keys[0])] == n) continue;
-    // The first half of the keys fills each byte's places from the first
-    // on, the second half, taken from the last key back, from the last
-    // place back: the order stays, and each half moves its key without
-    // waiting on the place the other half just took.
+    auto byteOf = [keys, shift](uint16_t key) { return (static_cast<uint64_t>(keys[key] >> 64) >> shift) & 0xFF; };
+    if (places[byteOf(0)] == n) continue;
+    // The first half of the numbers fills each byte's places from the
+    // first on, the second half, taken from the last number back, from the
+    // last place back: the order stays, and each half moves its number
+    // without waiting on the place the other half just took.
     std::array<uint32_t, 256> ends;
     uint32_t place = 0;
     for (size_t v = 0; v < places.size(); ++v) {
@@ -161,15 +167,31 @@ inline void sortKeys(NameKey* keys, size_t n, NameKey* scratch) {
     }
     size_t last = n;
     for (size_t i = 0; i < n / 2; ++i) {
-      const NameKey front = from[i];
-      const NameKey back = from[--last];
+      const uint16_t front = from[i];
+      const uint16_t back = from[--last];
       to[places[byteOf(front)]++] = front;
       to[--ends[byteOf(back)]] = back;
     }
     if (n % 2 != 0) to[places[byteOf(from[n / 2])]] = from[n / 2];
     std::swap(from, to);
   }
-  if (from != keys) std::copy_n(from, n, keys);
+  // Place k takes key from[k]: each cycle of moves is followed once, and a
+  // place that has its key is marked with its own number.
+  for (size_t start = 0; start < n; ++start) {
+    if (from[start] == start) continue;
+    const NameKey first = keys[start];
+    size_t place = start;
+    for (;;) {
+      const size_t source = from[place];
+      from[place] = static_cast<uint16_t>(place);
+      if (source == start) {
+        keys[place] = first;
+        break;
+      }
+      keys[place] = keys[source];
+      place = source;
+    }
+  }
   for (size_t first = 0; first < n;) {
     const auto high = static_cast<uint64_t>(keys[first] >> 64);
     size_t end = first + 1;
@@ -202,23 +224,26 @@ inline int chainOf(int place, int gap) {
 
 // Scratch for following the runs of one table, each column a count for
 // each chain of the first gap. Only the first is counted from zero; each
-// run sets what it reads of the others before reading it.
+// run sets what it reads of the others before reading it. A count is of
+// names of the table, and a rise at most the chains of a gap, so two bytes
+// hold either (a table has fewer than 65536 rows), and the columns take
+// half the pages they would as ints.
 struct RunCounts {
   RunCounts(int count, int longestRun)
       : chains(static_cast<size_t>(count / 2) + 1),
         atStart(chains),
-        below(std::make_unique_for_overwrite<int[]>(chains)),
-        next(std::make_unique_for_overwrite<int[]>(chains)),
-        starts(std::make_unique_for_overwrite<int[]>(chains + 1)),
-        taken(std::make_unique_for_overwrite<int[]>(chains)),
+        below(std::make_unique_for_overwrite<uint16_t[]>(chains)),
+        next(std::make_unique_for_overwrite<uint16_t[]>(chains)),
+        starts(std::make_unique_for_overwrite<int16_t[]>(chains + 1)),
+        taken(std::make_unique_for_overwrite<uint16_t[]>(chains)),
         members(std::make_unique_for_overwrite<uint32_t[]>(static_cast<size_t>(longestRun))) {}
   size_t chains;
-  std::vector<int> atStart;          // names below the run in each chain of the first pass
-  std::unique_ptr<int[]> below;      // the same for the pass being followed
-  std::unique_ptr<int[]> next;       // and for the pass after it
-  std::unique_ptr<int[]> starts;     // the rise in the next counts from each chain to the one after it
-  std::unique_ptr<int[]> taken;      // the run's keys put in each chain so far
-  std::unique_ptr<uint32_t[]> members;  // a run's keys: place << 16 | row
+  std::vector<uint16_t> atStart;          // names below the run in each chain of the first pass
+  std::unique_ptr<uint16_t[]> below;      // the same for the pass being followed
+  std::unique_ptr<uint16_t[]> next;       // and for the pass after it
+  std::unique_ptr<int16_t[]> starts;      // the rise in the next counts from each chain to the one after it
+  std::unique_ptr<uint16_t[]> taken;      // the run's keys put in each chain so far
+  std::unique_ptr<uint32_t[]> members;    // a run's keys: place << 16 | row
 };
 
 // Puts the run of one name at sorted places first to last (from 1) in the
@@ -234,8 +259,8 @@ inline void followRun(NameKey* keys, int count, int first, int last, RunCounts& 
   int gap = count / 2;
   std::copy_n(counts.atStart.begin(), gap, counts.below.get());
   for (;;) {
-    int* below = counts.below.get();
-    int* taken = counts.taken.get();
+    uint16_t* below = counts.below.get();
+    uint16_t* taken = counts.taken.get();
     std::sort(members, members + size, std::greater<uint32_t>());
     for (int k = 0; k < size; ++k) taken[(members[k] >> 16) % gap] = 0;
     for (int k = 0; k < size; ++k) {
@@ -247,17 +272,17 @@ inline void followRun(NameKey* keys, int count, int first, int last, RunCounts& 
     if (half == 0) break;
     // The names below the run in chain c of this pass hold the places
     // c + gap * i for i below their count; their chains of the next gap:
-    int* next = counts.next.get();
+    uint16_t* next = counts.next.get();
     if (gap == 2 * half) {
       // all in chain c of the next gap, or c - half from half on;
-      for (int chain = 0; chain < half; ++chain) next[chain] = below[chain] + below[chain + half];
+      for (int chain = 0; chain < half; ++chain) next[chain] = static_cast<uint16_t>(below[chain] + below[chain + half]);
     } else {
       // one in each chain of the next gap in turn, from the chain of
       // place c on, since each step of 2 * half + 1 places moves one chain
       // on. Every round of half chains puts one in each; what is left puts
       // one in each chain from there, wrapping past the last.
-      int* starts = counts.starts.get();
-      std::fill_n(starts, half + 1, 0);
+      int16_t* starts = counts.starts.get();
+      std::fill_n(starts, half + 1, int16_t{0});
       int everywhere = 0;
       for (int chain = 0; chain < gap; ++chain) {
         int from = chainOf(chain, half);
@@ -275,7 +300,7 @@ inline void followRun(NameKey* keys, int count, int first, int last, RunCounts& 
       int running = everywhere;
       for (int chain = 0; chain < half; ++chain) {
         running += starts[chain];
-        next[chain] = running;
+        next[chain] = static_cast<uint16_t>(running);
       }
     }
     std::swap(counts.below, counts.next);
@@ -328,7 +353,7 @@ inline constexpr int kRowsForEachRepeatFollowed = 128;
 // passes made, from the rows' own order.
 template <typename Number, int Capacity>
 void sortByName(NameTable<Number, Capacity>& table, int count, Console& console) {
-  static_assert(Capacity < 65536, "a row and a place fit 16 bits each");
+  static_assert(Capacity < 65536, "a row, a place and a count fit 16 bits each");
   writeText(console, "                           Sorting on Name", true);
   // Key k is put in place k; the rows themselves follow once the keys are
   // in order.
@@ -338,7 +363,7 @@ void sortByName(NameTable<Number, Capacity>& table, int count, Console& console)
   };
   auto sortQuickly = [&keys, count] {
     const auto n = static_cast<size_t>(count);
-    sortKeys(keys.data() + 1, n, std::make_unique_for_overwrite<NameKey[]>(n).get());
+    sortKeys(keys.data() + 1, n, std::make_unique_for_overwrite<uint16_t[]>(2 * n).get());
   };
   keyRows();
   const int mostFollowed = count / kRowsForEachRepeatFollowed;

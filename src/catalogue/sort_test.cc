@@ -62,7 +62,7 @@ TEST(SortKeys, LeavesKeysAsAComparingSortDoes) {
     std::vector<NameKey> keys = keysOf(names);
     std::vector<NameKey> expected = keys;
     std::sort(expected.begin(), expected.end());
-    std::vector<NameKey> scratch(keys.size());
+    std::vector<uint16_t> scratch(2 * keys.size());
     sortKeys(keys.data(), keys.size(), scratch.data());
     EXPECT_TRUE(keys == expected) << names.size() << " keys";
   }
