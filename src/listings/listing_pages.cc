@@ -51,12 +51,21 @@ struct Listing {
 // more: half of what is left of the header's width, rounded down. A line too long
 // to centre has no such number of blanks; the failure says what was too
 // long, and how long it may be.
-std::string centringBlanks(long long textLength, long long around, const std::string& what) {
+size_t centringBlanks(long long textLength, long long around, const std::string& what) {
   long long room = kHeaderWidth - textLength - around;
   if (room < 0)
     fail(kIllegalFunctionCall, what + " is " + std::to_string(textLength) + " characters, over " +
                                    std::to_string(kHeaderWidth - around));
-  return std::string(static_cast<size_t>(room / 2), ' ');
+  return static_cast<size_t>(room / 2);
+}
+
+// A line of `blanks` blanks and then the text.
+std::string indented(size_t blanks, std::string_view text) {
+  std::string line;
+  line.reserve(blanks + text.size());
+  line.append(blanks, ' ');
+  line += text;
+  return line;
 }
 
 const std::string kTitleName = "the title (SORT.DTA line 1)";
@@ -74,12 +83,11 @@ const std::string& pageDate(Listing& listing) {
 // The title line: the indent, then the words. Every form first makes room
 // for the title as if the same characters followed it, which fails for a
 // title too long for the header.
-std::string titleLine(const Listing& listing, const std::string& words) {
-  std::string indent =
-      centringBlanks(static_cast<long long>(listing.title.length), kTitleFollowerWidth, kTitleName);
-  if (!listing.heading.sinceDay) return indent + words;
+std::string titleLine(const Listing& listing, std::string_view words) {
+  size_t indent = centringBlanks(static_cast<long long>(listing.title.length), kTitleFollowerWidth, kTitleName);
+  if (!listing.heading.sinceDay) return indented(indent, words);
   size_t width = kRuleLine.size();
-  return std::string(words.size() < width ? (width - words.size()) / 2 : 0, ' ') + words;
+  return indented(words.size() < width ? (width - words.size()) / 2 : 0, words);
 }
 
 // Writes the page header's lines as they are formed, each in turn, and
@@ -88,7 +96,9 @@ std::string titleLine(const Listing& listing, const std::string& words) {
 // as the title line is formed.
 void formHeader(Listing& listing, const AreaEntry* area, const std::string* date) {
   const PageHeading& heading = listing.heading;
+  // Room for the usual header at once; a long title or description grows it.
   std::string lines;
+  lines.reserve(7 * (kHeaderWidth + kLineEnd.size()));
   auto line = [&lines, &listing](std::string_view text) {
     writeText(listing.file, text, true);
     lines += text;
@@ -96,22 +106,26 @@ void formHeader(Listing& listing, const AreaEntry* area, const std::string* date
   };
   int count = 5;
   line(kRuleLine);
+  std::string words;
+  words.reserve(kHeaderWidth);
   if (area == nullptr) {
-    std::string words = std::string(heading.allFilesBefore) + listing.title.text;
+    words += heading.allFilesBefore;
+    words += listing.title.text;
     words += heading.allFilesAfter;
-    date = date != nullptr ? date : &pageDate(listing);
-    line(titleLine(listing, words + *date));
   } else {
     if (listing.options.areaDescriptions) {
       std::string what = "the description of " + areaRowName(area->letter, listing.areaRow);
-      line(centringBlanks(static_cast<long long>(area->descriptionLength), 0, what) + area->description);
+      line(indented(centringBlanks(static_cast<long long>(area->descriptionLength), 0, what), area->description));
       count = 6;
     }
-    std::string words = listing.title.text + " AREA " + area->letter;
+    words += listing.title.text;
+    words += " AREA ";
+    words += area->letter;
     words += heading.areaAfter;
-    date = date != nullptr ? date : &pageDate(listing);
-    line(titleLine(listing, words + *date));
   }
+  date = date != nullptr ? date : &pageDate(listing);
+  words += *date;
+  line(titleLine(listing, words));
   line(kHeadingLine1);
   line(listing.headingLine2);
   line(kRuleLine);
