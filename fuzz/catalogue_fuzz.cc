@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The entry still matches the record it came from, as the outputs see it.
     const FileInfoRecord& record = phase.records.record(n);
-    FileName name = cleanFileName(record.fileName());
+    FileName name = cleanFileName(record);
     FUZZ_CHECK(std::memcmp(name.data(), catalogue.name(i), kNameLength) == 0);
     FUZZ_CHECK(std::memchr(name.data(), 0, name.size()) == nullptr);
     FUZZ_CHECK(catalogue.areaLetter(i) == record.areaLetter());

@@ -53,6 +53,34 @@ inline size_t findByte(const char* bytes, size_t n, char wanted) {
   }
 }
 
+// A mask of the sixteen bytes from `bytes` on, bit i set where byte i is
+// `wanted`: a short field's searches all at once, where its record has
+// sixteen bytes to read from its start.
+inline unsigned matchingBytes16(const char* bytes, char wanted) {
+#if defined(__SSE2__)
+  const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(wanted))));
+#else
+  unsigned mask = 0;
+  for (unsigned i = 0; i < 16; ++i) mask |= static_cast<unsigned>(bytes[i] == wanted) << i;
+  return mask;
+#endif
+}
+
+// The sixteen bytes from `bytes` on into `to`, each from place `length` on
+// made a blank.
+inline void keepBytes16(char* to, const char* bytes, size_t length) {
+#if defined(__SSE2__)
+  const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+  const __m128i places = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  const __m128i kept = _mm_cmplt_epi8(places, _mm_set1_epi8(static_cast<char>(std::min<size_t>(length, 16))));
+  const __m128i blanks = _mm_set1_epi8(' ');
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_or_si128(_mm_and_si128(kept, chunk), _mm_andnot_si128(kept, blanks)));
+#else
+  for (size_t i = 0; i < 16; ++i) to[i] = i < length ? bytes[i] : ' ';
+#endif
+}
+
 // The bytes of a word as they lie in memory, read as a big-endian number,
 // which compares as the bytes do, unsigned; and back.
 template <typename Word>

@@ -32,29 +32,35 @@ double wholeSize(float size) {
 
 }  // namespace
 
-CleanedName cleanNameField(const char* field) {
+CleanedName cleanNameField(const FileInfoRecord& record) {
   CleanedName cleaned;
-  const char* s = field;
-  size_t length = kFileNameWidth;
+  const char* s = record.fileName();
+  size_t whole = kFileNameWidth;
   // A first byte that cannot start a name is the count of the counted form.
   unsigned char first = static_cast<unsigned char>(s[0]);
   if (first < 32 || first > 148) {
     cleaned.counted = true;
     ++s;
-    --length;
+    --whole;
   }
-  const size_t whole = length;
-
-  // Whatever stands after a NUL is stale and never part of the name.
-  length = findByte(s, whole, '\0');
-  // The name ends three characters after its first dot; a stale tail there
+  // The field's bytes are looked at sixteen at a time, as masks: the record
+  // goes on past the field, and only the field's own bits are kept.
+  static_assert(kFileNameOffset + 1 + 16 <= kRecordSize);
+  const unsigned inField = (1u << whole) - 1;
+  const unsigned nuls = matchingBytes16(s, '\0') & inField;
+  const unsigned dots = matchingBytes16(s, '.') & inField;
+  // Whatever stands after a NUL is stale and never part of the name. The
+  // name ends three characters after its first dot; a stale tail there
   // goes too. A dot past the NUL is not in the name.
-  size_t dot = findByte(s, whole, '.');
-  if (dot < length) length = std::min(length, dot + 4);
-  cleaned.name.fill(' ');
-  std::memcpy(cleaned.name.data(), s, length);
-  for (size_t i = length; i < whole; ++i)
-    if (s[i] != '\0' && s[i] != ' ') ++cleaned.droppedBytes;
+  const unsigned end = 1u << whole;
+  const auto length = std::min<size_t>(std::countr_zero(nuls | end), std::countr_zero(dots | end) + 4u);
+  char name[16];
+  keepBytes16(name, s, length);
+  std::memcpy(cleaned.name.data(), name, kNameLength);
+  // Most fields lose nothing but blanks and NULs.
+  const unsigned lost = inField & ~((1u << length) - 1) & ~(nuls | matchingBytes16(s, ' '));
+  if (lost != 0) [[unlikely]]
+    cleaned.droppedBytes = std::popcount(lost);
   return cleaned;
 }
 
@@ -93,7 +99,7 @@ void loadCatalogue(const Services& services, std::unique_ptr<HostFile>& channel,
   // A record of which even one byte exists is read; its missing bytes are NUL.
   while (recordOffset(n) < size) {
     const FileInfoRecord& record = records.record(n);
-    CleanedName cleaned = cleanNameField(record.fileName());
+    CleanedName cleaned = cleanNameField(record);
     if (n > kCatalogueCapacity) {
       showCount(n - 1);
       fail(kSubscriptOutOfRange, "FILEINFO.DAT record " + std::to_string(n) + ": over " +

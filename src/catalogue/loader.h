@@ -9,6 +9,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_records.h"
 #include "catalogue/name_table.h"
+#include "catalogue/record.h"
 #include "host/disk.h"
 #include "output/services.h"
 
@@ -65,9 +66,9 @@ struct CleanedName {
 // The catalogue name of a record's 13-byte file name field in either form:
 // a leading count dropped, cut at a NUL and three characters after the
 // first dot, blank-padded; with what the cleaning dropped.
-CleanedName cleanNameField(const char* field);
+CleanedName cleanNameField(const FileInfoRecord& record);
 
 // The name alone, as the catalogue keeps it.
-inline FileName cleanFileName(const char* field) { return cleanNameField(field).name; }
+inline FileName cleanFileName(const FileInfoRecord& record) { return cleanNameField(record).name; }
 
 }  // namespace velmorix

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 
 #include "catalogue/record.h"
@@ -47,14 +48,21 @@ TEST(CleanFileName, BothFormsCutAndPadded) {
       {"\x1F" "ABCDEFGHIJKL", padded("ABCDEFGHIJKL"), true, 0},
       {"\x20" "A.B", padded(" A.B"), false, 0},
   };
-  for (const Case& c : cases) {
-    std::string field = c.field;
-    field.resize(13, '\0');
-    CleanedName cleaned = cleanNameField(field.data());
-    EXPECT_EQ(c.name, nameOf(cleaned.name)) << testing::PrintToString(c.field);
-    EXPECT_EQ(c.counted, cleaned.counted) << testing::PrintToString(c.field);
-    EXPECT_EQ(c.dropped, cleaned.droppedBytes) << testing::PrintToString(c.field);
-    EXPECT_EQ(c.name, nameOf(cleanFileName(field.data())));
+  // The record's bytes after the field are never part of its name, whatever
+  // they are.
+  for (const char after : {'\0', ' ', '.', 'Z'}) {
+    for (const Case& c : cases) {
+      std::string field = c.field;
+      field.resize(13, '\0');
+      FileInfoRecord record;
+      record.bytes.fill(after);
+      std::memcpy(record.bytes.data() + kFileNameOffset, field.data(), field.size());
+      CleanedName cleaned = cleanNameField(record);
+      EXPECT_EQ(c.name, nameOf(cleaned.name)) << testing::PrintToString(c.field);
+      EXPECT_EQ(c.counted, cleaned.counted) << testing::PrintToString(c.field);
+      EXPECT_EQ(c.dropped, cleaned.droppedBytes) << testing::PrintToString(c.field);
+      EXPECT_EQ(c.name, nameOf(cleanFileName(record)));
+    }
   }
 }
 
@@ -204,7 +212,7 @@ TEST(LoadAnyBytes, EveryLengthAndPatternLoads) {
       ASSERT_TRUE(n >= 1 && n <= expected);
       const FileInfoRecord& record = phase.records.record(n);
       EXPECT_EQ(record.areaLetter(), phase.catalogue.areaLetter(row));
-      EXPECT_EQ(nameOf(cleanFileName(record.fileName())), std::string(phase.catalogue.name(row), 13));
+      EXPECT_EQ(nameOf(cleanFileName(record)), std::string(phase.catalogue.name(row), 13));
     }
   }
 }
