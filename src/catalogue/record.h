@@ -35,6 +35,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -140,21 +142,19 @@ inline int16_t decodeDownloadCount(const char* bytes) {
 // magnitude cut toward zero to its 16 most significant bits. Every listing
 // line and the load decode it, so it is inline.
 inline float decodeFileSize(const char* bytes) {
-  int exponent = static_cast<unsigned char>(bytes[0]);
-  int m5 = static_cast<unsigned char>(bytes[4]);
-  int m6 = static_cast<unsigned char>(bytes[5]);
+  const unsigned exponent = static_cast<unsigned char>(bytes[0]);
+  const unsigned m5 = static_cast<unsigned char>(bytes[4]);
+  const unsigned m6 = static_cast<unsigned char>(bytes[5]);
   // Bit 7 of m6 holds the sign; in its place stands the fraction's implicit
-  // leading 1, so a negative size decodes to its magnitude.
-  int top = m6 > 127 ? m6 : m6 + 128;
-  // At most 16 significant bits times a power of two from 2^-128 to 2^127:
-  // exact in double and again in single precision.
-  // The power of two is built from its bits, exactly as ldexp(1, exponent -
-  // 128) gives it and without the call, which is most of a decode's cost.
-  uint64_t powerBits = static_cast<uint64_t>(exponent - 128 + 1023) << 52;
-  double power;
-  std::memcpy(&power, &powerBits, sizeof power);
-  double size = (top / 256.0 + m5 / 65536.0) * power;
-  return static_cast<float>(size);
+  // leading 1, so a negative size decodes to its magnitude: a fraction of
+  // 16 bits from 2^15 on, times 2^(exponent - 144). Exact in single
+  // precision, whose bits are formed straight from it: from exponent 3 on
+  // a normal single, the leading 1 implicit again and the exponent biased
+  // by 127 against the real's 129.
+  const unsigned fraction = (m6 | 0x80u) << 8 | m5;
+  if (exponent >= 3) return std::bit_cast<float>(static_cast<uint32_t>((exponent - 2) << 23 | (fraction & 0x7FFFu) << 8));
+  // Below 2^-126 a single is subnormal: the three smallest exponents.
+  return static_cast<float>(std::ldexp(static_cast<double>(fraction), static_cast<int>(exponent) - 144));
 }
 
 // The file size the six bytes store, with all 39 bits of its fraction: the

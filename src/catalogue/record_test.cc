@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <cmath>
 #include <string>
@@ -63,6 +64,26 @@ TEST(DecodeFileSize, KeepsSixteenSignificantBits) {
     EXPECT_EQ(static_cast<float>(expected), decodeFileSize(sixByteReal(v).data())) << v;
     EXPECT_EQ(static_cast<float>(expected), decodeFileSize(sixByteReal(-v).data())) << -v;
   }
+}
+
+// Every exponent with every value of the two fraction bytes that count, a
+// sign bit either way: the 16-bit fraction times 2^(exponent - 144), exact,
+// across the smallest exponents whose sizes are subnormal singles too.
+TEST(DecodeFileSize, EveryExponentAndFraction) {
+  std::array<char, 6> real{};
+  int wrong = 0;
+  for (int exponent = 0; exponent < 256; ++exponent)
+    for (int m6 = 0; m6 < 256; ++m6)
+      for (int m5 = 0; m5 < 256; ++m5) {
+        real[0] = static_cast<char>(exponent);
+        real[4] = static_cast<char>(m5);
+        real[5] = static_cast<char>(m6);
+        const double fraction = ((m6 | 0x80) << 8) | m5;
+        const auto expected = static_cast<float>(std::ldexp(fraction, exponent - 144));
+        if (decodeFileSize(real.data()) != expected && ++wrong <= 5)
+          ADD_FAILURE() << "exponent " << exponent << ", m6 " << m6 << ", m5 " << m5;
+      }
+  EXPECT_EQ(0, wrong);
 }
 
 // The stored size in full: what the cut-down decode leaves out is there.
