@@ -218,6 +218,9 @@ template <const UsingTemplate& Templ>
 class ColumnLine {
   static_assert(Templ.fixedColumns);
   static constexpr const TemplateField& kLast = Templ.fields[Templ.laidOut - 1];
+  // The template text and room for a last text of up to 40 characters, in
+  // whole sixteens.
+  static constexpr size_t kShortLaid = std::min(UsingTemplate::kMostColumnsLaid, (Templ.columnsText + 40 + 15) / 16 * 16);
 
  public:
   // Starts a line; the last field, if it is a whole-text field, takes up
@@ -232,7 +235,12 @@ class ColumnLine {
     // line's end is never added to the file.
     line_ = file.room(UsingTemplate::kMostColumnsLaid + UsingTemplate::kLaidOutFields * kMostNumberOverflow +
                       Templ.text.size() + kLineEnd.size());
-    std::memcpy(line_, Templ.blankFields.data(), UsingTemplate::kMostColumnsLaid);
+    // A last text of a record field's length or less, as most lines end
+    // with, needs fewer of the blanks laid.
+    if (lastLength_ <= kShortLaid - Templ.columnsText)
+      std::memcpy(line_, Templ.blankFields.data(), kShortLaid);
+    else
+      std::memcpy(line_, Templ.blankFields.data(), UsingTemplate::kMostColumnsLaid);
   }
 
   // A text in string field F, cut to the field's width; in a last
