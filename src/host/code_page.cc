@@ -9,7 +9,7 @@ namespace velmorix {
 namespace {
 
 // clang-format off
-constexpr std::array<std::string_view, 256> kGlyphs = {
+constexpr std::array<std::string_view, 256> kGlyphTexts = {
     " ", "☺", "☻", "♥", "♦", "♣", "♠", "•", "◘", "○", "◙", "♂", "♀", "♪", "♫", "☼",
     "►", "◄", "↕", "‼", "¶", "§", "▬", "↨", "↑", "↓", "→", "←", "∟", "↔", "▲", "▼",
     " ", "!", "\"", "#", "$", "%", "&", "'", "(", ")", "*", "+", ",", "-", ".", "/",
@@ -28,6 +28,24 @@ constexpr std::array<std::string_view, 256> kGlyphs = {
     "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", " ",};
 // clang-format on
 
+// The same glyphs packed, each in four bytes with its length in the last:
+// a table of bytes, not of pointers, so that it needs no fixing up when
+// the program is loaded.
+struct PackedGlyph {
+  std::array<char, 3> bytes;
+  unsigned char length;
+};
+constexpr std::array<PackedGlyph, 256> kGlyphs = [] {
+  std::array<PackedGlyph, 256> packed{};
+  for (size_t i = 0; i < packed.size(); ++i) {
+    const std::string_view glyph = kGlyphTexts[i];
+    if (glyph.size() > packed[i].bytes.size()) throw "a glyph longer than three bytes";
+    for (size_t k = 0; k < glyph.size(); ++k) packed[i].bytes[k] = glyph[k];
+    packed[i].length = static_cast<unsigned char>(glyph.size());
+  }
+  return packed;
+}();
+
 bool namesUtf8(std::string_view locale) {
   std::string folded;
   for (char c : locale) {
@@ -39,7 +57,7 @@ bool namesUtf8(std::string_view locale) {
 
 }  // namespace
 
-std::string_view cp437Glyph(unsigned char byte) { return kGlyphs[byte]; }
+std::string_view cp437Glyph(unsigned char byte) { return {kGlyphs[byte].bytes.data(), kGlyphs[byte].length}; }
 
 std::string decodeCp437(std::string_view text) {
   std::string decoded;
