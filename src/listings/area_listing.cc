@@ -20,12 +20,12 @@ void writeAreaLine(const Catalogue& catalogue, const CatalogueRecords& records, 
   std::string_view name(catalogue.name(entry), kNameLength);
   const auto description = record.descriptionLine1() + record.descriptionLine2();
   // The line goes straight into its columns.
-  ColumnLine<kAreaLineTemplate> line(file, 0);
+  ColumnLine<kAreaLineTemplate> line(file.room(ColumnLine<kAreaLineTemplate>::kMostBytes), 0);
   line.text<0>(name);
   line.number<1>(record.fileSize());
   line.text<2>(record.uploadDate());
   line.text<3>(description);
-  line.end();
+  file.added(line.end());
 }
 
 }  // namespace

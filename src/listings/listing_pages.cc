@@ -1,5 +1,6 @@
 #include "listings/listing_pages.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "areas/area_file.h"
@@ -186,24 +187,29 @@ const FileInfoRecord* listedRecord(Listing& listing, int entry) {
 
   std::string_view name(listing.catalogue.name(entry), kNameLength);
   const char* bytes = record.bytes.data();
-  // The two lines go straight into their columns.
-  ColumnLine<kEntryTemplate1> first(listing.file, kDescriptionWidth);
+  // The two lines go straight into their columns, one room for both.
+  constexpr size_t kEntryRoom = ColumnLine<kEntryTemplate1>::kMostBytes +
+                                std::max(ColumnLine<kEntryTemplate2>::kMostBytes,
+                                         ColumnLine<kEntryTemplate2Uploader>::kMostBytes);
+  char* room = listing.file.room(kEntryRoom);
+  ColumnLine<kEntryTemplate1> first(room, kDescriptionWidth);
   first.text<0>(name);
   first.number<1>(record.fileSize());
   first.text<2>(record.uploadDate());
   first.recordText<3>(bytes + kDescriptionLine1Offset, kDescriptionWidth);
-  first.end();
+  size_t used = first.end();
   if (listing.options.showUploader) {
-    ColumnLine<kEntryTemplate2Uploader> second(listing.file, kDescriptionWidth);
+    ColumnLine<kEntryTemplate2Uploader> second(room + used, kDescriptionWidth);
     second.recordText<0>(bytes + kUploaderNameOffset, kUploaderNameWidth);
     second.recordText<1>(bytes + kDescriptionLine2Offset, kDescriptionWidth);
-    second.end();
+    used += second.end();
   } else {
-    ColumnLine<kEntryTemplate2> second(listing.file, kDescriptionWidth);
+    ColumnLine<kEntryTemplate2> second(room + used, kDescriptionWidth);
     second.number<0>(record.downloadCount());
     second.recordText<1>(bytes + kDescriptionLine2Offset, kDescriptionWidth);
-    second.end();
+    used += second.end();
   }
+  listing.file.added(used);
 
   listing.pageLineCount += 2;
   if (listing.pageLineCount >= kPageLength) writeFormFeed(listing);

@@ -206,14 +206,18 @@ std::ptrdiff_t putColumnNumber(char* column, const UsingTemplate& templ, const T
 // thousands of lines through a few templates, and forming each one item by
 // item through writeFormatted would be most of a run's work. The template
 // and the field of each item are known where the line is written, so each
-// field's columns and width are fixed in the code. The line starts as the
-// template text with its fields blank, and the room of a last whole-text
-// field blank too, so an item puts only its own characters; every field
-// must then be put once, and end() adds the line and its line end to the
-// file. The line is the one writeFormatted forms from the same items. A
-// number too wide for its field takes the field's overflow form and moves
-// the template text after it along: the fields after such a number must be
-// put after it. Any other order of fields gives the same line.
+// field's columns and width are fixed in the code. The line is formed in
+// room the caller has taken from the file (kMostBytes, or as many for each
+// of several lines formed one after another) and added to the file when
+// it is done, so that an entry's lines take one room and one addition. The
+// line starts as the template text with its fields blank, and the room of
+// a last whole-text field blank too, so an item puts only its own
+// characters; every field must then be put once, and end() puts the line
+// end and gives the line's length. The line is the one writeFormatted forms
+// from the same items. A number too wide for its field takes the field's
+// overflow form and moves the template text after it along: the fields
+// after such a number must be put after it. Any other order of fields
+// gives the same line.
 template <const UsingTemplate& Templ>
 class ColumnLine {
   static_assert(Templ.fixedColumns);
@@ -223,20 +227,22 @@ class ColumnLine {
   static constexpr size_t kShortLaid = std::min(UsingTemplate::kMostColumnsLaid, (Templ.columnsText + 40 + 15) / 16 * 16);
 
  public:
-  // Starts a line; the last field, if it is a whole-text field, takes up
-  // to `lastLength` characters. The template text and that room must fit
-  // UsingTemplate::kMostColumnsLaid.
-  ColumnLine(OutputTextFile& file, size_t lastLength)
-      : file_(file), lastLength_(kLast.kind == TemplateFieldKind::kWholeText ? lastLength : 0) {
+  // The most bytes a line takes: the line as laid, any digit field
+  // overflowing, the text after a last whole-text field and the line end.
+  static constexpr size_t kMostBytes = UsingTemplate::kMostColumnsLaid +
+                                       UsingTemplate::kLaidOutFields * kMostNumberOverflow + Templ.text.size() +
+                                       kLineEnd.size();
+
+  // Starts a line at `line`, with kMostBytes of room; the last field, if it
+  // is a whole-text field, takes up to `lastLength` characters. The
+  // template text and that room must fit UsingTemplate::kMostColumnsLaid.
+  ColumnLine(char* line, size_t lastLength)
+      : line_(line), lastLength_(kLast.kind == TemplateFieldKind::kWholeText ? lastLength : 0) {
     if (lastLength_ > UsingTemplate::kMostColumnsLaid - length_) refuseColumnText();
-    // Room for the line as laid, any digit field overflowing, the text
-    // after a last whole-text field and the line end. All of the blanked
-    // template is laid at once, a fixed-size copy; what lies past the
-    // line's end is never added to the file.
-    line_ = file.room(UsingTemplate::kMostColumnsLaid + UsingTemplate::kLaidOutFields * kMostNumberOverflow +
-                      Templ.text.size() + kLineEnd.size());
-    // A last text of a record field's length or less, as most lines end
-    // with, needs fewer of the blanks laid.
+    // The blanked template is laid at once, a fixed-size copy; what lies
+    // past the line's end is never added to the file. A last text of a
+    // record field's length or less, as most lines end with, needs fewer
+    // of the blanks laid.
     if (lastLength_ <= kShortLaid - Templ.columnsText)
       std::memcpy(line_, Templ.blankFields.data(), kShortLaid);
     else
@@ -276,10 +282,10 @@ class ColumnLine {
     shift_ += moved;
     length_ = static_cast<size_t>(static_cast<std::ptrdiff_t>(length_) + moved);
   }
-  // Adds the line and its line end to the file.
-  void end() {
+  // Puts the line end; returns the line's length, its line end included.
+  size_t end() {
     std::memcpy(line_ + length_, kLineEnd.data(), kLineEnd.size());
-    file_.added(length_ + kLineEnd.size());
+    return length_ + kLineEnd.size();
   }
 
  private:
@@ -305,7 +311,6 @@ class ColumnLine {
     }
   }
 
-  OutputTextFile& file_;
   char* line_;
   size_t lastLength_;                   // the room for a last whole-text field
   size_t length_ = Templ.columnsText;  // the line's length so far: the template text, and a last text put

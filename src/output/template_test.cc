@@ -265,12 +265,12 @@ TEST_F(TemplateFileTest, ColumnLineIsTheTemplatesLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
     std::string viaColumns = written([&](OutputTextFile& file) {
-      ColumnLine<kEntryTemplate1> line(file, 40);
+      ColumnLine<kEntryTemplate1> line(file.room(ColumnLine<kEntryTemplate1>::kMostBytes), 40);
       line.text<0>("ARCHIVE.ZIP  ");
       line.number<1>(c.size);
       line.text<2>(std::string_view("05-30-90", 8));
       line.recordText<3>(c.text.data(), c.text.size());
-      line.end();
+      file.added(line.end());
     });
     std::string shown = c.text.substr(0, c.text.find('\0'));
     shown.resize(40, ' ');
@@ -287,11 +287,11 @@ TEST_F(TemplateFileTest, ColumnLineIsTheTemplatesLine) {
                 writeFormatted(file, kWideDigits, {"AB", value, value});
               }),
               written([&](OutputTextFile& file) {
-                ColumnLine<kWideDigits> line(file, 0);
+                ColumnLine<kWideDigits> line(file.room(ColumnLine<kWideDigits>::kMostBytes), 0);
                 line.text<0>("AB");
                 line.number<1>(value);
                 line.number<2>(value);
-                line.end();
+                file.added(line.end());
               }));
   }
   // A download count of any width, then the second description, and the
@@ -302,10 +302,10 @@ TEST_F(TemplateFileTest, ColumnLineIsTheTemplatesLine) {
                 writeFormatted(file, kEntryTemplate2, {count, full});
               }),
               written([&](OutputTextFile& file) {
-                ColumnLine<kEntryTemplate2> line(file, 40);
+                ColumnLine<kEntryTemplate2> line(file.room(ColumnLine<kEntryTemplate2>::kMostBytes), 40);
                 line.number<0>(count);
                 line.recordText<1>(full.data(), full.size());
-                line.end();
+                file.added(line.end());
               }));
   }
   std::string uploader = std::string("GUEST USER") + '\0';
@@ -314,10 +314,10 @@ TEST_F(TemplateFileTest, ColumnLineIsTheTemplatesLine) {
               writeFormatted(file, kEntryTemplate2Uploader, {padded("GUEST USER", 30), padded("Two words", 40)});
             }),
             written([&](OutputTextFile& file) {
-              ColumnLine<kEntryTemplate2Uploader> line(file, 40);
+              ColumnLine<kEntryTemplate2Uploader> line(file.room(ColumnLine<kEntryTemplate2Uploader>::kMostBytes), 40);
               line.recordText<0>(uploader.data(), uploader.size());
               line.recordText<1>(description.data(), description.size());
-              line.end();
+              file.added(line.end());
             }));
   // Every field a string field, a text cut to its field: the area line,
   // its fields put in any order while the size fits.
@@ -326,27 +326,27 @@ TEST_F(TemplateFileTest, ColumnLineIsTheTemplatesLine) {
               writeFormatted(file, kAreaLineTemplate, {"LONGNAME.ZIPX", 123.0f, "01-01-90", joined});
             }),
             written([&](OutputTextFile& file) {
-              ColumnLine<kAreaLineTemplate> line(file, 0);
+              ColumnLine<kAreaLineTemplate> line(file.room(ColumnLine<kAreaLineTemplate>::kMostBytes), 0);
               line.number<1>(123);
               line.text<3>(joined);
               line.text<2>("01-01-90");
               line.text<0>("LONGNAME.ZIPX");
-              line.end();
+              file.added(line.end());
             }));
   EXPECT_EQ(written([&](OutputTextFile& file) {
               writeFormatted(file, kAreaLineTemplate, {"LONGNAME.ZIPX", 1234567.0f, "01-01-90", joined});
             }),
             written([&](OutputTextFile& file) {
-              ColumnLine<kAreaLineTemplate> line(file, 0);
+              ColumnLine<kAreaLineTemplate> line(file.room(ColumnLine<kAreaLineTemplate>::kMostBytes), 0);
               line.text<0>("LONGNAME.ZIPX");
               line.number<1>(1234567);
               line.text<2>("01-01-90");
               line.text<3>(joined);
-              line.end();
+              file.added(line.end());
             }));
   // A last text longer than the room the line was started with is refused.
   written([&](OutputTextFile& file) {
-    ColumnLine<kEntryTemplate1> line(file, 10);
+    ColumnLine<kEntryTemplate1> line(file.room(ColumnLine<kEntryTemplate1>::kMostBytes), 10);
     EXPECT_THROW(line.text<3>(full), std::length_error);
   });
 }
