@@ -192,12 +192,19 @@ inline void sortKeys(NameKey* keys, size_t n, uint16_t* scratch) {
       place = source;
     }
   }
-  for (size_t first = 0; first < n;) {
-    const auto high = static_cast<uint64_t>(keys[first] >> 64);
-    size_t end = first + 1;
-    while (end < n && static_cast<uint64_t>(keys[end] >> 64) == high) ++end;
-    if (end - first > 1) std::sort(keys + first, keys + end);
-    first = end;
+  // Keys alike in their high halves stand side by side now, most of them
+  // alone: a key like the one before it starts a run to sort.
+  auto highOf = [keys](size_t k) { return static_cast<uint64_t>(keys[k] >> 64); };
+  uint64_t before = highOf(0);
+  for (size_t k = 1; k < n; ++k) {
+    const uint64_t high = highOf(k);
+    if (high == before) {
+      size_t end = k + 1;
+      while (end < n && highOf(end) == high) ++end;
+      std::sort(keys + k - 1, keys + end);
+      k = end - 1;
+    }
+    before = high;
   }
 }
 
