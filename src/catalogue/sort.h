@@ -91,7 +91,15 @@ int repeatedRows(const NameKey* keys, int count, int most, NameKey* repeats) {
 // side by side; its repeats come out in name order.
 inline int adjacentRepeats(const NameKey* keys, int count, int most, NameKey* repeats) {
   int repeated = 0;
+  // Names most often differ in their first eight bytes, the keys' high
+  // halves: those are compared first.
+  auto highOf = [keys](int k) { return static_cast<uint64_t>(keys[k] >> 64); };
+  uint64_t before = count >= 1 ? highOf(1) : 0;
   for (int k = 2; k <= count; ++k) {
+    const uint64_t high = highOf(k);
+    const bool alike = high == before;
+    before = high;
+    if (!alike) continue;
     const NameKey name = keyOfName(keys[k]);
     if (name != keyOfName(keys[k - 1])) continue;
     if (repeated == most) return most + 1;
