@@ -95,16 +95,13 @@ void loadCatalogue(const Services& services, std::unique_ptr<HostFile>& channel,
     writeNumber(console, count, false);
     writeText(console, " Records Read....", true);
   };
+  // A record of which even one byte exists is read; its missing bytes are
+  // NUL. The records held are those up to the capacity; one more fails.
+  const int32_t held = records.count();
   int32_t n = 1;
-  // A record of which even one byte exists is read; its missing bytes are NUL.
-  while (recordOffset(n) < size) {
+  for (; n <= held; ++n) {
     const FileInfoRecord& record = records.record(n);
     CleanedName cleaned = cleanNameField(record);
-    if (n > kCatalogueCapacity) {
-      showCount(n - 1);
-      fail(kSubscriptOutOfRange, "FILEINFO.DAT record " + std::to_string(n) + ": over " +
-                                     std::to_string(kCatalogueCapacity) + " records");
-    }
     catalogue.set(n, cleaned.name.data(), cleaned.name.size(), record.areaLetter(), n);
     notes.countedForm[n - 1] = cleaned.counted;
     notes.droppedNameBytes[n - 1] = static_cast<uint8_t>(cleaned.droppedBytes);
@@ -112,7 +109,11 @@ void loadCatalogue(const Services& services, std::unique_ptr<HostFile>& channel,
     notes.letters.size[record.areaLetter()] += wholeSize(record.fileSize());
 
     if (n % kRecordsBetweenCounts == 0) showCount(n);
-    ++n;
+  }
+  if (recordOffset(n) < size) {
+    showCount(n - 1);
+    fail(kSubscriptOutOfRange, "FILEINFO.DAT record " + std::to_string(n) + ": over " +
+                                   std::to_string(kCatalogueCapacity) + " records");
   }
   catalogue.catalogueCount = n - 1;
   if (catalogue.catalogueCount % kRecordsBetweenCounts != 0) showCount(catalogue.catalogueCount);
