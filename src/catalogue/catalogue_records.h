@@ -27,11 +27,11 @@ class CatalogueRecords {
   const FileInfoRecord& record(int32_t n) const {
     return n >= 1 && n <= count_ ? records_[n - 1] : kNoRecord;
   }
-  // Asks for record n's bytes from memory ahead of their use. The outputs
+  // Asks for a record's bytes from memory ahead of their use. The outputs
   // take the records in name order, no order of the file's, so without it
   // every record read waits on memory.
-  void fetchAhead(int32_t n) const {
-    const char* bytes = record(n).bytes.data();
+  static void fetchAhead(const FileInfoRecord& record) {
+    const char* bytes = record.bytes.data();
     for (int offset = 0; offset < kRecordSize; offset += 64) __builtin_prefetch(bytes + offset);
     __builtin_prefetch(bytes + kRecordSize - 1);
   }

@@ -1,6 +1,7 @@
 #include "listings/listing_pages.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "areas/area_file.h"
@@ -169,12 +170,44 @@ void startAreaPage(Listing& listing) {
 // far enough that it has come from memory when its lines are formed.
 constexpr size_t kEntriesAhead = 8;
 
-// The record of a catalogue entry when the listing holds it, else nothing.
-const FileInfoRecord* listedRecord(Listing& listing, int entry) {
-  const FileInfoRecord& record = listing.records.record(listing.catalogue.recordNumber(entry));
+// The records of the entries a listing takes in turn, each found and asked
+// for from memory kEntriesAhead entries before it is listed: the outputs
+// take the records in name order, no order of the file's, and a record not
+// asked for ahead waits on memory. `entryAt(k)` is the catalogue entry
+// taken k-th, counted from 0, of `count`.
+template <typename EntryAt>
+class RecordsAhead {
+ public:
+  RecordsAhead(const Catalogue& catalogue, const CatalogueRecords& records, size_t count, EntryAt entryAt)
+      : catalogue_(catalogue), records_(records), count_(count), entryAt_(entryAt) {
+    for (size_t k = 0; k < std::min(count, kEntriesAhead); ++k) ask(k);
+  }
+
+  // The record of the k-th entry, taken in turn from 0.
+  const FileInfoRecord& take(size_t k) {
+    const FileInfoRecord& record = *ahead_[k % kEntriesAhead];
+    if (k + kEntriesAhead < count_) ask(k + kEntriesAhead);
+    return record;
+  }
+
+ private:
+  void ask(size_t k) {
+    const FileInfoRecord& record = records_.record(catalogue_.recordNumber(entryAt_(k)));
+    CatalogueRecords::fetchAhead(record);
+    ahead_[k % kEntriesAhead] = &record;
+  }
+
+  const Catalogue& catalogue_;
+  const CatalogueRecords& records_;
+  size_t count_;
+  EntryAt entryAt_;
+  std::array<const FileInfoRecord*, kEntriesAhead> ahead_;
+};
+
+// True when the listing holds the record's entry.
+bool listed(const Listing& listing, const FileInfoRecord& record) {
   const std::optional<long>& since = listing.heading.sinceDay;
-  if (since && !uploadedOnOrAfter(record.uploadDate(), *since)) return nullptr;
-  return &record;
+  return !since || uploadedOnOrAfter(record.uploadDate(), *since);
 }
 
 // One catalogue entry: the header before it when a page begins, the form
@@ -230,27 +263,26 @@ void listByArea(Listing& listing, const AreaTable& areas) {
     bool pageStarted = !listing.heading.sinceDay;
     if (pageStarted) startAreaPage(listing);
     const std::span<const int> rows = entries.of(area.letter);
+    RecordsAhead ahead(listing.catalogue, listing.records, rows.size(), [rows](size_t k) { return rows[k]; });
     for (size_t k = 0; k < rows.size(); ++k) {
-      if (k + kEntriesAhead < rows.size())
-        listing.records.fetchAhead(listing.catalogue.recordNumber(rows[k + kEntriesAhead]));
-      const int entry = rows[k];
-      const FileInfoRecord* record = listedRecord(listing, entry);
-      if (record == nullptr) continue;
+      const FileInfoRecord& record = ahead.take(k);
+      if (!listed(listing, record)) continue;
       if (!pageStarted) startAreaPage(listing);
       pageStarted = true;
-      writeListingEntry(listing, entry, *record, &area);
+      writeListingEntry(listing, rows[k], record, &area);
     }
   }
 }
 
 void listAllFiles(Listing& listing) {
   showProgressLine(listing.services.console, 20, {"GENERATING ", listing.options.name, " FOR ALL FILES "});
-  const int count = listing.catalogue.catalogueCount;
-  for (int entry = 1; entry <= count; ++entry) {
-    if (entry + static_cast<int>(kEntriesAhead) <= count)
-      listing.records.fetchAhead(listing.catalogue.recordNumber(entry + static_cast<int>(kEntriesAhead)));
+  const auto count = static_cast<size_t>(listing.catalogue.catalogueCount);
+  RecordsAhead ahead(listing.catalogue, listing.records, count, [](size_t k) { return static_cast<int>(k) + 1; });
+  for (size_t k = 0; k < count; ++k) {
+    const int entry = static_cast<int>(k) + 1;
     listing.services.location.at(entry);
-    if (const FileInfoRecord* record = listedRecord(listing, entry)) writeListingEntry(listing, entry, *record, nullptr);
+    const FileInfoRecord& record = ahead.take(k);
+    if (listed(listing, record)) writeListingEntry(listing, entry, record, nullptr);
   }
 }
 
