@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "base/bytes.h"
 #include "base/failure.h"
@@ -66,7 +67,10 @@ CleanedName cleanNameField(const FileInfoRecord& record) {
 
 void loadCatalogue(const Services& services, std::unique_ptr<HostFile>& channel, Catalogue& catalogue,
                    CatalogueRecords& records, CatalogueFileNotes& notes) {
-  notes = CatalogueFileNotes();
+  // Made afresh where they stand: a fresh set of notes copied over them
+  // would take 11 KB of stack.
+  std::destroy_at(&notes);
+  std::construct_at(&notes);
   Console& console = services.console;
   clearScreen(console);
 
