@@ -372,13 +372,16 @@ void sortByName(NameTable<Number, Capacity>& table, int count, Console& console)
   writeText(console, "                           Sorting on Name", true);
   // Key k is put in place k; the rows themselves follow once the keys are
   // in order.
-  std::vector<NameKey> keys(static_cast<size_t>(count) + 1);
+  // Every key is set before it is read, so the 64 KB of a full table's
+  // keys are not cleared first; place 0 is never a key's.
+  const auto keys = std::make_unique_for_overwrite<NameKey[]>(static_cast<size_t>(count) + 1);
+  keys[0] = 0;
   auto keyRows = [&table, &keys, count] {
     for (int row = 1; row <= count; ++row) keys[static_cast<size_t>(row)] = nameKey(table.name(row), row);
   };
   auto sortQuickly = [&keys, count] {
     const auto n = static_cast<size_t>(count);
-    sortKeys(keys.data() + 1, n, std::make_unique_for_overwrite<uint16_t[]>(2 * n).get());
+    sortKeys(keys.get() + 1, n, std::make_unique_for_overwrite<uint16_t[]>(2 * n).get());
   };
   keyRows();
   const int mostFollowed = count / kRowsForEachRepeatFollowed;
@@ -387,16 +390,16 @@ void sortByName(NameTable<Number, Capacity>& table, int count, Console& console)
   int repeated;
   if (sortedFirst) {
     sortQuickly();
-    repeated = adjacentRepeats(keys.data(), count, mostFollowed, repeats.data());
+    repeated = adjacentRepeats(keys.get(), count, mostFollowed, repeats.data());
   } else {
-    repeated = repeatedRows<Capacity>(keys.data(), count, mostFollowed, repeats.data());
+    repeated = repeatedRows<Capacity>(keys.get(), count, mostFollowed, repeats.data());
   }
   const bool passes = repeated > mostFollowed;
   if (passes && sortedFirst) {
     keyRows();
   } else if (!passes) {
     if (!sortedFirst) sortQuickly();
-    if (repeated > 0) orderRuns(keys.data(), count, repeats.data(), repeated);
+    if (repeated > 0) orderRuns(keys.get(), count, repeats.data(), repeated);
   }
   int gap = count;
   for (;;) {
@@ -404,7 +407,7 @@ void sortByName(NameTable<Number, Capacity>& table, int count, Console& console)
     writeNumber(console, gap, false);
     writeText(console, " ", false);
     if (gap == 0) break;
-    if (passes) shellPass(keys.data(), count, gap);
+    if (passes) shellPass(keys.get(), count, gap);
   }
   // Place k takes the row of key k. Its name is the key's own bytes; its
   // letter and number are taken from a copy of those columns. Every place
