@@ -267,13 +267,10 @@ class ColumnLine {
     static constexpr const TemplateField& at = Templ.fields[F];
     static_assert(at.kind == TemplateFieldKind::kDigits);
     // Most numbers are sizes and counts, whole and fitting their fields:
-    // their digits come straight from the integer, two at a time, into
-    // the field's blanks.
-    static constexpr uint32_t kPowersOfTen[] = {1,      10,      100,      1000,      10000,
-                                                100000, 1000000, 10000000, 100000000, 1000000000};
+    // their digits come straight from the integer into the field's blanks.
     if (value >= 0 && value < 4294967296.0) {
       uint32_t whole = static_cast<uint32_t>(value);
-      if (whole == value && (at.length >= std::size(kPowersOfTen) || whole < kPowersOfTen[at.length])) {
+      if (whole == value && fits<F>(whole)) {
         putDigitsBefore(line_ + shift_ + at.start + at.length, whole);
         return;
       }
@@ -282,6 +279,17 @@ class ColumnLine {
     shift_ += moved;
     length_ = static_cast<size_t>(static_cast<std::ptrdiff_t>(length_) + moved);
   }
+  // A whole number in digit field F, as number() shows it: a count that
+  // fits its field takes its digits straight from the integer.
+  template <size_t F>
+  void number(int value) {
+    static constexpr const TemplateField& at = Templ.fields[F];
+    static_assert(at.kind == TemplateFieldKind::kDigits);
+    if (value >= 0 && fits<F>(static_cast<uint32_t>(value)))
+      putDigitsBefore(line_ + shift_ + at.start + at.length, static_cast<uint32_t>(value));
+    else
+      number<F>(static_cast<double>(value));
+  }
   // Puts the line end; returns the line's length, its line end included.
   size_t end() {
     std::memcpy(line_ + length_, kLineEnd.data(), kLineEnd.size());
@@ -289,6 +297,16 @@ class ColumnLine {
   }
 
  private:
+  // True when a whole number's digits fit digit field F.
+  template <size_t F>
+  static bool fits(uint32_t whole) {
+    static constexpr uint32_t kPowersOfTen[] = {1,      10,      100,      1000,      10000,
+                                                100000, 1000000, 10000000, 100000000, 1000000000};
+    constexpr size_t kLength = Templ.fields[F].length;
+    if constexpr (kLength >= std::size(kPowersOfTen)) return true;
+    else return whole < kPowersOfTen[kLength];
+  }
+
   // Puts a text of `width` characters in field F, of which putShown(to, n)
   // puts those of the first n that are not the blanks the field already
   // holds.

@@ -104,11 +104,19 @@ inline constexpr std::array<char, 200> kDigitPairs = [] {
 }();
 
 // Puts the decimal digits of a number so that they end just before `end`,
-// two at a time from the last pair back; returns where they begin. The
-// arithmetic is of the number's own width: 32 bits take fewer steps.
+// from the last back: four at a time while more than four remain, two
+// pairs from one division, then two at a time; returns where they begin.
+// The arithmetic is of the number's own width: 32 bits take fewer steps.
 template <typename Unsigned>
 char* putDigitsBefore(char* end, Unsigned value) {
   char* at = end;
+  while (value >= 10000) {
+    const auto four = static_cast<uint32_t>(value % 10000);
+    value /= 10000;
+    at -= 4;
+    std::memcpy(at, &kDigitPairs[2 * (four / 100)], 2);
+    std::memcpy(at + 2, &kDigitPairs[2 * (four % 100)], 2);
+  }
   while (value >= 100) {
     at -= 2;
     std::memcpy(at, &kDigitPairs[2 * (value % 100)], 2);
