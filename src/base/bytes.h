@@ -74,8 +74,8 @@ inline void keepBytes16(char* to, const char* bytes, size_t length) {
   const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
   const __m128i places = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
   const __m128i kept = _mm_cmplt_epi8(places, _mm_set1_epi8(static_cast<char>(std::min<size_t>(length, 16))));
-  const __m128i blanks = _mm_set1_epi8(' ');
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_or_si128(_mm_and_si128(kept, chunk), _mm_andnot_si128(kept, blanks)));
+  const __m128i blanked = _mm_andnot_si128(kept, _mm_set1_epi8(' '));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_or_si128(_mm_and_si128(kept, chunk), blanked));
 #else
   for (size_t i = 0; i < 16; ++i) to[i] = i < length ? bytes[i] : ' ';
 #endif

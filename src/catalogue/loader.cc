@@ -47,13 +47,13 @@ CleanedName cleanNameField(const FileInfoRecord& record) {
   // The field's bytes are looked at sixteen at a time, as masks: the record
   // goes on past the field, and only the field's own bits are kept.
   static_assert(kFileNameOffset + 1 + 16 <= kRecordSize);
-  const unsigned inField = (1u << whole) - 1;
+  const unsigned end = 1u << whole;
+  const unsigned inField = end - 1;
   const unsigned nuls = matchingBytes16(s, '\0') & inField;
   const unsigned dots = matchingBytes16(s, '.') & inField;
   // Whatever stands after a NUL is stale and never part of the name. The
   // name ends three characters after its first dot; a stale tail there
   // goes too. A dot past the NUL is not in the name.
-  const unsigned end = 1u << whole;
   const auto length = std::min<size_t>(std::countr_zero(nuls | end), std::countr_zero(dots | end) + 4u);
   char name[16];
   keepBytes16(name, s, length);

@@ -152,7 +152,8 @@ inline float decodeFileSize(const char* bytes) {
   // a normal single, the leading 1 implicit again and the exponent biased
   // by 127 against the real's 129.
   const unsigned fraction = (m6 | 0x80u) << 8 | m5;
-  if (exponent >= 3) return std::bit_cast<float>(static_cast<uint32_t>((exponent - 2) << 23 | (fraction & 0x7FFFu) << 8));
+  if (exponent >= 3)
+    return std::bit_cast<float>(static_cast<uint32_t>((exponent - 2) << 23 | (fraction & 0x7FFFu) << 8));
   // Below 2^-126 a single is subnormal: the three smallest exponents.
   return static_cast<float>(std::ldexp(static_cast<double>(fraction), static_cast<int>(exponent) - 144));
 }

@@ -45,12 +45,14 @@ inline NameKey nameKey(const char* name, int row) {
   return NameKey{bigEndianNumber(name)} << 64 | tail;
 }
 inline int keyRow(NameKey key) { return static_cast<int>(key & kKeyRowMask); }
+// A key's high half: the first eight bytes of its name.
+inline uint64_t keyHigh(NameKey key) { return static_cast<uint64_t>(key >> 64); }
 // The lowest key of the name: a key is not below it when its name is not.
 inline NameKey keyOfName(NameKey key) { return key & ~kKeyRowMask; }
 // Puts the 13 name bytes a key holds at `name`: bytes 0 to 7 from its high
 // half, bytes 5 to 12 from the high half's last three and the low half.
 inline void putKeyName(NameKey key, char* name) {
-  const auto first = static_cast<uint64_t>(key >> 64);
+  const uint64_t first = keyHigh(key);
   const uint64_t last = first << 40 | static_cast<uint64_t>(key) >> kKeyRowBits;
   const uint64_t firstBytes = bigEndian(first);
   const uint64_t lastBytes = bigEndian(last);
@@ -74,7 +76,7 @@ int repeatedRows(const NameKey* keys, int count, int most, NameKey* repeats) {
   int repeated = 0;
   for (int row = 1; row <= count; ++row) {
     NameKey name = keyOfName(keys[row]);
-    uint64_t mixed = (static_cast<uint64_t>(name >> 64) * 0x9E3779B97F4A7C15u) ^ static_cast<uint64_t>(name);
+    uint64_t mixed = (keyHigh(name) * 0x9E3779B97F4A7C15u) ^ static_cast<uint64_t>(name);
     unsigned slot = static_cast<unsigned>((mixed * 0xC2B2AE3D27D4EB4Fu) >> shift);
     while (rows[slot] != 0 && keyOfName(keys[rows[slot]]) != name) slot = (slot + 1) & (slots - 1);
     if (rows[slot] == 0)
@@ -93,10 +95,9 @@ inline int adjacentRepeats(const NameKey* keys, int count, int most, NameKey* re
   int repeated = 0;
   // Names most often differ in their first eight bytes, the keys' high
   // halves: those are compared first.
-  auto highOf = [keys](int k) { return static_cast<uint64_t>(keys[k] >> 64); };
-  uint64_t before = count >= 1 ? highOf(1) : 0;
+  uint64_t before = count >= 1 ? keyHigh(keys[1]) : 0;
   for (int k = 2; k <= count; ++k) {
-    const uint64_t high = highOf(k);
+    const uint64_t high = keyHigh(keys[k]);
     const bool alike = high == before;
     before = high;
     if (!alike) continue;
@@ -133,24 +134,24 @@ inline void shellPass(NameKey* keys, int count, int gap) {
 }
 
 // Sorts n keys (fewer than 65536) into ascending order, with 2n numbers of
-// scratch. The keys of a table
-// are distinct, so this is the order any sort leaves them in; it is reached
-// without comparing keys, since a comparing sort of names in no order
-// guesses wrong at about every other comparison and waits each time. First
-// the keys' numbers, 0 to n - 1, are put in the order of the eight bytes of
-// their high halves, the first eight of the names, each byte by a stable
-// counting pass from the last byte to the first, moving the numbers between
-// the two halves of the scratch; a byte every key has alike needs no pass.
-// Numbers of two bytes, not the keys of sixteen, are moved, so the scratch
-// is an eighth of the keys' size. The keys then move once, each to its place, along the cycles of
-// that order; then each run of keys whose names begin with the same eight
-// bytes is sorted by the low halves.
+// scratch. The keys of a table are distinct, so this is the order any sort
+// leaves them in; it is reached without comparing keys, since a comparing
+// sort of names in no order guesses wrong at about every other comparison
+// and waits each time. First the keys' numbers, 0 to n - 1, are put in the
+// order of the eight bytes of their high halves, the first eight of the
+// names, each byte by a stable counting pass from the last byte to the
+// first, moving the numbers between the two halves of the scratch; a byte
+// every key has alike needs no pass. Numbers of two bytes, not the keys of
+// sixteen, are moved, so the scratch is an eighth of the keys' size. The
+// keys then move once, each to its place, along the cycles of that order;
+// then each run of keys whose names begin with the same eight bytes is
+// sorted by the low halves.
 inline void sortKeys(NameKey* keys, size_t n, uint16_t* scratch) {
   if (n < 2) return;
   constexpr int kHighBytes = 8;
   std::array<std::array<uint32_t, 256>, kHighBytes> counts{};
   for (size_t i = 0; i < n; ++i) {
-    const auto high = static_cast<uint64_t>(keys[i] >> 64);
+    const uint64_t high = keyHigh(keys[i]);
     for (int b = 0; b < kHighBytes; ++b) ++counts[b][(high >> (8 * b)) & 0xFF];
   }
   // The keys' numbers, in the order of the bytes sorted on so far.
@@ -161,7 +162,7 @@ inline void sortKeys(NameKey* keys, size_t n, uint16_t* scratch) {
     // Each byte's count becomes the place its first key goes to.
     std::array<uint32_t, 256>& places = counts[b];
     const int shift = 8 * b;
-    auto byteOf = [keys, shift](uint16_t key) { return (static_cast<uint64_t>(keys[key] >> 64) >> shift) & 0xFF; };
+    auto byteOf = [keys, shift](uint16_t key) { return (keyHigh(keys[key]) >> shift) & 0xFF; };
     if (places[byteOf(0)] == n) continue;
     // The first half of the numbers fills each byte's places from the
     // first on, the second half, taken from the last number back, from the
@@ -202,13 +203,12 @@ inline void sortKeys(NameKey* keys, size_t n, uint16_t* scratch) {
   }
   // Keys alike in their high halves stand side by side now, most of them
   // alone: a key like the one before it starts a run to sort.
-  auto highOf = [keys](size_t k) { return static_cast<uint64_t>(keys[k] >> 64); };
-  uint64_t before = highOf(0);
+  uint64_t before = keyHigh(keys[0]);
   for (size_t k = 1; k < n; ++k) {
-    const uint64_t high = highOf(k);
+    const uint64_t high = keyHigh(keys[k]);
     if (high == before) {
       size_t end = k + 1;
-      while (end < n && highOf(end) == high) ++end;
+      while (end < n && keyHigh(keys[end]) == high) ++end;
       std::sort(keys + k - 1, keys + end);
       k = end - 1;
     }
@@ -290,7 +290,8 @@ inline void followRun(NameKey* keys, int count, int first, int last, RunCounts& 
     uint16_t* next = counts.next.get();
     if (gap == 2 * half) {
       // all in chain c of the next gap, or c - half from half on;
-      for (int chain = 0; chain < half; ++chain) next[chain] = static_cast<uint16_t>(below[chain] + below[chain + half]);
+      for (int chain = 0; chain < half; ++chain)
+        next[chain] = static_cast<uint16_t>(below[chain] + below[chain + half]);
     } else {
       // one in each chain of the next gap in turn, from the chain of
       // place c on, since each step of 2 * half + 1 places moves one chain

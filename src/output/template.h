@@ -222,9 +222,11 @@ template <const UsingTemplate& Templ>
 class ColumnLine {
   static_assert(Templ.fixedColumns);
   static constexpr const TemplateField& kLast = Templ.fields[Templ.laidOut - 1];
-  // The template text and room for a last text of up to 40 characters, in
-  // whole sixteens.
-  static constexpr size_t kShortLaid = std::min(UsingTemplate::kMostColumnsLaid, (Templ.columnsText + 40 + 15) / 16 * 16);
+  // A last text this long or shorter, as a record's text field is, needs
+  // only the template text and its own room laid first, in whole sixteens.
+  static constexpr size_t kShortLastText = 40;
+  static constexpr size_t kShortLaid =
+      std::min(UsingTemplate::kMostColumnsLaid, (Templ.columnsText + kShortLastText + 15) / 16 * 16);
 
  public:
   // The most bytes a line takes: the line as laid, any digit field
