@@ -35,20 +35,25 @@ void OutputTextFile::grow(size_t n) {
   capacity_ = capacity;
 }
 
-void OutputTextFile::flush() {
+void OutputTextFile::writeOut(size_t n) {
   if (used_ == 0) return;
-  // The position moves past the whole buffer, and the buffer is emptied
-  // whether the disk took it or not, so a failed write is not repeated on
-  // close.
-  uint64_t at = position_;
-  size_t size = std::exchange(used_, 0);
-  position_ += size;
-  file_->writeAt(at, buffer_.get(), size);
+  // The position moves past the whole buffer, and the buffer is emptied,
+  // until the disk has taken the bytes written: after a failed write
+  // nothing is kept, so nothing is repeated, or written after the bytes
+  // that failed, on close.
+  const uint64_t at = position_;
+  const size_t all = std::exchange(used_, 0);
+  position_ += all;
+  file_->writeAt(at, buffer_.get(), n);
+  const size_t kept = all - n;
+  std::memmove(buffer_.get(), buffer_.get() + n, kept);
+  used_ = kept;
+  position_ -= kept;
 }
 
 void OutputTextFile::close() {
   if (!file_) return;
-  flush();
+  writeOut(used_);
   file_.reset();
 }
 

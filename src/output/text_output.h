@@ -56,17 +56,25 @@ class OutputTextFile {
   // Adds the first n bytes of the room as they now stand.
   void added(size_t n) {
     used_ += n;
-    if (used_ >= kBufferSize) flush();
+    if (used_ >= kBufferSize) {
+      const uint64_t boundary = (position_ + used_) / kBufferSize * kBufferSize;
+      writeOut(static_cast<size_t>(boundary - position_));
+    }
   }
   // Writes out the buffer and closes; closing a closed file does nothing.
   void close();
 
  private:
-  // What is buffered goes to the disk once it reaches this size.
+  // What is buffered goes to the disk once it reaches this size, up to
+  // the last multiple of it in the file, the rest kept for the next: the
+  // system takes a write that starts and ends on such boundaries in whole
+  // large pages, while one that straddles them breaks into many small
+  // pages, each allocated, accounted and later freed on its own.
   static constexpr size_t kBufferSize = 1 << 16;
 
   void grow(size_t n);
-  void flush();
+  // Writes out the first n bytes of the buffer and keeps the rest.
+  void writeOut(size_t n);
 
   std::unique_ptr<HostFile> file_;
   uint64_t position_ = 0;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -98,6 +99,50 @@ TEST_F(TextOutputTest, AppendOverwritesOnlyATrailingCtrlZ) {
   writeText(file, "x", true);
   closeTextFile(file);
   EXPECT_EQ("x\r\n", disk.content("FRESH.TXT"));
+}
+
+// A file that keeps what is written to it and where each write ends.
+class WriteLog : public HostFile {
+ public:
+  WriteLog(std::string& content, std::vector<uint64_t>& ends) : content_(content), ends_(ends) {}
+  uint64_t size() override { return content_.size(); }
+  size_t readAt(uint64_t, char*, size_t) override { return 0; }
+  std::unique_ptr<FileView> view(size_t) override { return nullptr; }
+  void writeAt(uint64_t offset, const char* data, size_t n) override {
+    if (content_.size() < offset + n) content_.resize(offset + n);
+    content_.replace(offset, n, data, n);
+    ends_.push_back(offset + n);
+  }
+  FileStatus status() override { return {}; }
+  void truncate() override { content_.clear(); }
+
+ private:
+  std::string& content_;
+  std::vector<uint64_t>& ends_;
+};
+
+TEST_F(TextOutputTest, WritesEndOnWholePiecesOfTheFileUntilTheClose) {
+  // Lines of many lengths, written from the start of a file and after what
+  // a file already holds: every write but the last ends at a multiple of
+  // 64 KB in the file, and the file holds every line in order.
+  constexpr uint64_t kPiece = 1 << 16;
+  for (uint64_t start : {uint64_t{0}, uint64_t{1000}, kPiece - 1}) {
+    std::string content(start, '-');
+    std::vector<uint64_t> ends;
+    OutputTextFile file(std::make_unique<WriteLog>(content, ends), start);
+    std::string expected = content;
+    for (int i = 0; i < 3000; ++i) {
+      std::string line(static_cast<size_t>(i % 97), static_cast<char>('a' + i % 26));
+      writeText(file, line, true);
+      expected += line + "\r\n";
+    }
+    closeTextFile(file);
+    SCOPED_TRACE(start);
+    EXPECT_EQ(expected, content);
+    ASSERT_GE(ends.size(), 2u);
+    for (size_t k = 0; k + 1 < ends.size(); ++k) EXPECT_EQ(0u, ends[k] % kPiece) << k;
+    EXPECT_EQ(expected.size(), ends.back());
+  }
 }
 
 TEST_F(TextOutputTest, DiskFullIs61AndEarlierBytesStay) {
