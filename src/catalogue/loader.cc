@@ -21,16 +21,6 @@ constexpr std::string_view kCatalogueName = "FILEINFO.DAT";
 // a third of the load's work.
 constexpr int32_t kRecordsBetweenCounts = 32;
 
-// A decoded file size rounded to a whole number, halves away from zero, as
-// std::round rounds it, without the call the load would make for every
-// record. A size is never negative. Below 2^52 its value plus one half is
-// exact in double from one half on, and below one half stays below one, so
-// cutting the sum toward zero rounds it; from 2^52 on a size is whole.
-double wholeSize(float size) {
-  double value = size;
-  return value < 4503599627370496.0 ? static_cast<double>(static_cast<int64_t>(value + 0.5)) : value;
-}
-
 }  // namespace
 
 CleanedName cleanNameField(const FileInfoRecord& record) {
@@ -109,8 +99,6 @@ void loadCatalogue(const Services& services, std::unique_ptr<HostFile>& channel,
     catalogue.set(n, cleaned.name.data(), cleaned.name.size(), record.areaLetter(), n);
     notes.countedForm[n - 1] = cleaned.counted;
     notes.droppedNameBytes[n - 1] = static_cast<uint8_t>(cleaned.droppedBytes);
-    ++notes.letters.files[record.areaLetter()];
-    notes.letters.size[record.areaLetter()] += wholeSize(record.fileSize());
 
     if (n % kRecordsBetweenCounts == 0) showCount(n);
   }

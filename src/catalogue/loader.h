@@ -18,16 +18,6 @@ namespace velmorix {
 // A catalogue name: 13 characters, blank-padded.
 using FileName = std::array<char, kNameLength>;
 
-// The records of each area letter and the sum of their sizes, each size
-// rounded to whole bytes as the listings show it, added in record order;
-// gathered as the load reads every record, so that an output that shows
-// them before its files (the web page's table of contents) needs no pass
-// of its own over the records.
-struct LetterTotals {
-  std::array<int, 256> files{};
-  std::array<double, 256> size{};
-};
-
 // What the load sees of FILEINFO.DAT that the catalogue does not keep, for
 // the report on the catalogue itself: how each record's name was cleaned,
 // by record number, and a last record cut short by the end of the file.
@@ -37,7 +27,6 @@ struct CatalogueFileNotes {
   // The bytes of the last record that the file holds when it ends inside
   // that record; 0 when the last record is whole or there is none.
   int partialRecordBytes = 0;
-  LetterTotals letters;
 
   bool counted(int32_t record) const { return countedForm[record - 1]; }
   int dropped(int32_t record) const { return droppedNameBytes[record - 1]; }
@@ -46,7 +35,7 @@ struct CatalogueFileNotes {
 // Opens FILEINFO.DAT on channel 1, read only and created empty when missing,
 // keeps it safe from every write, reads its records into `records` and
 // loads one entry per record into the catalogue, noting how each name was
-// cleaned, a last record cut short and the totals of each area letter.
+// cleaned and a last record cut short.
 // The channel stays open; its owner closes it. A 4001st record fails with
 // error 9 before anything of it is stored in the catalogue. The location's detail is the part of the load
 // (CataloguePart).

@@ -158,6 +158,17 @@ inline float decodeFileSize(const char* bytes) {
   return static_cast<float>(std::ldexp(static_cast<double>(fraction), static_cast<int>(exponent) - 144));
 }
 
+// A decoded file size rounded to whole bytes, halves away from zero, as
+// std::round rounds it, without the call a pass over every record would
+// make for each. A decoded size is never negative. Below 2^52 its value
+// plus one half is exact in double from one half on, and below one half
+// stays below one, so cutting the sum toward zero rounds it; from 2^52 on
+// a size is whole.
+inline double wholeFileSize(float size) {
+  double value = size;
+  return value < 4503599627370496.0 ? static_cast<double>(static_cast<int64_t>(value + 0.5)) : value;
+}
+
 // The file size the six bytes store, with all 39 bits of its fraction: the
 // value decodeFileSize cuts down, for telling how far a listed size is off.
 double decodeStoredFileSize(const char* bytes);

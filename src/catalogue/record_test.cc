@@ -68,10 +68,12 @@ TEST(DecodeFileSize, KeepsSixteenSignificantBits) {
 
 // Every exponent with every value of the two fraction bytes that count, a
 // sign bit either way: the 16-bit fraction times 2^(exponent - 144), exact,
-// across the smallest exponents whose sizes are subnormal singles too.
+// across the smallest exponents whose sizes are subnormal singles too; and
+// each size rounded to whole bytes as std::round rounds it.
 TEST(DecodeFileSize, EveryExponentAndFraction) {
   std::array<char, 6> real{};
   int wrong = 0;
+  int wrongWhole = 0;
   for (int exponent = 0; exponent < 256; ++exponent)
     for (int m6 = 0; m6 < 256; ++m6)
       for (int m5 = 0; m5 < 256; ++m5) {
@@ -82,8 +84,11 @@ TEST(DecodeFileSize, EveryExponentAndFraction) {
         const auto expected = static_cast<float>(std::ldexp(fraction, exponent - 144));
         if (decodeFileSize(real.data()) != expected && ++wrong <= 5)
           ADD_FAILURE() << "exponent " << exponent << ", m6 " << m6 << ", m5 " << m5;
+        if (wholeFileSize(expected) != std::round(static_cast<double>(expected)) && ++wrongWhole <= 5)
+          ADD_FAILURE() << "whole size of " << expected;
       }
   EXPECT_EQ(0, wrong);
+  EXPECT_EQ(0, wrongWhole);
 }
 
 // The stored size in full: what the cut-down decode leaves out is there.

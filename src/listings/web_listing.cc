@@ -199,9 +199,16 @@ std::span<const int> entriesOf(const Page& page, const Section& section) {
   return section.area == nullptr ? std::span<const int>(page.buckets.all) : page.buckets.byLetter.of(section.area->letter);
 }
 
-// The files and sizes of each area letter that a page of a first day lists,
-// counted in one pass over the records in record order.
-LetterTotals countRecentFiles(const Page& page) {
+// The files of each area letter and the sum of their sizes, each size
+// rounded to whole bytes as the listings show it.
+struct LetterTotals {
+  std::array<int, 256> files{};
+  std::array<double, 256> size{};
+};
+
+// The files and sizes of each area letter that the page lists, counted in
+// one pass over the records in record order.
+LetterTotals countListedFiles(const Page& page) {
   LetterTotals totals;
   // Each record's letter is its catalogue entry's, and every record has an
   // entry, so the records 1 to catalogueCount are the catalogue.
@@ -209,20 +216,18 @@ LetterTotals countRecentFiles(const Page& page) {
     const FileInfoRecord& record = page.records.record(number);
     if (!isListed(page.page, record)) continue;
     ++totals.files[record.areaLetter()];
-    totals.size[record.areaLetter()] += std::round(static_cast<double>(record.fileSize()));
+    totals.size[record.areaLetter()] += wholeFileSize(record.fileSize());
   }
   return totals;
 }
 
-// The sections in page order with their counts and sizes: those the load
-// gathered when the page lists every file, else counted in a first pass, since
-// the table of contents comes before the files. A page with a first day
-// leaves out the areas it lists nothing of.
-std::vector<Section> gatherSections(const Page& page, const LetterTotals& everyFile) {
-  LetterTotals recent;
-  if (page.page.firstDay) recent = countRecentFiles(page);
-  const std::array<int, 256>& files = page.page.firstDay ? recent.files : everyFile.files;
-  const std::array<double, 256>& sizes = page.page.firstDay ? recent.size : everyFile.size;
+// The sections in page order with their counts and sizes, counted in a
+// first pass, since the table of contents comes before the files. A page
+// with a first day leaves out the areas it lists nothing of.
+std::vector<Section> gatherSections(const Page& page) {
+  const LetterTotals totals = countListedFiles(page);
+  const std::array<int, 256>& files = totals.files;
+  const std::array<double, 256>& sizes = totals.size;
 
   std::vector<Section> sections;
   if (page.layout.noAreas) {
@@ -384,13 +389,13 @@ std::string groupedSize(double size) {
 }
 
 void writeWebListing(const Services& services, const WebPage& webPage, const WebLayout& layout,
-                     const Catalogue& catalogue, const LetterTotals& totals, const CatalogueRecords& records,
+                     const Catalogue& catalogue, const CatalogueRecords& records,
                      const AreaTable& areas, const Date& runDate, OutputTextFile& channel) {
   failIfMasterListing(services.files, webPage.name, webPage.masterListing);
   showProgressLine(services.console, 20, {"GENERATING ", webPage.name});
   LineBuffer out(channel);
   Page page{services, records, webPage, layout, catalogue, areas, out, Buckets(catalogue)};
-  std::vector<Section> sections = gatherSections(page, totals);
+  std::vector<Section> sections = gatherSections(page);
   channel = createTextFile(services.files, webPage.name);
   writeHead(page);
   writeContents(page, sections);

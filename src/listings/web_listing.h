@@ -43,12 +43,13 @@ struct WebLayout {
 // the catalogue's entries as the load read them. The files and their order
 // are those of the master listing under the same layout: by area in table
 // order (rows whose letter is not A to Z left out), or all files in
-// catalogue order. The table of contents of a page of every file takes its
-// counts and sizes from `totals`, those the load gathered. Board text is decoded from code page 437 and escaped;
-// `runDate` is the date in the footer. The location's detail stays 0.
+// catalogue order. The table of contents' counts and sizes are counted from
+// the records in a pass of their own before the files. Board text is
+// decoded from code page 437 and escaped; `runDate` is the date in the
+// footer. The location's detail stays 0.
 void writeWebListing(const Services& services, const WebPage& page, const WebLayout& layout,
-                     const Catalogue& catalogue, const LetterTotals& totals, const CatalogueRecords& records,
-                     const AreaTable& areas, const Date& runDate, OutputTextFile& channel);
+                     const Catalogue& catalogue, const CatalogueRecords& records, const AreaTable& areas,
+                     const Date& runDate, OutputTextFile& channel);
 
 // Board text as HTML text: trailing blanks and NULs dropped, each byte
 // decoded from code page 437, and &, <, >, " and ' written as references,

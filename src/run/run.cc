@@ -139,7 +139,7 @@ void checkOutputNames(const RunOptions& options) {
 void writeWebPage(Run& run, const WebPage& page) {
   const RunOptions& options = run.options;
   writeWebListing(run.services, page, WebLayout{options.noAreas, options.showUploader}, run.catalogue,
-                  run.catalogueNotes.letters, run.records, run.areas, run.host.clock.today(), run.output);
+                  run.records, run.areas, run.host.clock.today(), run.output);
 }
 
 // ALLFILES.HTM, or the master listing's name with .HTM: the whole listing.
