@@ -6,6 +6,8 @@
 #include <cstring>
 #include <memory>
 
+#include "host/memory.h"
+
 namespace velmorix {
 
 // The width of every file name the program keeps, blank-padded.
@@ -23,6 +25,15 @@ class NameTable {
         numbers_(reinterpret_cast<Number*>(block_.get())),
         names_(reinterpret_cast<char*>(block_.get() + kNumbersSize)),
         letters_(block_.get() + kNumbersSize + Capacity * kNameLength) {}
+
+  // Asks ahead for the memory of rows 1 to count, for a caller about to
+  // fill them all.
+  void prepareRows(int count) {
+    const auto rows = static_cast<size_t>(count);
+    prepareMemory(numbers_, rows * sizeof(Number));
+    prepareMemory(names_, rows * kNameLength);
+    prepareMemory(letters_, rows);
+  }
 
   // The 13 bytes of a row's name.
   char* name(int row) { return names_ + (row - 1) * kNameLength; }

@@ -14,6 +14,7 @@
 
 #include "base/bytes.h"
 #include "catalogue/name_table.h"
+#include "host/memory.h"
 #include "output/text_output.h"
 
 namespace velmorix {
@@ -374,8 +375,10 @@ void sortByName(NameTable<Number, Capacity>& table, int count, Console& console)
   // Key k is put in place k; the rows themselves follow once the keys are
   // in order.
   // Every key is set before it is read, so the 64 KB of a full table's
-  // keys are not cleared first; place 0 is never a key's.
+  // keys are not cleared first, only asked for ahead; place 0 is never a
+  // key's.
   const auto keys = std::make_unique_for_overwrite<NameKey[]>(static_cast<size_t>(count) + 1);
+  prepareMemory(keys.get(), (static_cast<size_t>(count) + 1) * sizeof(NameKey));
   keys[0] = 0;
   auto keyRows = [&table, &keys, count] {
     for (int row = 1; row <= count; ++row) keys[static_cast<size_t>(row)] = nameKey(table.name(row), row);
