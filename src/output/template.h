@@ -272,9 +272,15 @@ class ColumnLine {
     // their digits come straight from the integer into the field's blanks.
     if (value >= 0 && value < 4294967296.0) {
       uint32_t whole = static_cast<uint32_t>(value);
-      if (whole == value && fits<F>(whole)) {
-        putDigitsBefore(line_ + shift_ + at.start + at.length, whole);
-        return;
+      if (whole == value) {
+        if (fits<F>(whole)) {
+          putDigitsBefore(line_ + shift_ + at.start + at.length, whole);
+          return;
+        }
+        if (overflowsByFourOrLess<F>(whole)) {
+          putOverflowingWhole<F>(whole);
+          return;
+        }
       }
     }
     const std::ptrdiff_t moved = putColumnNumber(line_ + shift_ + at.start, Templ, at, lastLength_, value);
@@ -287,8 +293,11 @@ class ColumnLine {
   void number(int value) {
     static constexpr const TemplateField& at = Templ.fields[F];
     static_assert(at.kind == TemplateFieldKind::kDigits);
-    if (value >= 0 && fits<F>(static_cast<uint32_t>(value)))
-      putDigitsBefore(line_ + shift_ + at.start + at.length, static_cast<uint32_t>(value));
+    const auto whole = static_cast<uint32_t>(value);
+    if (value >= 0 && fits<F>(whole))
+      putDigitsBefore(line_ + shift_ + at.start + at.length, whole);
+    else if (value >= 0 && overflowsByFourOrLess<F>(whole))
+      putOverflowingWhole<F>(whole);
     else
       number<F>(static_cast<double>(value));
   }
@@ -299,14 +308,44 @@ class ColumnLine {
   }
 
  private:
+  static constexpr uint32_t kPowersOfTen[] = {1,      10,      100,      1000,      10000,
+                                              100000, 1000000, 10000000, 100000000, 1000000000};
+
   // True when a whole number's digits fit digit field F.
   template <size_t F>
   static bool fits(uint32_t whole) {
-    static constexpr uint32_t kPowersOfTen[] = {1,      10,      100,      1000,      10000,
-                                                100000, 1000000, 10000000, 100000000, 1000000000};
     constexpr size_t kLength = Templ.fields[F].length;
     if constexpr (kLength >= std::size(kPowersOfTen)) return true;
     else return whole < kPowersOfTen[kLength];
+  }
+  // True when a whole number that does not fit digit field F has at most
+  // four digits more than its width, so that it shows as the overflow mark
+  // and all its digits.
+  template <size_t F>
+  static bool overflowsByFourOrLess(uint32_t whole) {
+    constexpr size_t kLength = Templ.fields[F].length + 4;
+    if constexpr (kLength >= std::size(kPowersOfTen)) return true;
+    else return whole < kPowersOfTen[kLength];
+  }
+
+  // A whole number too wide for digit field F by at most four digits: the
+  // overflow mark and the digits in the field's place, then the line as
+  // laid after the field, the room of a last whole-text field included,
+  // moved along past them, as putColumnNumber puts any number.
+  template <size_t F>
+  void putOverflowingWhole(uint32_t whole) {
+    static constexpr const TemplateField& at = Templ.fields[F];
+    constexpr size_t kAfter = at.start + at.length;
+    char digits[10];
+    const char* first = putDigitsBefore(digits + sizeof digits, whole);
+    const auto count = static_cast<size_t>(digits + sizeof digits - first);
+    char* column = line_ + shift_ + at.start;
+    column[0] = '%';
+    std::memcpy(column + 1, first, count);
+    std::memcpy(column + 1 + count, Templ.blankFields.data() + kAfter, Templ.columnsText + lastLength_ - kAfter);
+    const auto moved = static_cast<std::ptrdiff_t>(1 + count - at.length);
+    shift_ += moved;
+    length_ = static_cast<size_t>(static_cast<std::ptrdiff_t>(length_) + moved);
   }
 
   // Puts a text of `width` characters in field F, of which putShown(to, n)

@@ -261,6 +261,7 @@ TEST_F(TemplateFileTest, ColumnLineIsTheTemplatesLine) {
       {45678, description},  {0, full},          {9999999, std::string(40, '\0')}, {10000000, full},
       {1.5, full},           {-3, full},         {-0.0, full},                     {4294967296.0, full},
       {123456789012.0, shortText}, {inf, description}, {0.4, std::string(39, 'z') + '\0'},
+      {16777215, full},      {4294967040.0, description},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
@@ -304,6 +305,20 @@ TEST_F(TemplateFileTest, ColumnLineIsTheTemplatesLine) {
               written([&](OutputTextFile& file) {
                 ColumnLine<kEntryTemplate2> line(file.room(ColumnLine<kEntryTemplate2>::kMostBytes), 40);
                 line.number<0>(count);
+                line.recordText<1>(full.data(), full.size());
+                file.added(line.end());
+              }));
+  }
+  // A whole number four digits wider than its field still shows all its
+  // digits after the mark; one digit more takes the exponent form.
+  for (double value : {9999.0, 9999999.0, 10000000.0, 4294967040.0}) {
+    SCOPED_TRACE(value);
+    EXPECT_EQ(written([&](OutputTextFile& file) {
+                writeFormatted(file, kEntryTemplate2, {static_cast<float>(value), full});
+              }),
+              written([&](OutputTextFile& file) {
+                ColumnLine<kEntryTemplate2> line(file.room(ColumnLine<kEntryTemplate2>::kMostBytes), 40);
+                line.number<0>(value);
                 line.recordText<1>(full.data(), full.size());
                 file.added(line.end());
               }));
