@@ -4,8 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
-#include <vector>
 
 #include "catalogue/name_table.h"
 
@@ -33,7 +33,9 @@ struct Catalogue : NameTable<int16_t, kCatalogueCapacity> {
 // from here instead of looking through the whole catalogue for every area.
 class EntriesByLetter {
  public:
-  explicit EntriesByLetter(const Catalogue& catalogue) : entries_(static_cast<size_t>(catalogue.catalogueCount)) {
+  // Every place of the rows is set once, so they are not cleared first.
+  explicit EntriesByLetter(const Catalogue& catalogue)
+      : entries_(std::make_unique_for_overwrite<int[]>(static_cast<size_t>(catalogue.catalogueCount))) {
     for (int entry = 1; entry <= catalogue.catalogueCount; ++entry) ++start_[catalogue.areaLetter(entry) + 1];
     for (int letter = 1; letter <= 256; ++letter) start_[letter] += start_[letter - 1];
     std::array<int, 257> next = start_;
@@ -44,13 +46,12 @@ class EntriesByLetter {
   // The rows whose area letter is this byte.
   std::span<const int> of(char letter) const {
     unsigned char byte = static_cast<unsigned char>(letter);
-    return std::span<const int>(entries_).subspan(static_cast<size_t>(start_[byte]),
-                                                  static_cast<size_t>(start_[byte + 1] - start_[byte]));
+    return std::span<const int>(entries_.get() + start_[byte], static_cast<size_t>(start_[byte + 1] - start_[byte]));
   }
 
  private:
-  std::array<int, 257> start_{};  // where each letter's rows begin
-  std::vector<int> entries_;      // by letter
+  std::array<int, 257> start_{};    // where each letter's rows begin
+  std::unique_ptr<int[]> entries_;  // by letter
 };
 
 }  // namespace velmorix
