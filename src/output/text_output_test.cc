@@ -47,8 +47,9 @@ TEST(PutDigitsBefore, EveryWidthOfNumber) {
     char* end = text + sizeof text;
     const std::string expected = std::to_string(value);
     EXPECT_EQ(expected, std::string(putDigitsBefore(end, value), end)) << value;
-    if (value <= std::numeric_limits<uint32_t>::max())
+    if (value <= std::numeric_limits<uint32_t>::max()) {
       EXPECT_EQ(expected, std::string(putDigitsBefore(end, static_cast<uint32_t>(value)), end)) << value;
+    }
   }
 }
 
