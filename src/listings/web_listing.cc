@@ -226,15 +226,13 @@ LetterTotals countListedFiles(const Page& page) {
 // with a first day leaves out the areas it lists nothing of.
 std::vector<Section> gatherSections(const Page& page) {
   const LetterTotals totals = countListedFiles(page);
-  const std::array<int, 256>& files = totals.files;
-  const std::array<double, 256>& sizes = totals.size;
 
   std::vector<Section> sections;
   if (page.layout.noAreas) {
     Section all{nullptr, "all", 0, 0};
     for (int letter = 0; letter < 256; ++letter) {
-      all.files += files[letter];
-      all.size += sizes[letter];
+      all.files += totals.files[letter];
+      all.size += totals.size[letter];
     }
     sections.push_back(all);
   } else {
@@ -247,7 +245,7 @@ std::vector<Section> gatherSections(const Page& page) {
       for (const Section& earlier : sections)
         if (earlier.id == id) id += "-" + std::to_string(row);
       unsigned char letter = static_cast<unsigned char>(area.letter);
-      sections.push_back(Section{&area, id, files[letter], sizes[letter]});
+      sections.push_back(Section{&area, id, totals.files[letter], totals.size[letter]});
     }
   }
   if (page.page.firstDay)

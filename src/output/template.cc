@@ -231,11 +231,7 @@ std::ptrdiff_t putColumnNumber(char* column, const UsingTemplate& templ, const T
   LinePen pen{column};
   putNumber(pen, at.length, value);
   std::ptrdiff_t moved = (pen.at - column) - static_cast<std::ptrdiff_t>(at.length);
-  if (moved == 0) return 0;
-  // The line as laid after the field, the room of a last whole-text field
-  // included, follows the number's own end.
-  size_t after = at.start + at.length;
-  std::memcpy(pen.at, templ.blankFields.data() + after, templ.columnsText + lastLength - after);
+  if (moved != 0) layAfterField(pen.at, templ, at, lastLength);
   return moved;
 }
 

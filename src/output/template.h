@@ -198,6 +198,13 @@ inline void copyLineBytes(char* to, const char* from, size_t n) {
 // starts it, with `lastLength` the room of a last whole-text field.
 std::ptrdiff_t putColumnNumber(char* column, const UsingTemplate& templ, const TemplateField& at, size_t lastLength,
                                double value);
+// Lays again the line as a template with fixed columns starts it after
+// field `at`, the room `lastLength` of a last whole-text field included,
+// from `to` on: where a number too wide for the field has moved it along.
+inline void layAfterField(char* to, const UsingTemplate& templ, const TemplateField& at, size_t lastLength) {
+  const size_t after = at.start + at.length;
+  std::memcpy(to, templ.blankFields.data() + after, templ.columnsText + lastLength - after);
+}
 // Refuses a last text longer than the room its line was started with.
 [[noreturn]] void refuseColumnText();
 
@@ -271,17 +278,8 @@ class ColumnLine {
     // Most numbers are sizes and counts, whole and fitting their fields:
     // their digits come straight from the integer into the field's blanks.
     if (value >= 0 && value < 4294967296.0) {
-      uint32_t whole = static_cast<uint32_t>(value);
-      if (whole == value) {
-        if (fits<F>(whole)) {
-          putDigitsBefore(line_ + shift_ + at.start + at.length, whole);
-          return;
-        }
-        if (overflowsByFourOrLess<F>(whole)) {
-          putOverflowingWhole<F>(whole);
-          return;
-        }
-      }
+      const auto whole = static_cast<uint32_t>(value);
+      if (whole == value && putWhole<F>(whole)) return;
     }
     const std::ptrdiff_t moved = putColumnNumber(line_ + shift_ + at.start, Templ, at, lastLength_, value);
     shift_ += moved;
@@ -293,13 +291,7 @@ class ColumnLine {
   void number(int value) {
     static constexpr const TemplateField& at = Templ.fields[F];
     static_assert(at.kind == TemplateFieldKind::kDigits);
-    const auto whole = static_cast<uint32_t>(value);
-    if (value >= 0 && fits<F>(whole))
-      putDigitsBefore(line_ + shift_ + at.start + at.length, whole);
-    else if (value >= 0 && overflowsByFourOrLess<F>(whole))
-      putOverflowingWhole<F>(whole);
-    else
-      number<F>(static_cast<double>(value));
+    if (value < 0 || !putWhole<F>(static_cast<uint32_t>(value))) number<F>(static_cast<double>(value));
   }
   // Puts the line end; returns the line's length, its line end included.
   size_t end() {
@@ -308,44 +300,38 @@ class ColumnLine {
   }
 
  private:
-  static constexpr uint32_t kPowersOfTen[] = {1,      10,      100,      1000,      10000,
-                                              100000, 1000000, 10000000, 100000000, 1000000000};
-
-  // True when a whole number's digits fit digit field F.
-  template <size_t F>
-  static bool fits(uint32_t whole) {
-    constexpr size_t kLength = Templ.fields[F].length;
-    if constexpr (kLength >= std::size(kPowersOfTen)) return true;
-    else return whole < kPowersOfTen[kLength];
-  }
-  // True when a whole number that does not fit digit field F has at most
-  // four digits more than its width, so that it shows as the overflow mark
-  // and all its digits.
-  template <size_t F>
-  static bool overflowsByFourOrLess(uint32_t whole) {
-    constexpr size_t kLength = Templ.fields[F].length + 4;
-    if constexpr (kLength >= std::size(kPowersOfTen)) return true;
-    else return whole < kPowersOfTen[kLength];
+  // True when a whole number has at most `Digits` digits.
+  template <size_t Digits>
+  static bool hasAtMostDigits(uint32_t whole) {
+    static constexpr uint32_t kPowersOfTen[] = {1,      10,      100,      1000,      10000,
+                                                100000, 1000000, 10000000, 100000000, 1000000000};
+    if constexpr (Digits >= std::size(kPowersOfTen)) return true;
+    else return whole < kPowersOfTen[Digits];
   }
 
-  // A whole number too wide for digit field F by at most four digits: the
-  // overflow mark and the digits in the field's place, then the line as
-  // laid after the field, the room of a last whole-text field included,
-  // moved along past them, as putColumnNumber puts any number.
+  // Puts a whole number in digit field F when it fits, or when it is at
+  // most four digits wider, which shows as the overflow mark and all its
+  // digits, with the line as laid after the field moved along past them;
+  // false for a number wider still, left to putColumnNumber.
   template <size_t F>
-  void putOverflowingWhole(uint32_t whole) {
+  bool putWhole(uint32_t whole) {
     static constexpr const TemplateField& at = Templ.fields[F];
-    constexpr size_t kAfter = at.start + at.length;
+    if (hasAtMostDigits<at.length>(whole)) {
+      putDigitsBefore(line_ + shift_ + at.start + at.length, whole);
+      return true;
+    }
+    if (!hasAtMostDigits<at.length + 4>(whole)) return false;
+    char* column = line_ + shift_ + at.start;
     char digits[10];
     const char* first = putDigitsBefore(digits + sizeof digits, whole);
     const auto count = static_cast<size_t>(digits + sizeof digits - first);
-    char* column = line_ + shift_ + at.start;
     column[0] = '%';
     std::memcpy(column + 1, first, count);
-    std::memcpy(column + 1 + count, Templ.blankFields.data() + kAfter, Templ.columnsText + lastLength_ - kAfter);
+    layAfterField(column + 1 + count, Templ, at, lastLength_);
     const auto moved = static_cast<std::ptrdiff_t>(1 + count - at.length);
     shift_ += moved;
     length_ = static_cast<size_t>(static_cast<std::ptrdiff_t>(length_) + moved);
+    return true;
   }
 
   // Puts a text of `width` characters in field F, of which putShown(to, n)
