@@ -134,23 +134,96 @@ inline void shellPass(NameKey* keys, int count, int gap) {
   }
 }
 
+// The bytes of the keys' high halves that the counting passes sort on, byte
+// 0 the last.
+inline constexpr int kHighBytes = 8;
+// For each byte of the high halves, how many keys hold each value; then,
+// for the passes, the place of each value's first key.
+using ByteCounts = std::array<std::array<uint32_t, 256>, kHighBytes>;
+
+// Puts the numbers `from`, n of them, in the order of byte b of what they
+// stand for, kept stable, into `to` and returns `to`; or returns `from`,
+// untouched, when every number has the same byte. `counts` is how many
+// numbers hold each value, and `byteOf(number, b)` the byte.
+//
+// The first half of the numbers fills each value's places from the first
+// on, the second half, taken from the last number back, from the last place
+// back: the order stays, and each half moves its number without waiting on
+// the place the other half just took.
+template <typename ByteOf>
+uint16_t* countingPass(const uint16_t* from, uint16_t* to, size_t n, std::array<uint32_t, 256>& counts, int b,
+                       ByteOf byteOf) {
+  if (counts[byteOf(from[0], b)] == n) return const_cast<uint16_t*>(from);
+  std::array<uint32_t, 256>& places = counts;
+  std::array<uint32_t, 256> ends;
+  uint32_t place = 0;
+  for (size_t v = 0; v < places.size(); ++v) {
+    place += std::exchange(places[v], place);
+    ends[v] = place;
+  }
+  size_t last = n;
+  for (size_t i = 0; i < n / 2; ++i) {
+    const uint16_t front = from[i];
+    const uint16_t back = from[--last];
+    to[places[byteOf(front, b)]++] = front;
+    to[--ends[byteOf(back, b)]] = back;
+  }
+  if (n % 2 != 0) to[places[byteOf(from[n / 2], b)]] = from[n / 2];
+  return to;
+}
+
+// Codes for the high halves of the keys that compare as the halves do: in
+// each byte's place the value's rank among the values some key holds there,
+// in as few bits as those ranks need. Names of a board draw each of their
+// characters from a few dozen, so the codes need far fewer bits than the
+// halves' 64 and take fewer passes to sort. False, with nothing written,
+// when the codes would need more than 32 bits; otherwise `counts` holds how
+// many codes hold each value of each of their bytes.
+inline bool highCodes(const NameKey* keys, size_t n, ByteCounts& counts, uint32_t* codes) {
+  std::array<int, kHighBytes> widths;
+  int bits = 0;
+  for (int b = 0; b < kHighBytes; ++b) {
+    const auto held = static_cast<unsigned>(std::count_if(counts[b].begin(), counts[b].end(), [](uint32_t count) { return count != 0; }));
+    widths[b] = std::bit_width(held - 1);
+    bits += widths[b];
+  }
+  if (bits > 32) return false;
+  // Each count becomes the value's rank moved to its byte's place in a code.
+  int shift = 0;
+  for (int b = 0; b < kHighBytes; ++b) {
+    uint32_t rank = 0;
+    for (uint32_t& count : counts[b]) count = std::exchange(rank, rank + (count != 0 ? 1 : 0)) << shift;
+    shift += widths[b];
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const uint64_t high = keyHigh(keys[i]);
+    uint32_t code = 0;
+    for (int b = 0; b < kHighBytes; ++b) code |= counts[b][(high >> (8 * b)) & 0xFF];
+    codes[i] = code;
+  }
+  for (auto& values : counts) values.fill(0);
+  for (size_t i = 0; i < n; ++i)
+    for (int b = 0; b < 4; ++b) ++counts[b][(codes[i] >> (8 * b)) & 0xFF];
+  return true;
+}
+
 // Sorts n keys (fewer than 65536) into ascending order, with 2n numbers of
-// scratch. The keys of a table are distinct, so this is the order any sort
-// leaves them in; it is reached without comparing keys, since a comparing
-// sort of names in no order guesses wrong at about every other comparison
-// and waits each time. First the keys' numbers, 0 to n - 1, are put in the
-// order of the eight bytes of their high halves, the first eight of the
-// names, each byte by a stable counting pass from the last byte to the
-// first, moving the numbers between the two halves of the scratch; a byte
-// every key has alike needs no pass. Numbers of two bytes, not the keys of
-// sixteen, are moved, so the scratch is an eighth of the keys' size. The
-// keys then move once, each to its place, along the cycles of that order;
-// then each run of keys whose names begin with the same eight bytes is
-// sorted by the low halves.
-inline void sortKeys(NameKey* keys, size_t n, uint16_t* scratch) {
+// scratch and n codes. The keys of a table are distinct, so this is the
+// order any sort leaves them in; it is reached without comparing keys,
+// since a comparing sort of names in no order guesses wrong at about every
+// other comparison and waits each time. First the keys' numbers, 0 to
+// n - 1, are put in the order of their high halves, the first eight bytes
+// of the names, by stable counting passes from the last byte to the first,
+// moving the numbers between the two halves of the scratch; a byte every
+// key has alike needs no pass. Where the halves' codes fit 32 bits, the
+// passes are over the codes' four bytes instead of the halves' eight.
+// Numbers of two bytes, not the keys of sixteen, are moved, so the scratch
+// is an eighth of the keys' size. The keys then move once, each to its
+// place, along the cycles of that order; then each run of keys whose names
+// begin with the same eight bytes is sorted by the low halves.
+inline void sortKeys(NameKey* keys, size_t n, uint16_t* scratch, uint32_t* codes) {
   if (n < 2) return;
-  constexpr int kHighBytes = 8;
-  std::array<std::array<uint32_t, 256>, kHighBytes> counts{};
+  ByteCounts counts{};
   for (size_t i = 0; i < n; ++i) {
     const uint64_t high = keyHigh(keys[i]);
     for (int b = 0; b < kHighBytes; ++b) ++counts[b][(high >> (8 * b)) & 0xFF];
@@ -159,32 +232,16 @@ inline void sortKeys(NameKey* keys, size_t n, uint16_t* scratch) {
   uint16_t* from = scratch;
   uint16_t* to = scratch + n;
   for (size_t i = 0; i < n; ++i) from[i] = static_cast<uint16_t>(i);
-  for (int b = 0; b < kHighBytes; ++b) {
-    // Each byte's count becomes the place its first key goes to.
-    std::array<uint32_t, 256>& places = counts[b];
-    const int shift = 8 * b;
-    auto byteOf = [keys, shift](uint16_t key) { return (keyHigh(keys[key]) >> shift) & 0xFF; };
-    if (places[byteOf(0)] == n) continue;
-    // The first half of the numbers fills each byte's places from the
-    // first on, the second half, taken from the last number back, from the
-    // last place back: the order stays, and each half moves its number
-    // without waiting on the place the other half just took.
-    std::array<uint32_t, 256> ends;
-    uint32_t place = 0;
-    for (size_t v = 0; v < places.size(); ++v) {
-      place += std::exchange(places[v], place);
-      ends[v] = place;
+  auto sortOn = [&](int bytes, auto byteOf) {
+    for (int b = 0; b < bytes; ++b) {
+      uint16_t* sorted = countingPass(from, to, n, counts[b], b, byteOf);
+      if (sorted == to) std::swap(from, to);
     }
-    size_t last = n;
-    for (size_t i = 0; i < n / 2; ++i) {
-      const uint16_t front = from[i];
-      const uint16_t back = from[--last];
-      to[places[byteOf(front)]++] = front;
-      to[--ends[byteOf(back)]] = back;
-    }
-    if (n % 2 != 0) to[places[byteOf(from[n / 2])]] = from[n / 2];
-    std::swap(from, to);
-  }
+  };
+  if (highCodes(keys, n, counts, codes))
+    sortOn(4, [codes](uint16_t key, int b) { return (codes[key] >> (8 * b)) & 0xFF; });
+  else
+    sortOn(kHighBytes, [keys](uint16_t key, int b) { return (keyHigh(keys[key]) >> (8 * b)) & 0xFF; });
   // Place k takes key from[k]: each cycle of moves is followed once, and a
   // place that has its key is marked with its own number.
   for (size_t start = 0; start < n; ++start) {
@@ -385,7 +442,8 @@ void sortByName(NameTable<Number, Capacity>& table, int count, Console& console)
   };
   auto sortQuickly = [&keys, count] {
     const auto n = static_cast<size_t>(count);
-    sortKeys(keys.get() + 1, n, std::make_unique_for_overwrite<uint16_t[]>(2 * n).get());
+    sortKeys(keys.get() + 1, n, std::make_unique_for_overwrite<uint16_t[]>(2 * n).get(),
+             std::make_unique_for_overwrite<uint32_t[]>(n).get());
   };
   keyRows();
   const int mostFollowed = count / kRowsForEachRepeatFollowed;

@@ -33,7 +33,7 @@ std::vector<int> exchangedOrder(std::vector<std::string> names) {
 // The key sort leaves keys as a comparing sort does: names in no order,
 // bytes every name shares, names alike in their first eight bytes and apart
 // only after them, a byte past 127, tables of 0 to 3 keys and of an odd
-// count.
+// count, names of few characters and of any byte.
 TEST(SortKeys, LeavesKeysAsAComparingSortDoes) {
   std::mt19937 random(1987);
   auto keysOf = [](const std::vector<std::string>& names) {
@@ -45,12 +45,17 @@ TEST(SortKeys, LeavesKeysAsAComparingSortDoes) {
     return keys;
   };
   std::vector<std::vector<std::string>> tables = {{}, {"ONE.ZIP"}, {"B.ZIP", "A.ZIP"}, {"C", "A", "B"}};
-  std::vector<std::string> shared, alike, mixed;
+  std::vector<std::string> shared, alike, mixed, sixteen;
   for (int i = 0; i < 500; ++i) {
+    // Sixteen characters in each of the first eight places: codes of 32
+    // bits, all they may take.
+    std::string name;
+    for (int place = 0; place < 8; ++place) name += "0123456789ABCDEF"[random() % 16];
+    sixteen.push_back(name + ".ZIP");
     shared.push_back("DISK" + std::to_string(1000 + random() % 9000) + ".ZIP");
     alike.push_back("ABCDEFGH." + std::string(1, static_cast<char>('A' + random() % 26)) + "Z" +
                     std::string(1, static_cast<char>(random() % 256)));
-    std::string name;
+    name.clear();
     for (int length = 1 + static_cast<int>(random() % 12); length > 0; --length) name += static_cast<char>(random() % 256);
     mixed.push_back(name);
   }
@@ -58,12 +63,14 @@ TEST(SortKeys, LeavesKeysAsAComparingSortDoes) {
   tables.push_back(shared);
   tables.push_back(alike);
   tables.push_back(mixed);
+  tables.push_back(sixteen);
   for (const std::vector<std::string>& names : tables) {
     std::vector<NameKey> keys = keysOf(names);
     std::vector<NameKey> expected = keys;
     std::sort(expected.begin(), expected.end());
     std::vector<uint16_t> scratch(2 * keys.size());
-    sortKeys(keys.data(), keys.size(), scratch.data());
+    std::vector<uint32_t> codes(keys.size());
+    sortKeys(keys.data(), keys.size(), scratch.data(), codes.data());
     EXPECT_TRUE(keys == expected) << names.size() << " keys";
   }
 }
