@@ -173,7 +173,9 @@ constexpr size_t kEntriesAhead = 8;
 // The records of the entries a listing takes in turn, each found and asked
 // for from memory kEntriesAhead entries before it is listed: the outputs
 // take the records in name order, no order of the file's, and a record not
-// asked for ahead waits on memory. `entryAt(k)` is the catalogue entry
+// asked for ahead waits on memory. The entry's name is asked for with it:
+// the names were last touched by the sort, and the listing written since
+// has taken their place in the caches. `entryAt(k)` is the catalogue entry
 // taken k-th, counted from 0, of `count`.
 template <typename EntryAt>
 class RecordsAhead {
@@ -192,8 +194,12 @@ class RecordsAhead {
 
  private:
   void ask(size_t k) {
-    const FileInfoRecord& record = records_.record(catalogue_.recordNumber(entryAt_(k)));
+    const int entry = entryAt_(k);
+    const FileInfoRecord& record = records_.record(catalogue_.recordNumber(entry));
     CatalogueRecords::fetchAhead(record);
+    const char* name = catalogue_.name(entry);
+    __builtin_prefetch(name);
+    __builtin_prefetch(name + kNameLength - 1);
     ahead_[k % kEntriesAhead] = &record;
   }
 
