@@ -81,24 +81,6 @@ inline void keepBytes16(char* to, const char* bytes, size_t length) {
 #endif
 }
 
-// The `width` bytes of a record's text field, 16 to 48 of them, into `to`:
-// those before the field's first NUL kept, the rest made blanks. The field
-// is read and written in three sixteens, the later ones overlapping those
-// before, so that nothing waits on where its text ends: a listing's
-// descriptions end anywhere in their fields, and a search or copy that
-// branches on it guesses wrong for about every one.
-inline void keepFieldText(char* to, const char* bytes, size_t width) {
-  const size_t lastAt = width - 16;
-  const size_t middleAt = std::min<size_t>(16, lastAt);
-  const uint64_t nuls = matchingBytes16(bytes, '\0') |
-                        static_cast<uint64_t>(matchingBytes16(bytes + middleAt, '\0')) << middleAt |
-                        static_cast<uint64_t>(matchingBytes16(bytes + lastAt, '\0')) << lastAt;
-  const auto length = static_cast<size_t>(std::countr_zero(nuls | uint64_t{1} << width));
-  keepBytes16(to, bytes, length);
-  keepBytes16(to + middleAt, bytes + middleAt, length - std::min(length, middleAt));
-  keepBytes16(to + lastAt, bytes + lastAt, length - std::min(length, lastAt));
-}
-
 // The bytes of a word as they lie in memory, read as a big-endian number,
 // which compares as the bytes do, unsigned; and back.
 template <typename Word>

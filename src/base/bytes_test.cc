@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <string>
-#include <vector>
 
 namespace velmorix {
 namespace {
@@ -27,30 +26,6 @@ TEST(BytesTest, FindByteIsTheFirstMatchWhateverSurroundsIt) {
           EXPECT_EQ(expected, findByte(field.data(), n, wanted));
         }
       }
-    }
-  }
-}
-
-// A record text of every width it is put whole at, its NUL at every place
-// or none: the bytes before the NUL, blanks after them to the width, and
-// not a byte written outside the field's place. The field ends its buffer,
-// so that a read past it would be caught by the address checks.
-TEST(BytesTest, KeepFieldTextBlanksFromTheFirstNul) {
-  for (size_t width = 16; width <= 48; ++width) {
-    for (size_t at = 0; at <= width; ++at) {
-      // Bytes of every kind: printable, with the high bit set, blanks.
-      std::string field(width, ' ');
-      for (size_t i = 0; i < width; i += 3) field[i] = static_cast<char>('!' + i);
-      for (size_t i = 1; i < width; i += 3) field[i] = static_cast<char>(0x80 + i);
-      if (at < width) field[at] = '\0';
-      if (at + 2 < width) field[at + 2] = '\0';
-      std::vector<char> bytes(field.begin(), field.end());
-      std::string line(width + 2, '#');
-      keepFieldText(line.data() + 1, bytes.data(), width);
-      std::string expected = field.substr(0, at);
-      expected.resize(width, ' ');
-      SCOPED_TRACE(testing::Message() << "width " << width << " nul at " << at);
-      EXPECT_EQ("#" + expected + "#", line);
     }
   }
 }

@@ -265,17 +265,10 @@ class ColumnLine {
     place<F>(text.size(), [text](char* to, size_t n) { copyLineBytes(to, text.data(), n); });
   }
   // A record's text field of `width` bytes in field F: the bytes before its
-  // first NUL, blank-padded to the width, put as text() puts a text. The
-  // fields of a record's width, as long as a line's descriptions, are put
-  // whole, the blanks after the text with them.
+  // first NUL, blank-padded to the width, put as text() puts a text.
   template <size_t F>
   void recordText(const char* bytes, size_t width) {
-    place<F>(width, [bytes](char* to, size_t n) {
-      if (n >= 16 && n <= 48)
-        keepFieldText(to, bytes, n);
-      else
-        copyLineBytes(to, bytes, findByte(bytes, n, '\0'));
-    });
+    place<F>(width, [bytes](char* to, size_t n) { copyLineBytes(to, bytes, findByte(bytes, n, '\0')); });
   }
   // A number in digit field F, shown as writeFormatted shows it.
   template <size_t F>
