@@ -137,23 +137,23 @@ inline void shellPass(NameKey* keys, int count, int gap) {
 // The bytes of the keys' high halves that the counting passes sort on, byte
 // 0 the last.
 inline constexpr int kHighBytes = 8;
-// For each byte of the high halves, how many keys hold each value; then,
-// for the passes, the place of each value's first key.
+// For each byte the passes sort on, how many keys hold each of its values;
+// then, in the byte's pass, the place of each value's first key.
 using ByteCounts = std::array<std::array<uint32_t, 256>, kHighBytes>;
 
-// Puts the numbers `from`, n of them, in the order of byte b of what they
-// stand for, kept stable, into `to` and returns `to`; or returns `from`,
-// untouched, when every number has the same byte. `counts` is how many
-// numbers hold each value, and `byteOf(number, b)` the byte.
+// Puts the numbers `from`, n of them, into `to` in the order of byte b of
+// what they stand for, kept stable; false, with nothing moved, when every
+// number has the same byte. `counts` is how many numbers hold each value,
+// and `byteOf(number, b)` the byte.
 //
 // The first half of the numbers fills each value's places from the first
 // on, the second half, taken from the last number back, from the last place
 // back: the order stays, and each half moves its number without waiting on
 // the place the other half just took.
 template <typename ByteOf>
-uint16_t* countingPass(const uint16_t* from, uint16_t* to, size_t n, std::array<uint32_t, 256>& counts, int b,
-                       ByteOf byteOf) {
-  if (counts[byteOf(from[0], b)] == n) return const_cast<uint16_t*>(from);
+bool countingPass(const uint16_t* from, uint16_t* to, size_t n, std::array<uint32_t, 256>& counts, int b,
+                  ByteOf byteOf) {
+  if (counts[byteOf(from[0], b)] == n) return false;
   std::array<uint32_t, 256>& places = counts;
   std::array<uint32_t, 256> ends;
   uint32_t place = 0;
@@ -169,7 +169,7 @@ uint16_t* countingPass(const uint16_t* from, uint16_t* to, size_t n, std::array<
     to[--ends[byteOf(back, b)]] = back;
   }
   if (n % 2 != 0) to[places[byteOf(from[n / 2], b)]] = from[n / 2];
-  return to;
+  return true;
 }
 
 // Codes for the high halves of the keys that compare as the halves do: in
@@ -183,8 +183,8 @@ inline bool highCodes(const NameKey* keys, size_t n, ByteCounts& counts, uint32_
   std::array<int, kHighBytes> widths;
   int bits = 0;
   for (int b = 0; b < kHighBytes; ++b) {
-    const auto held = static_cast<unsigned>(std::count_if(counts[b].begin(), counts[b].end(), [](uint32_t count) { return count != 0; }));
-    widths[b] = std::bit_width(held - 1);
+    const auto held = std::count_if(counts[b].begin(), counts[b].end(), [](uint32_t count) { return count != 0; });
+    widths[b] = std::bit_width(static_cast<unsigned>(held) - 1);
     bits += widths[b];
   }
   if (bits > 32) return false;
@@ -233,10 +233,8 @@ inline void sortKeys(NameKey* keys, size_t n, uint16_t* scratch, uint32_t* codes
   uint16_t* to = scratch + n;
   for (size_t i = 0; i < n; ++i) from[i] = static_cast<uint16_t>(i);
   auto sortOn = [&](int bytes, auto byteOf) {
-    for (int b = 0; b < bytes; ++b) {
-      uint16_t* sorted = countingPass(from, to, n, counts[b], b, byteOf);
-      if (sorted == to) std::swap(from, to);
-    }
+    for (int b = 0; b < bytes; ++b)
+      if (countingPass(from, to, n, counts[b], b, byteOf)) std::swap(from, to);
   };
   if (highCodes(keys, n, counts, codes))
     sortOn(4, [codes](uint16_t key, int b) { return (codes[key] >> (8 * b)) & 0xFF; });
