@@ -135,26 +135,26 @@ inline void shellPass(NameKey* keys, int count, int gap) {
 }
 
 // The bytes of the keys' high halves that the counting passes sort on, byte
-// 0 the last.
+// 0 the last; and of their codes, where those fit 32 bits.
 inline constexpr int kHighBytes = 8;
+inline constexpr int kCodeBytes = 4;
 // For each byte the passes sort on, how many keys hold each of its values;
 // then, in the byte's pass, the place of each value's first key.
 using ByteCounts = std::array<std::array<uint32_t, 256>, kHighBytes>;
 
 // Puts the numbers `from`, n of them, into `to` in the order of byte b of
 // what they stand for, kept stable; false, with nothing moved, when every
-// number has the same byte. `counts` is how many numbers hold each value,
-// and `byteOf(number, b)` the byte.
+// number has the same byte. `places` holds how many numbers hold each
+// value, and becomes the places they take; `byteOf(number, b)` is the byte.
 //
 // The first half of the numbers fills each value's places from the first
 // on, the second half, taken from the last number back, from the last place
 // back: the order stays, and each half moves its number without waiting on
 // the place the other half just took.
 template <typename ByteOf>
-bool countingPass(const uint16_t* from, uint16_t* to, size_t n, std::array<uint32_t, 256>& counts, int b,
+bool countingPass(const uint16_t* from, uint16_t* to, size_t n, std::array<uint32_t, 256>& places, int b,
                   ByteOf byteOf) {
-  if (counts[byteOf(from[0], b)] == n) return false;
-  std::array<uint32_t, 256>& places = counts;
+  if (places[byteOf(from[0], b)] == n) return false;
   std::array<uint32_t, 256> ends;
   uint32_t place = 0;
   for (size_t v = 0; v < places.size(); ++v) {
@@ -187,7 +187,7 @@ inline bool highCodes(const NameKey* keys, size_t n, ByteCounts& counts, uint32_
     widths[b] = std::bit_width(static_cast<unsigned>(held) - 1);
     bits += widths[b];
   }
-  if (bits > 32) return false;
+  if (bits > 8 * kCodeBytes) return false;
   // Each count becomes the value's rank moved to its byte's place in a code.
   int shift = 0;
   for (int b = 0; b < kHighBytes; ++b) {
@@ -201,9 +201,9 @@ inline bool highCodes(const NameKey* keys, size_t n, ByteCounts& counts, uint32_
     for (int b = 0; b < kHighBytes; ++b) code |= counts[b][(high >> (8 * b)) & 0xFF];
     codes[i] = code;
   }
-  for (auto& values : counts) values.fill(0);
+  for (int b = 0; b < kCodeBytes; ++b) counts[b].fill(0);
   for (size_t i = 0; i < n; ++i)
-    for (int b = 0; b < 4; ++b) ++counts[b][(codes[i] >> (8 * b)) & 0xFF];
+    for (int b = 0; b < kCodeBytes; ++b) ++counts[b][(codes[i] >> (8 * b)) & 0xFF];
   return true;
 }
 
@@ -237,7 +237,7 @@ inline void sortKeys(NameKey* keys, size_t n, uint16_t* scratch, uint32_t* codes
       if (countingPass(from, to, n, counts[b], b, byteOf)) std::swap(from, to);
   };
   if (highCodes(keys, n, counts, codes))
-    sortOn(4, [codes](uint16_t key, int b) { return (codes[key] >> (8 * b)) & 0xFF; });
+    sortOn(kCodeBytes, [codes](uint16_t key, int b) { return (codes[key] >> (8 * b)) & 0xFF; });
   else
     sortOn(kHighBytes, [keys](uint16_t key, int b) { return (keyHigh(keys[key]) >> (8 * b)) & 0xFF; });
   // Place k takes key from[k]: each cycle of moves is followed once, and a
