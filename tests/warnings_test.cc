@@ -37,6 +37,9 @@ TEST(Warnings, EachSaysWhatTheRunNoticedAndChangesNothing) {
        "velmorix: warning: a second spelling of FILEINFO.DAT is not read: fileinfo.dat\n"},
       {"a switch word that means nothing", [&](MemoryRun& run) { run.putBoard(catalogue, "Title\r\nA\r\n"); },
        "FX", "velmorix: warning: switch word means nothing, ignored: FX\n"},
+      {"a NEW word whose days are no whole number",
+       [&](MemoryRun& run) { run.putBoard(catalogue, "Title\r\nA\r\n"); }, "NEW-5",
+       "velmorix: warning: the days after NEW are not a whole number; switch word ignored: NEW-5\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

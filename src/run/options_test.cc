@@ -60,7 +60,12 @@ TEST(RunOptionsTest, SwitchWords) {
       {"new", "NEW7 [ALLFILES.TXT]"},
       {"NEW30 NO", "NO NEW30 [ALLFILES.TXT]"},
       {"NEW0", "NEW0 [ALLFILES.TXT]"},
-      {"NEWFILES NEW12X", "NEW12 [ALLFILES.TXT]"},
+      {"NEWFILES", "NEW7 [ALLFILES.TXT]"},
+      // Days that are no whole number leave the word ignored, as any word
+      // that means nothing.
+      {"NEW12X", "[ALLFILES.TXT]"},
+      {"NEW-5", "[ALLFILES.TXT]"},
+      {"NEW3 NEW-5 NEW2.5 NEWFILES30", "NEW3 [ALLFILES.TXT]"},
       {"NEW3 NEW", "NEW7 [ALLFILES.TXT]"},
       {"NEW99999999999999999999", "NEW99999 [ALLFILES.TXT]"},
       {"NE NEXT", "[ALLFILES.TXT]"},
@@ -78,6 +83,11 @@ TEST(RunOptionsTest, WordsThatMeanNothingAreWarnedOf) {
   } cases[] = {
       {"BU FC ALIST.TXT", ""},
       {"FX bu", "velmorix: warning: switch word means nothing, ignored: FX\n"},
+      {"NEW NEW30 NEWFILES", ""},
+      {"NEW-5 new3x NEW+3",
+       "velmorix: warning: the days after NEW are not a whole number; switch word ignored: NEW-5\n"
+       "velmorix: warning: the days after NEW are not a whole number; switch word ignored: NEW3X\n"
+       "velmorix: warning: the days after NEW are not a whole number; switch word ignored: NEW+3\n"},
       {"D \x1b[2J", "velmorix: warning: switch word means nothing, ignored: D\n"
                     "velmorix: warning: switch word means nothing, ignored: \\x1B[2J\n"},
       {"1 BU BU BU BU BU BU BU BU BU FC NH",
