@@ -1,27 +1,36 @@
 #include "host/clock.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
+#include <string>
+
+#include "base/failure.h"
 
 namespace velmorix {
 
-Date dateOfEpoch(long long seconds) {
-  // Within years 1 to 9999 the date is the day's number in the calendar:
-  // the C library's conversion would read the time zone's file first, for
-  // a date that has none.
+Date dateOfSourceEpoch(std::string_view value) {
+  const std::string subject = "SOURCE_DATE_EPOCH=" + std::string(value);
+  // Digits, after a minus for a moment before 1970: what `date +%s` gives.
+  // A blank, a plus, a fraction or a letter is no such number, and no
+  // value stands for today.
+  bool negative = !value.empty() && value[0] == '-';
+  std::string_view digits = value.substr(negative ? 1 : 0);
+  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    fail(kIllegalFunctionCall, subject + " is not a whole number of seconds");
+  // The headers' years have four digits: 1970-01-01 to 9999-12-31. Counting
+  // stops past the end, so no number is too long to read.
   constexpr long long kSecondsPerDay = 86400;
-  constexpr long long kYear1 = -62135596800;   // 0001-01-01T00:00:00Z
   constexpr long long kYear10000 = 253402300800;  // 10000-01-01T00:00:00Z
-  if (seconds >= kYear1 && seconds < kYear10000) {
-    long long days = seconds / kSecondsPerDay - (seconds % kSecondsPerDay < 0 ? 1 : 0);
-    return dateOfDayNumber(static_cast<long>(days));
+  long long seconds = 0;
+  for (char c : digits) {
+    seconds = seconds * 10 + (c - '0');
+    if (seconds >= kYear10000) break;
   }
-  time_t t = static_cast<time_t>(seconds);
-  struct tm parts {};
-  gmtime_r(&t, &parts);
-  return Date{parts.tm_mon + 1, parts.tm_mday, parts.tm_year + 1900};
+  if ((negative && seconds != 0) || seconds >= kYear10000)
+    fail(kIllegalFunctionCall, subject + " names a day outside 1970-01-01 to 9999-12-31");
+  return dateOfDayNumber(static_cast<long>(seconds / kSecondsPerDay));
 }
 
 bool isRealDate(const Date& date) {
@@ -61,16 +70,20 @@ namespace {
 class RealClock : public Clock {
  public:
   RealClock() {
-    // Reproducible builds and tests fix the date this way.
+    // Reproducible builds and tests fix the date this way. A value that
+    // gives no date is kept to fail the run at its first date, inside the
+    // trap.
     if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
-      char* end = nullptr;
-      errno = 0;
-      long long seconds = std::strtoll(epoch, &end, 10);
-      if (errno == 0 && end != epoch && *end == '\0') fixed_ = dateOfEpoch(seconds);
+      try {
+        fixed_ = dateOfSourceEpoch(epoch);
+      } catch (const Failure& failure) {
+        refused_ = failure;
+      }
     }
   }
 
   Date today() override {
+    if (refused_) throw *refused_;
     if (fixed_) return *fixed_;
     // The date is asked for at every page header, many times a second; it
     // is worked out again only when the second has changed.
@@ -87,6 +100,7 @@ class RealClock : public Clock {
 
  private:
   std::optional<Date> fixed_;
+  std::optional<Failure> refused_;
   bool known_ = false;
   time_t second_ = 0;
   Date date_;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 namespace velmorix {
 
@@ -30,10 +31,15 @@ class FixedClock : public Clock {
 };
 
 // The date from SOURCE_DATE_EPOCH (as UTC) when it is set, else local time.
+// A value that dateOfSourceEpoch refuses fails every date asked for, so a
+// run that asks for one before it writes fails before anything is written.
 std::unique_ptr<Clock> makeRealClock();
 
-// The UTC date of a moment given in seconds since the epoch.
-Date dateOfEpoch(long long seconds);
+// The UTC date of SOURCE_DATE_EPOCH's value: whole seconds since
+// 1970-01-01, digits with an optional minus. Fails with 5, naming the
+// variable, for a value that is no such number or whose day is outside
+// 1970-01-01 to 9999-12-31, the days a header's four-digit year can show.
+Date dateOfSourceEpoch(std::string_view value);
 
 // True when a date is a day of the calendar (no 13th month, no 02-29 of a
 // year without one).

@@ -3,24 +3,64 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <string>
+
+#include "base/failure.h"
 
 namespace velmorix {
 namespace {
 
 // A fixed date is the UTC day the C library gives the same second, across
-// day ends, leap days, before 1970 and the ends of years 1 to 9999; past
-// them it is still the C library's.
-TEST(DateOfEpoch, IsTheUtcDayOfTheSecond) {
-  for (long long seconds : {0LL, 86399LL, 86400LL, -1LL, -86400LL, -86401LL, 644328000LL, 951782400LL, 951868799LL,
-                            4107542400LL, -62135596800LL, -62135596801LL, 253402300799LL, 253402300800LL}) {
+// day ends, leap days and the ends of the years the headers can show.
+TEST(DateOfSourceEpoch, IsTheUtcDayOfTheSecond) {
+  for (long long seconds : {0LL, 86399LL, 86400LL, 644328000LL, 951782400LL, 951868799LL, 4107542400LL,
+                            253402214400LL, 253402300799LL}) {
     SCOPED_TRACE(seconds);
     time_t t = static_cast<time_t>(seconds);
     struct tm parts {};
     gmtime_r(&t, &parts);
-    Date date = dateOfEpoch(seconds);
+    Date date = dateOfSourceEpoch(std::to_string(seconds));
     EXPECT_EQ(parts.tm_mon + 1, date.month);
     EXPECT_EQ(parts.tm_mday, date.day);
     EXPECT_EQ(parts.tm_year + 1900, date.year);
+  }
+  // Leading zeros and a minus before zero still say a whole second.
+  for (const char* value : {"-0", "0000"}) EXPECT_EQ(1970, dateOfSourceEpoch(value).year) << value;
+  EXPECT_EQ(2, dateOfSourceEpoch("0644328000").day);
+}
+
+// A value that is no whole number of seconds, or whose day a four-digit
+// year cannot show, fails naming the variable and the value: never today
+// in its place, never a year such as 0468 or //''.
+TEST(DateOfSourceEpoch, ValuesThatGiveNoDateFail) {
+  const std::string notWhole = " is not a whole number of seconds";
+  const std::string outside = " names a day outside 1970-01-01 to 9999-12-31";
+  const struct {
+    std::string value;
+    std::string why;
+  } cases[] = {
+      {"", notWhole},
+      {"abc", notWhole},
+      {"644328000x", notWhole},
+      {" 644328000", notWhole},
+      {"+644328000", notWhole},
+      {"644328000.5", notWhole},
+      {"-", notWhole},
+      {"-1", outside},
+      {"-99999999999", outside},
+      {"253402300800", outside},
+      {"9223372036854775807", outside},
+      {"99999999999999999999999999999999", outside},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    try {
+      dateOfSourceEpoch(c.value);
+      ADD_FAILURE() << "no failure";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(kIllegalFunctionCall, failure.number());
+      EXPECT_EQ("SOURCE_DATE_EPOCH=" + c.value + c.why, failure.subject());
+    }
   }
 }
 

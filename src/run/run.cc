@@ -186,6 +186,9 @@ void runSequence(Run& run, std::string_view commandTail) {
   lockBoard(run);
   run.options = readRunOptions(commandTail, run.host.warnings);
   checkOutputNames(run.options);
+  // A date the clock cannot give, from a SOURCE_DATE_EPOCH of no day the
+  // headers can show, fails here, before any file is written.
+  run.host.clock.today();
   // No output file may ever replace SORT.DTA, under whatever name it is
   // given; FILEINFO.DAT is kept safe the same way once it is open.
   protectInput(run.files, "SORT.DTA", run.host.warnings);
