@@ -13,6 +13,10 @@ inline constexpr int kAreaCapacity = 26;
 // the path and "> TEMP2.$$$", holds at most 124 characters.
 inline constexpr int kLongestAreaPath = 109;
 
+// The most names the directory check gathers for one area, the catalogue's
+// and the directory's together.
+inline constexpr int kCheckCapacity = 3000;
+
 // One area row: the letter, its directory and its description. A path or
 // description longer than its rules allow is kept only in part; its length
 // says how long it was.

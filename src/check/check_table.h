@@ -4,11 +4,10 @@
 
 #include <cstdint>
 
+#include "areas/area_table.h"
 #include "catalogue/name_table.h"
 
 namespace velmorix {
-
-inline constexpr int kCheckCapacity = 3000;
 
 // The mark of a name taken from the catalogue, and of one from the directory.
 inline constexpr int16_t kFromCatalogue = 1;

@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "base/failure.h"
 #include "catalogue/record.h"
 #include "catalogue/upload_date.h"
 #include "host/code_page.h"
@@ -30,6 +32,7 @@ enum Kind {
   kWrappedDownloads,
   kZeroSize,
   kApproximateSize,
+  kLineControls,
   kPartialRecord,
   kLetterTwice,
   kBadLetter,
@@ -38,6 +41,7 @@ enum Kind {
   kLongTitle,
   kLongDescription,
   kLongPath,
+  kNearCapacity,
   kBareLineFeed,
   kKindCount
 };
@@ -54,6 +58,7 @@ std::string heading(Kind kind) {
     case kWrappedDownloads: return "Download counts below 0";
     case kZeroSize: return "Sizes of 0";
     case kApproximateSize: return "Sizes listed only approximately";
+    case kLineControls: return "Descriptions holding CR, LF, form feed or Ctrl-Z";
     case kPartialRecord: return "Partial last record";
     case kLetterTwice: return "SORT.DTA letters used twice";
     case kBadLetter: return "SORT.DTA letters lower case, blank or no letter";
@@ -62,6 +67,8 @@ std::string heading(Kind kind) {
     case kLongTitle: return "SORT.DTA title longer than " + std::to_string(kLongestTitle);
     case kLongDescription: return "SORT.DTA descriptions longer than " + std::to_string(kLongestDescription);
     case kLongPath: return "SORT.DTA directories longer than " + std::to_string(kLongestAreaPath);
+    case kNearCapacity:
+      return "SORT.DTA areas near the " + std::to_string(kCheckCapacity) + " names FC takes";
     case kBareLineFeed: return "SORT.DTA lines joined by a bare line feed";
     case kKindCount: break;
   }
@@ -149,6 +156,33 @@ std::optional<std::string> noDosName(std::string_view cell) {
   return "not 8.3: " + plural(static_cast<int>(dot), "character", "characters") + " before the dot";
 }
 
+// The bytes a listing passes on from a description as they stand, but
+// that a reader takes as commands: a line or a page ended and, for a DOS
+// reader, the file ended (Ctrl-Z).
+constexpr std::array<std::pair<char, const char*>, 4> kReaderControls = {
+    {{'\r', "CR"}, {'\n', "LF"}, {'\f', "form feed"}, {'\x1a', "Ctrl-Z"}}};
+
+// Which of those bytes a record's descriptions hold, and where; nothing when
+// they hold none.
+std::optional<std::string> readerControls(const FileInfoRecord& record) {
+  const FieldText lines[] = {record.descriptionLine1(), record.descriptionLine2()};
+  bool inLine[2] = {};
+  std::vector<const char*> held;
+  for (const auto& [byte, name] : kReaderControls) {
+    bool found = false;
+    for (int line = 0; line < 2; ++line)
+      if (lines[line].find(byte) != std::string_view::npos) inLine[line] = found = true;
+    if (found) held.push_back(name);
+  }
+  if (held.empty()) return std::nullopt;
+  std::string text = inLine[0] && inLine[1] ? "descriptions hold "
+                     : inLine[0]             ? "description 1 holds "
+                                             : "description 2 holds ";
+  for (size_t i = 0; i < held.size(); ++i)
+    text += std::string(i == 0 ? "" : i + 1 == held.size() ? " and " : ", ") + held[i];
+  return text;
+}
+
 // The faults each record shows by itself, one record at a time in
 // catalogue order, each record as the listings read it.
 void findRecordFaults(const Services& services, const CatalogueRecords& records, const Board& board,
@@ -185,6 +219,7 @@ void findRecordFaults(const Services& services, const CatalogueRecords& records,
     if (listedSize == 0) add(kZeroSize, "size 0");
     if (listedSize != storedSize)
       add(kApproximateSize, "listed as " + wholeText(listedSize) + ", stored as " + wholeText(storedSize));
+    if (std::optional<std::string> held = readerControls(record)) add(kLineControls, *held);
     if (notes.partialRecordBytes > 0 && number == catalogue.catalogueCount)
       add(kPartialRecord, "cut short: the file holds " + std::to_string(notes.partialRecordBytes) + " of its " +
                               std::to_string(kRecordSize) + " bytes");
@@ -239,9 +274,79 @@ std::string directoryKey(std::string path) {
   return path;
 }
 
+// An area is near the check's capacity from a tenth below it: a few
+// uploads more fail the check with error 9.
+constexpr int kNearCheckCapacity = kCheckCapacity - kCheckCapacity / 10;
+
+// The files the check would find in an area's directory, or why it would
+// find none.
+struct DirectoryCount {
+  enum State { kCounted, kNoDirectory, kUnreadable };
+  State state = kCounted;
+  int files = 0;
+  int error = 0;  // kUnreadable: the error number, when the disk gives one
+};
+
+// Counts the files of an area's directory as the check lists them: each
+// DOS 8.3 name once, without regard to case, the first in byte order of
+// the host names that upper-case alike standing for them, and only where
+// it is a file. Fails on nothing: a directory that cannot be read is
+// counted as such, and the check, not this count, fails the run for it.
+DirectoryCount countDirectoryFiles(Files& files, std::string_view areaPath) {
+  DirectoryCount count;
+  try {
+    if (!files.driveProblem(areaPath).empty()) return {DirectoryCount::kUnreadable, 0, kPathNotFound};
+    std::optional<std::string> directory = files.findDirectory(areaPath);
+    if (!directory) return {DirectoryCount::kNoDirectory};
+    Disk& disk = files.disk();
+    std::optional<std::vector<DirectoryEntry>> entries = disk.entries(*directory);
+    if (!entries) return {DirectoryCount::kUnreadable, 0, disk.directoryError(*directory)};
+    std::vector<std::pair<std::string, const DirectoryEntry*>> names;
+    for (const DirectoryEntry& entry : *entries)
+      if (isDosFileName(entry.name)) names.emplace_back(dosUpper(entry.name), &entry);
+    std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) {
+      return a.first != b.first ? a.first < b.first : a.second->name < b.second->name;
+    });
+    for (size_t i = 0; i < names.size(); ++i) {
+      if (i > 0 && names[i].first == names[i - 1].first) continue;
+      const DirectoryEntry& entry = *names[i].second;
+      bool file = entry.kind == DirectoryEntry::kFile;
+      if (entry.kind == DirectoryEntry::kUnknown) {
+        std::string path = *directory == "/" ? "/" + entry.name : *directory + "/" + entry.name;
+        file = disk.status(path).kind == FileStatus::kFile;
+      }
+      if (file) ++count.files;
+    }
+  } catch (const Failure& failure) {
+    return {DirectoryCount::kUnreadable, 0, failure.number()};
+  }
+  return count;
+}
+
+// An area whose catalogue names and directory files together come near
+// what the check takes, or nothing. An area whose directory cannot be read
+// is counted by its catalogue names alone, and the finding says so.
+std::optional<std::string> nearCheckCapacity(Files& files, const AreaEntry& area, int catalogueNames) {
+  DirectoryCount directory = countDirectoryFiles(files, area.path);
+  int total = catalogueNames + directory.files;
+  if (total < kNearCheckCapacity) return std::nullopt;
+  std::string text = "area " + std::string(1, area.letter) + ": " + std::to_string(catalogueNames) + " catalogue";
+  switch (directory.state) {
+    case DirectoryCount::kCounted:
+      return text + " and " + std::to_string(directory.files) + " directory names, " + std::to_string(total) +
+             " of " + std::to_string(kCheckCapacity);
+    case DirectoryCount::kNoDirectory:
+      return text + " names of " + std::to_string(kCheckCapacity) + ", no directory found";
+    case DirectoryCount::kUnreadable:
+      text += " names of " + std::to_string(kCheckCapacity) + "; directory not read";
+      return directory.error != 0 ? text + " (error " + std::to_string(directory.error) + ")" : text;
+  }
+  return std::nullopt;
+}
+
 // The faults of SORT.DTA, line by line: what a listing or the check would
 // do with each line that the sysop may not expect.
-void findAreaFaults(const Board& board, Findings& findings) {
+void findAreaFaults(const Services& services, const Board& board, Findings& findings) {
   const AreaTable& areas = board.areas;
   auto add = [&](Kind kind, int row, const std::string& detail) {
     findings[kind].push_back({row, areaLine(row, detail)});
@@ -261,6 +366,10 @@ void findAreaFaults(const Board& board, Findings& findings) {
   // with LF line ends reads as one long title.
   const std::string joined = "a line feed without a CR joins the lines after it to this one";
   if (board.title.text.find('\n') != std::string::npos) add(kBareLineFeed, 0, joined);
+
+  std::array<int, 256> namesOfLetter{};
+  for (int entry = 1; entry <= board.catalogue.catalogueCount; ++entry)
+    ++namesOfLetter[board.catalogue.areaLetter(entry)];
 
   bool checkStopped = false;
   for (int row = 1; row <= areas.areaCount; ++row) {
@@ -305,6 +414,12 @@ void findAreaFaults(const Board& board, Findings& findings) {
       add(kLongPath, row,
           "area " + letter + ": directory of " + std::to_string(area.pathLength) + " characters; FC takes " +
               std::to_string(kLongestAreaPath) + " (error 5)");
+    // The areas the check reaches and lists; a path too long fails it first.
+    else if (!checkStopped) {
+      int catalogueNames = namesOfLetter[static_cast<unsigned char>(area.letter)];
+      if (std::optional<std::string> near = nearCheckCapacity(services.files, area, catalogueNames))
+        add(kNearCapacity, row, *near);
+    }
   }
 }
 
@@ -347,7 +462,7 @@ void writeHealthReport(const Services& services, const Catalogue& catalogue, con
   Findings findings;
   findRecordFaults(services, records, board, findings);
   findSharedNames(catalogue, findings);
-  findAreaFaults(board, findings);
+  findAreaFaults(services, board, findings);
   writeReport(channel, board, findings);
   closeTextFile(channel);
 }

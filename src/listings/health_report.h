@@ -1,7 +1,9 @@
 // HEALTH.TXT: the faults of the board's catalogue and area file that no
 // listing shows until they bite: files in no area, names twice or no DOS
 // name, dates that are no date, counters that wrapped, sizes the listings
-// cannot show, and the SORT.DTA lines that fail a listing or the check.
+// cannot show, descriptions holding bytes that break a reader's lines or
+// end its file, the SORT.DTA lines that fail a listing or the check, and
+// the areas a few uploads more would take past what the check holds.
 //
 // Plain text, CR LF, every line within 79 columns: a title line, a summary
 // (the records, the areas and the findings per kind, or "no findings"),
@@ -31,9 +33,11 @@ inline constexpr std::string_view kHealthReportName = "HEALTH.TXT";
 // it: the faults of the sorted catalogue, each record as the load read
 // it, with what the catalogue's load noted; and those of SORT.DTA,
 // from the title as read (its length decides whether it fits), the area
-// table and what its reading noted. It reads no other file. The location's
-// detail is the catalogue entry being looked at; 0 while the file is
-// created, written and closed, so that a full disk is 000D:0000.
+// table and what its reading noted. Of the rest of the board it only lists
+// the directories of the areas the check reaches, to count their files,
+// and fails on none it cannot read. The location's detail is the catalogue
+// entry being looked at; 0 while the file is created, written and closed,
+// so that a full disk is 000D:0000.
 void writeHealthReport(const Services& services, const Catalogue& catalogue, const CatalogueFileNotes& catalogueNotes,
                        const CatalogueRecords& records, const TextLine& title, const AreaTable& areas, const AreaFileNotes& areaNotes,
                        OutputTextFile& channel);

@@ -207,6 +207,109 @@ TEST(HealthReport, WrittenBeforeAListingFails) {
   EXPECT_NE(std::string::npos, run.errors.str().find("velmorix: error 5:"));
 }
 
+// The bytes a reader takes as commands are named for each record whose
+// descriptions hold them, and the listings keep them as they stand.
+TEST(HealthReport, DescriptionsHoldingReaderControls) {
+  struct Case {
+    const char* name;
+    std::string line1, line2;
+  } cases[] = {
+      {"CR.ZIP", "two\rlines", ""},
+      {"LF.ZIP", "", "next\nline"},
+      {"BOTH.ZIP", "page\f", "end\x1a"},
+      {"ALL.ZIP", "\r\n\f\x1a", ""},
+      // Past a NUL the text ends; other control bytes are no finding.
+      {"CLEAN.ZIP", std::string("text\0\r", 6), "tab\tand escape\x1b"},
+  };
+  std::vector<FileInfoValues> files;
+  for (const Case& c : cases) {
+    files.push_back(file('A', c.name));
+    files.back().description1 = c.line1;
+    files.back().description2 = c.line2;
+  }
+  MemoryRun run;
+  run.putBoard(fileInfoOf(files), kExampleSortDta);
+  EXPECT_EQ(0, run.run("HE"));
+  EXPECT_EQ((std::vector<std::string>{
+                "Board health of FILEINFO.DAT and SORT.DTA", "", "Records: 5", "Areas: 1", "Findings: 4",
+                "  Descriptions holding CR, LF, form feed or Ctrl-Z: 4", "",
+                "Descriptions holding CR, LF, form feed or Ctrl-Z (4)",
+                "  record    1  CR.ZIP         description 1 holds CR",
+                "  record    2  LF.ZIP         description 2 holds LF",
+                "  record    3  BOTH.ZIP       descriptions hold form feed and Ctrl-Z",
+                "  record    4  ALL.ZIP        description 1 holds CR, LF, form feed and Ctrl-Z"}),
+            crlfLines(run.disk.content("HEALTH.TXT")));
+  std::string listing = run.disk.content("ALLFILES.TXT");
+  for (const char* held : {"two\rlines", "next\nline", "page\f", "end\x1a", "\r\n\f\x1a"})
+    EXPECT_NE(std::string::npos, listing.find(held)) << held;
+}
+
+// An area the check reaches whose catalogue names and directory files
+// together come within a tenth of the check's 3000 is named, counted as the
+// check counts: each DOS name of a file once. A directory that cannot be
+// read fails no run here; the area is counted by its catalogue alone.
+TEST(HealthReport, AreasNearTheCheckCapacity) {
+  auto catalogue = [](int count) {
+    std::vector<NamedFile> files;
+    for (int i = 1; i <= count; ++i) files.push_back({"CAT" + std::to_string(i) + ".ZIP", 'A'});
+    return namedFileInfo(files);
+  };
+  struct Case {
+    const char* what;
+    int catalogueNames;
+    int directoryFiles;  // in AREA, besides names the check does not count
+    std::string areaLines;
+    std::vector<std::string> found;
+  } cases[] = {
+      {"at a tenth below", 10, 2690, "A AREA\r\n",
+       {"  SORT.DTA areas near the 3000 names FC takes: 1", "SORT.DTA areas near the 3000 names FC takes (1)",
+        "  line  2  area A: 10 catalogue and 2690 directory names, 2700 of 3000"}},
+      {"one below", 10, 2689, "A AREA\r\n", {}},
+      {"a directory that cannot be read", 2700, 0, "A LOCKED\r\n",
+       {"  SORT.DTA areas near the 3000 names FC takes: 1", "SORT.DTA areas near the 3000 names FC takes (1)",
+        "  line  2  area A: 2700 catalogue names of 3000; directory not read (error 70)"}},
+      {"a drive no variable maps", 2700, 0, "A Q:\\AREA\r\n",
+       {"  SORT.DTA areas near the 3000 names FC takes: 1", "SORT.DTA areas near the 3000 names FC takes (1)",
+        "  line  2  area A: 2700 catalogue names of 3000; directory not read (error 76)"}},
+      {"no directory", 2700, 0, "A NOWHERE\r\n",
+       {"  SORT.DTA areas near the 3000 names FC takes: 1", "SORT.DTA areas near the 3000 names FC takes (1)",
+        "  line  2  area A: 2700 catalogue names of 3000, no directory found"}},
+      {"after a line that ends the check", 10, 2690, "1 ONE\r\nA AREA\r\n", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryRun run;
+    run.putBoard(catalogue(c.catalogueNames), "Board\r\n" + c.areaLines);
+    run.disk.makeDirectory("LOCKED");
+    run.disk.setUnreadable("LOCKED");
+    for (int i = 1; i <= c.directoryFiles; ++i) run.disk.writeFile("AREA/FILE" + std::to_string(i) + ".ZIP", "");
+    // Not counted: a second spelling of a name, a subdirectory, a name DOS
+    // cannot reach.
+    run.disk.writeFile("AREA/file1.zip", "");
+    run.disk.makeDirectory("AREA/SUB");
+    run.disk.writeFile("AREA/Long name.zip", "");
+    EXPECT_EQ(0, run.run("HE NO"));
+    std::vector<std::string> found;
+    for (const std::string& line : crlfLines(run.disk.content("HEALTH.TXT"))) {
+      EXPECT_LE(line.size(), 79u) << line;
+      if (line.find("3000") != std::string::npos) found.push_back(line);
+    }
+    EXPECT_EQ(c.found, found);
+  }
+}
+
+// The report stands before the check, which then fails with error 9 where
+// the report said it would.
+TEST(HealthReport, NamesTheAreaTheCheckThenFailsOn) {
+  MemoryRun run;
+  run.putBoard(namedFileInfo({{"KEPT.ZIP", 'A'}}), "Board\r\nA AREA\r\n");
+  for (int i = 1; i <= 3000; ++i) run.disk.writeFile("AREA/FILE" + std::to_string(i) + ".ZIP", "");
+  EXPECT_EQ(kSubscriptOutOfRange, run.run("HE NO FC"));
+  EXPECT_NE(std::string::npos, run.disk.content("HEALTH.TXT")
+                                   .find("  line  2  area A: 1 catalogue and 3000 directory names, 3001 of 3000\r\n"))
+      << run.disk.content("HEALTH.TXT");
+}
+
 TEST(HealthReport, FullDiskFailsWithSixtyOne) {
   MemoryRun run;
   run.putBoard(faultyCatalogue(), faultyAreaFile());
