@@ -96,6 +96,38 @@ TEST(BoardInputs, MissingCatalogueIsCreatedEmpty) {
   EXPECT_EQ("", readFile(board.dir + "/FILEINFO.DAT"));
 }
 
+// A catalogue name that is a link to nothing, as to a data volume that is
+// not mounted, is no missing catalogue: the run fails naming the link and
+// where it leads, creates nothing there or here, and leaves every output of
+// an earlier run as it was.
+TEST(BoardInputs, CatalogueLinkedToNothingFailsAndTouchesNoOutput) {
+  for (const char* name : {"FILEINFO.DAT", "fileinfo.dat"}) {
+    SCOPED_TRACE(name);
+    Board board;
+    // The mount point of the volume stands, empty.
+    std::string volume = makeScratchDirectory();
+    fs::create_symlink(volume + "/FILEINFO.DAT", board.dir + "/" + name);
+    board.put("SORT.DTA", kSortDta);
+    std::vector<std::string> outputs = {"ALLFILES.TXT", "FILEA.BBS", "FILEB.BBS", "CHCKFILE.TXT", "HEALTH.TXT",
+                                        "NEWFILES.TXT"};
+    for (const std::string& output : outputs) board.put(output, "from the run before\r\n");
+    outputs.push_back("SORT.DTA");
+    Unchanged kept(board, outputs);
+    std::set<std::string> before = board.names();
+
+    ProcessResult result = runVelmorix(board.dir, {"BU", "FC", "HE", "NEW"});
+    EXPECT_EQ(53, result.status);
+    EXPECT_EQ("velmorix: error 53: File not found: " + std::string(name) + ": a link to " + volume +
+                  "/FILEINFO.DAT, which leads to no file\n",
+              result.err);
+    EXPECT_NE(std::string::npos, result.out.find("File not found in module ZOTRAVE1 at address 0004:0001"));
+    kept.check();
+    EXPECT_EQ(before, board.names());
+    EXPECT_TRUE(fs::is_symlink(board.dir + "/" + name));
+    EXPECT_TRUE(fs::is_empty(volume));
+  }
+}
+
 // A stray copy of an input in lower case never shadows the name as DOS
 // spells it; a name in other letters is read only when it is the only one.
 TEST(BoardInputs, UpperCaseSpellingOfAnInputIsRead) {

@@ -32,7 +32,8 @@ struct CatalogueFileNotes {
   int dropped(int32_t record) const { return droppedNameBytes[record - 1]; }
 };
 
-// Opens FILEINFO.DAT on channel 1, read only and created empty when missing,
+// Opens FILEINFO.DAT on channel 1, read only and created empty when missing
+// (never through a link: one that leads to no file fails with 53),
 // keeps it safe from every write, reads its records into `records` and
 // loads one entry per record into the catalogue, noting how each name was
 // cleaned and a last record cut short.

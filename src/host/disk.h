@@ -60,7 +60,9 @@ class HostFile {
 // device or a directory fails with 75, and opening never waits on one.
 enum class OpenMode {
   kRead,        // existing file, read only
-  kReadCreate,  // read only; a missing file is created empty first
+  kReadCreate,  // read only; a missing file is created empty first, only
+                // where no entry has the name: a link that leads to no
+                // file fails with 53 and is never followed to create one
   kCreate,      // to be written anew: opened with its content, so that what
                 // was opened can be checked before truncate() empties it
   kAppend,      // written after its content; a missing file is created

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "host/files.h"
@@ -281,6 +282,47 @@ TEST(DiskTest, ScratchFileIsMadeAnewNeverThroughALink) {
   ASSERT_EQ(0, mkdir((dir + "/DIR.$$$").c_str(), 0755));
   EXPECT_EQ(75, openError(*real, dir + "/DIR.$$$", OpenMode::kScratch));
   EXPECT_EQ(75, openError(memory, "DIR.$$$", OpenMode::kScratch));
+}
+
+// A file to be read that is missing is created only where no entry has
+// its name: a link is followed to read what it reaches, never to create
+// what it names.
+TEST(DiskTest, MissingFileToReadIsCreatedNeverThroughALink) {
+  std::string dir = makeScratchDirectory();
+  std::string outside = makeScratchDirectory();  // a mount point, empty
+  writeFile(dir + "/REAL.DAT", "records");
+  ASSERT_EQ(0, symlink("REAL.DAT", (dir + "/LINKED.DAT").c_str()));
+  ASSERT_EQ(0, symlink((outside + "/FILEINFO.DAT").c_str(), (dir + "/GONE.DAT").c_str()));
+  ASSERT_EQ(0, symlink("GONE.DAT", (dir + "/CHAIN.DAT").c_str()));
+  std::unique_ptr<Disk> real = makeRealDisk();
+  struct Case {
+    const char* name;
+    int error;
+    std::string read;  // what is read when it opens, else where the link leads
+  } cases[] = {
+      {"NEW.DAT", 0, ""},
+      {"REAL.DAT", 0, "records"},
+      {"LINKED.DAT", 0, "records"},
+      {"GONE.DAT", 53, outside + "/FILEINFO.DAT"},
+      {"CHAIN.DAT", 53, "GONE.DAT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = dir + "/" + c.name;
+    try {
+      std::unique_ptr<HostFile> file = real->open(path, OpenMode::kReadCreate);
+      EXPECT_EQ(0, c.error);
+      std::string read(16, '\0');
+      read.resize(file->readAt(0, read.data(), read.size()));
+      EXPECT_EQ(c.read, read);
+    } catch (const Failure& failure) {
+      EXPECT_EQ(c.error, failure.number());
+      EXPECT_EQ(path + ": a link to " + c.read + ", which leads to no file", failure.subject());
+    }
+  }
+  EXPECT_EQ("", readFile(dir + "/NEW.DAT"));
+  EXPECT_TRUE(std::filesystem::is_empty(outside));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir + "/GONE.DAT"));
 }
 
 // A view holds the file's bytes and NUL past its end, on either disk; a

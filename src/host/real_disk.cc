@@ -176,6 +176,24 @@ class RealLock : public DirectoryLock {
   int fd_;
 };
 
+// Creates a file to be read that is missing, empty, but only where no
+// entry has the name: never through a link, which would make a file
+// wherever the link points, as on a data volume that is not mounted. A
+// name that is taken yet opens nothing is such a link, and fails with 53
+// naming where it leads. Returns the descriptor, or -1 with errno set.
+int createToRead(const std::string& path, int flags) {
+  int fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+  if (fd >= 0 || errno != EEXIST) return fd;
+  // Another program may have made the file in between.
+  fd = ::open(path.c_str(), flags);
+  if (fd >= 0 || errno != ENOENT) return fd;
+  char target[4096];
+  ssize_t length = ::readlink(path.c_str(), target, sizeof target);
+  if (length < 0) fail(kFileNotFound, path);
+  fail(kFileNotFound,
+       path + ": a link to " + std::string(target, static_cast<size_t>(length)) + ", which leads to no file");
+}
+
 class RealDisk : public Disk {
  public:
   FileStatus status(const std::string& path) override {
@@ -204,8 +222,8 @@ class RealDisk : public Disk {
     // swapped between a check and the open.
     int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     switch (mode) {
-      case OpenMode::kRead: flags |= O_RDONLY; break;
-      case OpenMode::kReadCreate: flags |= O_RDONLY | O_CREAT; break;
+      case OpenMode::kRead:
+      case OpenMode::kReadCreate: flags |= O_RDONLY; break;
       case OpenMode::kCreate:
       case OpenMode::kAppend: flags |= O_RDWR | O_CREAT; break;
       case OpenMode::kScratch:
@@ -222,6 +240,7 @@ class RealDisk : public Disk {
       ::unlink(path.c_str());
       fd = ::open(path.c_str(), flags, 0666);
     }
+    if (fd < 0 && errno == ENOENT && mode == OpenMode::kReadCreate) fd = createToRead(path, flags);
     if (fd < 0) fail(errorForOpen(errno, mode), path);
     std::unique_ptr<RealFile> file = std::make_unique<RealFile>(fd, path);
     if (file->status().kind != FileStatus::kFile) fail(kPathFileAccessError, path);
@@ -229,6 +248,7 @@ class RealDisk : public Disk {
   }
 
   void remove(const std::string& path) override { ::unlink(path.c_str()); }
+
 
   int directoryError(const std::string& directory) override {
     DIR* dir = opendir(directory.c_str());
