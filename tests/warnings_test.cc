@@ -39,7 +39,7 @@ TEST(Warnings, EachSaysWhatTheRunNoticedAndChangesNothing) {
        "FX", "velmorix: warning: switch word means nothing, ignored: FX\n"},
       {"a NEW word whose days are no whole number",
        [&](MemoryRun& run) { run.putBoard(catalogue, "Title\r\nA\r\n"); }, "NEW-5",
-       "velmorix: warning: the days after NEW are not a whole number; switch word ignored: NEW-5\n"},
+       "velmorix: warning: the days after NEW are not a whole number; taken as 7 days: NEW-5\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <climits>
-#include <optional>
+#include <string>
 
 #include "host/names.h"
 
@@ -16,20 +16,25 @@ bool startsWith(std::string_view word, std::string_view prefix) {
   return word.size() >= prefix.size() && word.substr(0, prefix.size()) == prefix;
 }
 
-// The days a word beginning NEW asks for: the digits after NEW; 7 when
-// nothing or only letters follow, as NEWFILES; a number too large for any
-// date counts as the most days. Nothing when what follows is no whole
-// number of days, as NEW-5 or NEW3X.
-std::optional<int> newFilesDays(std::string_view word) {
-  std::string_view rest = word.substr(3);
-  if (std::all_of(rest.begin(), rest.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
-    return kDefaultNewFilesDays;
+// The days a word beginning NEW asks for: the digits right after NEW, else
+// 7, as for NEW alone or NEWFILES; a number too large for any date counts
+// as the most days.
+int newFilesDays(std::string_view word) {
   long days = 0;
-  for (char c : rest) {
-    if (c < '0' || c > '9') return std::nullopt;
-    days = std::min<long>(days * 10 + (c - '0'), kMostNewFilesDays);
-  }
-  return static_cast<int>(days);
+  size_t i = 3;
+  for (; i < word.size() && word[i] >= '0' && word[i] <= '9'; ++i)
+    days = std::min<long>(days * 10 + (word[i] - '0'), kMostNewFilesDays);
+  return i == 3 ? kDefaultNewFilesDays : static_cast<int>(days);
+}
+
+// True when what follows NEW is a whole number of days, nothing, or only
+// letters (NEWFILES); not for NEW-5 or NEW3X, whose days are a guess.
+bool newDaysAreWhole(std::string_view word) {
+  std::string_view rest = word.substr(3);
+  auto all = [rest](char from, char to) {
+    return std::all_of(rest.begin(), rest.end(), [=](char c) { return c >= from && c <= to; });
+  };
+  return all('0', '9') || all('A', 'Z');
 }
 
 }  // namespace
@@ -87,11 +92,13 @@ RunOptions readRunOptions(std::string_view tail, Warnings& warnings) {
     if (is("JS")) options.jsonListing = true;
     if (is("HE")) options.healthReport = true;
     if (is("NEW")) {
-      // NEW-5 or NEW3X would otherwise list days the word does not say.
-      if (std::optional<int> days = newFilesDays(word))
-        options.newFilesDays = days;
-      else
-        warnings.warn("the days after NEW are not a whole number; switch word ignored", word);
+      options.newFilesDays = newFilesDays(word);
+      // NEW-5 or NEW3X is taken as the days it gives, which the sysop may
+      // not have meant; the run says so.
+      if (!newDaysAreWhole(word))
+        warnings.warn("the days after NEW are not a whole number; taken as " +
+                          std::to_string(*options.newFilesDays) + " days",
+                      word);
     }
     // A typo such as FX for FC would otherwise skip its phase unsaid.
     if (!known) warnings.warn("switch word means nothing, ignored", word);

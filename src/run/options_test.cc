@@ -61,11 +61,11 @@ TEST(RunOptionsTest, SwitchWords) {
       {"NEW30 NO", "NO NEW30 [ALLFILES.TXT]"},
       {"NEW0", "NEW0 [ALLFILES.TXT]"},
       {"NEWFILES", "NEW7 [ALLFILES.TXT]"},
-      // Days that are no whole number leave the word ignored, as any word
-      // that means nothing.
-      {"NEW12X", "[ALLFILES.TXT]"},
-      {"NEW-5", "[ALLFILES.TXT]"},
-      {"NEW3 NEW-5 NEW2.5 NEWFILES30", "NEW3 [ALLFILES.TXT]"},
+      // Days that are no whole number are taken as they always were (and
+      // warned of): the digits right after NEW, else 7.
+      {"NEW12X", "NEW12 [ALLFILES.TXT]"},
+      {"NEW-5", "NEW7 [ALLFILES.TXT]"},
+      {"NEW3 NEW2.5", "NEW2 [ALLFILES.TXT]"},
       {"NEW3 NEW", "NEW7 [ALLFILES.TXT]"},
       {"NEW99999999999999999999", "NEW99999 [ALLFILES.TXT]"},
       {"NE NEXT", "[ALLFILES.TXT]"},
@@ -85,9 +85,9 @@ TEST(RunOptionsTest, WordsThatMeanNothingAreWarnedOf) {
       {"FX bu", "velmorix: warning: switch word means nothing, ignored: FX\n"},
       {"NEW NEW30 NEWFILES", ""},
       {"NEW-5 new3x NEW+3",
-       "velmorix: warning: the days after NEW are not a whole number; switch word ignored: NEW-5\n"
-       "velmorix: warning: the days after NEW are not a whole number; switch word ignored: NEW3X\n"
-       "velmorix: warning: the days after NEW are not a whole number; switch word ignored: NEW+3\n"},
+       "velmorix: warning: the days after NEW are not a whole number; taken as 7 days: NEW-5\n"
+       "velmorix: warning: the days after NEW are not a whole number; taken as 3 days: NEW3X\n"
+       "velmorix: warning: the days after NEW are not a whole number; taken as 7 days: NEW+3\n"},
       {"D \x1b[2J", "velmorix: warning: switch word means nothing, ignored: D\n"
                     "velmorix: warning: switch word means nothing, ignored: \\x1B[2J\n"},
       {"1 BU BU BU BU BU BU BU BU BU FC NH",
