@@ -3,6 +3,7 @@
 // own.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -187,7 +188,7 @@ TEST(ProcessEnd, StopAtTheKeyPromptGivesTheTerminalBack) {
   for (auto [signal, name] : {std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGINT, "SIGINT"}, std::pair{SIGHUP, "SIGHUP"}}) {
     SCOPED_TRACE(name);
     std::string dir = makeFailingBoard();
-    TerminalRun run(dir, {}, false);
+    TerminalRun run(dir, {}, TerminalRun::Place::kForeground);
     ASSERT_EQ(kPersonModes, run.localModes() & kPersonModes);
     ASSERT_TRUE(run.waitForText("Hit any key to return to system", 20)) << run.drawn();
     ASSERT_TRUE(run.waitForModesOff(kPersonModes, 20));
@@ -203,9 +204,62 @@ TEST(ProcessEnd, StopAtTheKeyPromptGivesTheTerminalBack) {
   }
 }
 
+// Signals that end a program, which the run does not handle itself: each
+// ends it as it would without the key wait, with the terminal given back.
+TEST(ProcessEnd, EndingSignalAtTheKeyPromptGivesTheTerminalBackAndEndsByIt) {
+  // No core files in the boards' directories.
+  struct rlimit noCore = {0, 0};
+  struct rlimit before {};
+  getrlimit(RLIMIT_CORE, &before);
+  setrlimit(RLIMIT_CORE, &noCore);
+  for (auto [signal, name] : {std::pair{SIGQUIT, "SIGQUIT"}, std::pair{SIGABRT, "SIGABRT"},
+                              std::pair{SIGSEGV, "SIGSEGV"}, std::pair{SIGUSR1, "SIGUSR1"},
+                              std::pair{SIGALRM, "SIGALRM"}}) {
+    SCOPED_TRACE(name);
+    std::string dir = makeFailingBoard();
+    TerminalRun run(dir, {}, TerminalRun::Place::kForeground);
+    ASSERT_TRUE(run.waitForText("Hit any key to return to system", 20)) << run.drawn();
+    ASSERT_TRUE(run.waitForModesOff(kPersonModes, 20));
+    run.signal(signal);
+    std::optional<ProcessResult> result = run.finish(20);
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(result->exited);
+    EXPECT_EQ(128 + signal, result->status);
+    EXPECT_EQ(kPersonModes, run.localModes() & kPersonModes);
+  }
+  setrlimit(RLIMIT_CORE, &before);
+}
+
+// The signals of job control stop the program with the terminal given
+// back; continued, it takes the key mode again and a key ends it.
+TEST(ProcessEnd, StopAtTheKeyPromptGivesTheTerminalBackUntilContinued) {
+  for (auto [signal, name] : {std::pair{SIGTSTP, "SIGTSTP"}, std::pair{SIGTTIN, "SIGTTIN"},
+                              std::pair{SIGTTOU, "SIGTTOU"}}) {
+    SCOPED_TRACE(name);
+    std::string dir = makeFailingBoard();
+    TerminalRun run(dir, {}, TerminalRun::Place::kForegroundJob);
+    ASSERT_TRUE(run.waitForText("Hit any key to return to system", 20)) << run.drawn();
+    ASSERT_TRUE(run.waitForModesOff(kPersonModes, 20));
+    for (int round = 1; round <= 2; ++round) {
+      SCOPED_TRACE("stop " + std::to_string(round));
+      run.signal(signal);
+      ASSERT_TRUE(run.waitForStop(20));
+      EXPECT_EQ(kPersonModes, run.localModes() & kPersonModes);
+      run.signal(SIGCONT);
+      ASSERT_TRUE(run.waitForModesOff(kPersonModes, 20));
+    }
+    ASSERT_EQ(1, ::write(run.masterForTyping(), "x", 1));
+    std::optional<ProcessResult> result = run.finish(20);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(53, result->status);
+    EXPECT_EQ("velmorix: error 53: File not found: SORT.DTA\n", result->err);
+    EXPECT_EQ(kPersonModes, run.localModes() & kPersonModes);
+  }
+}
+
 TEST(ProcessEnd, KeyPromptEndsTheFailingRun) {
   std::string dir = makeFailingBoard();
-  TerminalRun run(dir, {}, false);
+  TerminalRun run(dir, {}, TerminalRun::Place::kForeground);
   ASSERT_TRUE(run.waitForText("Hit any key to return to system", 20));
   ASSERT_TRUE(run.waitForModesOff(kPersonModes, 20));
   ASSERT_EQ(1, ::write(run.masterForTyping(), "x", 1));
@@ -218,7 +272,7 @@ TEST(ProcessEnd, KeyPromptEndsTheFailingRun) {
 
 TEST(ProcessEnd, FailureInTheTerminalsBackgroundAsksForNoKey) {
   std::string dir = makeFailingBoard();
-  TerminalRun run(dir, {}, true);
+  TerminalRun run(dir, {}, TerminalRun::Place::kBackground);
   std::optional<ProcessResult> result = run.finish(20);
   ASSERT_TRUE(result) << "stopped by the terminal or no end: " << run.drawn();
   EXPECT_EQ(53, result->status);

@@ -42,7 +42,7 @@ TEST(TerminalScreen, TrapNamesTheFailureOnRow25BeforeTheKey) {
   writeFile(dir + "/FILEINFO.DAT", namedFileInfo({{"CHESS.ZIP", 'A'}}));
   const std::string path = "\x1b]0;OWNED\x07\x1b[2J\x9b" + std::string(105, 'X');
   writeFile(dir + "/SORT.DTA", "Title\r\nA " + path + "\r\n");
-  TerminalRun run(dir, {"NO", "FC"}, false);
+  TerminalRun run(dir, {"NO", "FC"}, TerminalRun::Place::kForeground);
   // All of it is drawn by the time the program waits, the key untyped.
   std::string subject = "the path of area A (SORT.DTA line 2) is 120 characters, over 109: ?]0;OWNED??[2J";
   ASSERT_TRUE(run.waitForText("\x1b[25;1H" + subject.substr(0, 77) + "...", 20))

@@ -53,7 +53,9 @@ class TerminalDisplay : public Display {
   // in the background would be stopped by the terminal (SIGTTOU) instead.
   bool canAskForKey() override;
   // Ends early when a stop is asked for; the terminal's modes are given
-  // back as they were found in either case.
+  // back as they were found in either case. A signal that ends or stops
+  // the process during the wait gives them back first; continued in the
+  // terminal's foreground, the wait takes key mode again.
   void waitForKey() override;
 
   // Appends the bytes that bring a terminal showing `from` to show `to`.

@@ -27,8 +27,8 @@ std::string errPath(const std::string& directory) {
 
 }  // namespace
 
-TerminalRun::TerminalRun(const std::string& directory, const std::vector<std::string>& args, bool background)
-    : directory_(directory) {
+TerminalRun::TerminalRun(const std::string& directory, const std::vector<std::string>& args, Place place)
+    : directory_(directory), place_(place) {
   master_ = posix_openpt(O_RDWR | O_NOCTTY);
   if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) throw std::runtime_error("no pseudo-terminal");
   std::string slaveName = ptsname(master_);
@@ -56,21 +56,29 @@ TerminalRun::TerminalRun(const std::string& directory, const std::vector<std::st
   dup2(tty, 0);
   dup2(tty, 1);
   dup2(errFd, 2);
-  if (!background) {
+  if (place == Place::kForeground) {
     execv(argv[0], argv.data());
     _exit(127);
   }
-  // In the background: the program in a process group of its own, while
-  // this go-between stays in the foreground, as a shell with job control.
+  // The program in a process group of its own, as a shell with job control
+  // starts it; in the background this go-between stays in the foreground.
   pid_t program = fork();
   if (program == 0) {
     setpgid(0, 0);
+    if (place == Place::kForegroundJob) {
+      // As a shell hands its terminal to a job; SIGTTOU would stop a
+      // process group taking the terminal from the background.
+      ::signal(SIGTTOU, SIG_IGN);
+      tcsetpgrp(tty, getpid());
+      ::signal(SIGTTOU, SIG_DFL);
+    }
     execv(argv[0], argv.data());
     _exit(127);
   }
   setpgid(program, program);
   int status = 0;
-  while (waitpid(program, &status, WUNTRACED) < 0) {
+  int waitFor = place == Place::kBackground ? WUNTRACED : 0;
+  while (waitpid(program, &status, waitFor) < 0) {
   }
   if (WIFSTOPPED(status)) {
     kill(program, SIGKILL);
@@ -125,7 +133,26 @@ tcflag_t TerminalRun::localModes() const {
   return modes.c_lflag;
 }
 
-void TerminalRun::signal(int number) const { kill(pid_, number); }
+pid_t TerminalRun::program() const {
+  // A job leads its own process group, the terminal's foreground.
+  if (place_ == Place::kForegroundJob) return tcgetpgrp(master_);
+  return pid_;
+}
+
+void TerminalRun::signal(int number) const { kill(program(), number); }
+
+bool TerminalRun::waitForStop(int seconds) const {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  std::string stat = "/proc/" + std::to_string(program()) + "/stat";
+  for (;;) {
+    // The state follows the command's name in parentheses: T when stopped.
+    std::string text = readFile(stat);
+    size_t name = text.rfind(')');
+    if (name != std::string::npos && text.compare(name, 3, ") T") == 0) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
 
 std::optional<ProcessResult> TerminalRun::finish(int seconds) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
