@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int count = catalogue.catalogueCount;
   FUZZ_CHECK(count == records, "%d entries for %ld records", count, records);
 
-  sortByName(catalogue, count, phase.console);
+  sortByName(catalogue, count);
   std::vector<bool> seen(static_cast<size_t>(count) + 1, false);
   for (int i = 1; i <= count; ++i) {
     if (i > 1) FUZZ_CHECK(compareNames(catalogue.name(i - 1), catalogue.name(i)) <= 0);

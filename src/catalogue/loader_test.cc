@@ -206,7 +206,7 @@ TEST(LoadAnyBytes, EveryLengthAndPatternLoads) {
     loadCatalogue(phase.services, phase.catalogueFile, phase.catalogue, phase.records, phase.catalogueNotes);
     int expected = content.size() >= 164 ? static_cast<int>((content.size() - 2) / 162) : 0;
     ASSERT_EQ(expected, phase.catalogue.catalogueCount) << content.size();
-    sortByName(phase.catalogue, expected, phase.console);
+    sortByName(phase.catalogue, expected);
     for (int row = 1; row <= expected; ++row) {
       int32_t n = phase.catalogue.recordNumber(row);
       ASSERT_TRUE(n >= 1 && n <= expected);

@@ -30,11 +30,11 @@ std::vector<int> exchangedOrder(std::vector<std::string> names) {
   return rows;
 }
 
-// The key sort leaves keys as a comparing sort does: names in no order,
+// The radix sort leaves keys as a comparing sort does: names in no order,
 // bytes every name shares, names alike in their first eight bytes and apart
 // only after them, a byte past 127, tables of 0 to 3 keys and of an odd
 // count, names of few characters and of any byte.
-TEST(SortKeys, LeavesKeysAsAComparingSortDoes) {
+TEST(RadixSortKeys, LeavesKeysAsAComparingSortDoes) {
   std::mt19937 random(1987);
   auto keysOf = [](const std::vector<std::string>& names) {
     std::vector<NameKey> keys;
@@ -70,7 +70,7 @@ TEST(SortKeys, LeavesKeysAsAComparingSortDoes) {
     std::sort(expected.begin(), expected.end());
     std::vector<uint16_t> scratch(2 * keys.size());
     std::vector<uint32_t> codes(keys.size());
-    sortKeys(keys.data(), keys.size(), scratch.data(), codes.data());
+    radixSortKeys(keys.data(), keys.size(), scratch.data(), codes.data());
     EXPECT_TRUE(keys == expected) << names.size() << " keys";
   }
 }
@@ -85,24 +85,15 @@ class SortByName : public testing::Test {
     }
     catalogue.catalogueCount = static_cast<int>(names.size());
   }
-  void sort() {
-    moveCursor(console, 16, 1);
-    sortByName(catalogue, catalogue.catalogueCount, console);
-  }
+  void sort() { sortByName(catalogue, catalogue.catalogueCount); }
   // The record numbers in table order.
   std::vector<int> order() const {
     std::vector<int> numbers;
     for (int row = 1; row <= catalogue.catalogueCount; ++row) numbers.push_back(catalogue.recordNumber(row));
     return numbers;
   }
-  std::string trimmedRow(int row) const {
-    std::string text = console.screen.rowText(row);
-    return text.erase(text.find_last_not_of(' ') + 1);
-  }
 
   Catalogue catalogue;
-  Display display;
-  Console console{display};
 };
 
 // The order equal names end in belongs to the procedure and shows in every
@@ -135,34 +126,6 @@ TEST_F(SortByName, ComparesUnsignedBytesWithoutCaseFolding) {
   for (size_t i = 0; i < ascending.size(); ++i) {
     std::string expected = ascending[i] + std::string(13 - ascending[i].size(), ' ');
     EXPECT_EQ(expected, std::string(catalogue.name(static_cast<int>(i) + 1), 13)) << i;
-  }
-}
-
-TEST_F(SortByName, WritesHeadingAndEachGap) {
-  struct Case {
-    int count;
-    std::string gaps;
-  } cases[] = {
-      {0, " 0"},
-      {1, " 0"},
-      {10, " 5   2   1   0"},
-      {4000, " 2000   1000   500   250   125   62   31   15   7   3   1   0"},
-  };
-  // The same progress whether the names repeat or are all distinct.
-  for (const Case& c : cases) {
-    for (bool distinct : {false, true}) {
-      console.screen.clear();
-      std::vector<std::string> names;
-      for (int i = 0; i < c.count; ++i) names.push_back(distinct ? std::to_string(c.count - i) : "X");
-      fill(names);
-      sort();
-      std::string label = std::to_string(c.count) + (distinct ? " distinct" : " equal");
-      EXPECT_EQ(std::string(27, ' ') + "Sorting on Name", trimmedRow(16)) << label;
-      EXPECT_EQ(c.gaps, trimmedRow(17)) << label;
-      // Each gap is followed by two blanks in all, the last one too.
-      EXPECT_EQ(17, console.screen.cursorRow());
-      EXPECT_EQ(static_cast<int>(c.gaps.size()) + 3, console.screen.cursorColumn()) << label;
-    }
   }
 }
 
@@ -270,7 +233,7 @@ TEST_F(SortByName, CompanionColumnsStayWithTheirName) {
   NameTable<int16_t, 3000> check;
   for (int row = 1; row <= count; ++row)
     check.set(row, names[row - 1].data(), 13, static_cast<unsigned char>(row % 251), static_cast<int16_t>(row));
-  sortByName(check, count, console);
+  sortByName(check, count);
 
   for (int row = 1; row <= count; ++row) {
     int from = catalogue.recordNumber(row);

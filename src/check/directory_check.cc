@@ -8,6 +8,7 @@
 #include "areas/area_file.h"
 #include "base/failure.h"
 #include "catalogue/sort.h"
+#include "catalogue/sort_progress.h"
 #include "check/directory_listing.h"
 #include "host/shared_file.h"
 #include "host/signals.h"
@@ -172,7 +173,8 @@ void reportArea(Check& check, int row, int count) {
   moveCursor(services.console, 18, 22);
   writeText(services.console, "Organizing Directory and File Area ", false);
   writeText(services.console, std::string(1, area.letter), true);
-  sortByName(check.table, count, services.console);
+  sortByName(check.table, count);
+  writeSortProgress(services.console, count);
 
   check.output = openCheckReport(check);
   moveCursor(services.console, 21, 14);

@@ -224,7 +224,7 @@ TEST(WebListing, FirstDayListsOnlyLaterUploads) {
     phase.disk.writeFile("FILEINFO.DAT", fileInfoOf(files));
     phase.disk.writeFile("SORT.DTA", kMixedSortDta);
     loadCatalogue(phase.services, phase.catalogueFile, phase.catalogue, phase.records, phase.catalogueNotes);
-    sortByName(phase.catalogue, phase.catalogue.catalogueCount, phase.console);
+    sortByName(phase.catalogue, phase.catalogue.catalogueCount);
     loadAreaTable(phase.services, phase.input, phase.title, phase.areas, phase.areaNotes);
     WebPage page{"NEW.HTM", "New Files", "Since 06-01-1990", dayNumber(Date{6, 1, 1990}), std::nullopt};
     writeWebListing(phase.services, page, WebLayout{noAreas, false}, phase.catalogue, phase.records, phase.areas,

@@ -18,6 +18,7 @@
 #include "catalogue/catalogue_records.h"
 #include "catalogue/loader.h"
 #include "catalogue/sort.h"
+#include "catalogue/sort_progress.h"
 #include "check/check_table.h"
 #include "check/directory_check.h"
 #include "host/code_page.h"
@@ -200,7 +201,8 @@ void runSequence(Run& run, std::string_view commandTail) {
   clearScreen(console);
   moveCursor(console, 15, 30);
   writeText(console, "SORTING.......", true);
-  sortByName(run.catalogue, run.catalogue.catalogueCount, console);
+  sortByName(run.catalogue, run.catalogue.catalogueCount);
+  writeSortProgress(console, run.catalogue.catalogueCount);
 
   enter(run, kLoadingAreas);
   loadAreaTable(run.services, run.input, run.listingTitle, run.areas, run.areaNotes);
