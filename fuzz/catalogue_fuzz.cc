@@ -51,9 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FUZZ_CHECK(record.bytes[at] == expected);
     }
 
-    FUZZ_CHECK(record.descriptionLine1().size() == kDescriptionWidth);
-    FUZZ_CHECK(record.descriptionLine2().size() == kDescriptionWidth);
-    FUZZ_CHECK(record.uploaderName().size() == kUploaderNameWidth);
+    FUZZ_CHECK(record.descriptionLine1().size() <= kDescriptionWidth);
+    FUZZ_CHECK(record.descriptionLine2().size() <= kDescriptionWidth);
+    FUZZ_CHECK(record.uploaderName().size() <= kUploaderNameWidth);
+    for (std::string_view text : {record.descriptionLine1(), record.descriptionLine2(), record.uploaderName()})
+      FUZZ_CHECK(text.find('\0') == std::string_view::npos);
     FUZZ_CHECK(record.uploadDate().size() == kUploadDateWidth);
     float fileSize = record.fileSize();
     FUZZ_CHECK(std::isfinite(fileSize) && fileSize > 0, "size %g", static_cast<double>(fileSize));

@@ -47,7 +47,7 @@ TEST_F(ReadRecords, MissingBytesReadAsNul) {
   const FileInfoRecord& record = records.record(2);
   EXPECT_EQ(whole.substr(0, 100), std::string(record.bytes.data(), 100));
   EXPECT_EQ(std::string(62, '\0'), std::string(record.bytes.data() + 100, 62));
-  EXPECT_EQ(std::string(30, ' '), record.uploaderName());
+  EXPECT_EQ("", record.uploaderName());
   EXPECT_EQ(0, record.areaLetter());
   EXPECT_EQ(0, record.downloadCount());
   EXPECT_LT(record.fileSize(), 0.5f);

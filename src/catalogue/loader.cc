@@ -25,7 +25,7 @@ constexpr int32_t kRecordsBetweenCounts = 32;
 
 CleanedName cleanNameField(const FileInfoRecord& record) {
   CleanedName cleaned;
-  const char* s = record.fileName();
+  const char* s = record.fileName().data();
   size_t whole = kFileNameWidth;
   // A first byte that cannot start a name is the count of the counted form.
   unsigned char first = static_cast<unsigned char>(s[0]);

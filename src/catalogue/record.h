@@ -33,15 +33,14 @@
 // decodes to something: no field is ever rejected.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <string>
 #include <string_view>
 
+#include "base/bytes.h"
 
 namespace velmorix {
 
@@ -67,68 +66,6 @@ inline uint16_t decodeFixed16(const char* bytes) {
   return static_cast<uint16_t>(static_cast<unsigned char>(bytes[0]) |
                                static_cast<unsigned char>(bytes[1]) << 8);
 }
-
-// Text held in storage of its own, up to Capacity bytes, and seen as the
-// text it holds; a copy shows its own storage.
-template <size_t Capacity>
-class HeldText : public std::string_view {
- public:
-  HeldText() { view(0); }
-  HeldText(const HeldText& other) : std::string_view(), chars_(other.chars_) { view(other.size()); }
-  HeldText& operator=(const HeldText& other) {
-    chars_ = other.chars_;
-    view(other.size());
-    return *this;
-  }
-
-  // Adds text, as far as the storage reaches.
-  HeldText& operator+=(std::string_view text) {
-    size_t n = std::min(text.size(), Capacity - size());
-    std::memcpy(chars_.data() + size(), text.data(), n);
-    view(size() + n);
-    return *this;
-  }
-  // Adds blanks up to a width, as far as the storage reaches.
-  void padTo(size_t width) {
-    width = std::min(width, Capacity);
-    if (width <= size()) return;
-    std::memset(chars_.data() + size(), ' ', width - size());
-    view(width);
-  }
-
- protected:
-  // Holds a whole field of Capacity bytes: the bytes before its first NUL,
-  // blanks for the rest. The field is copied whole first, a fixed-size
-  // copy, and the NUL looked for in the copy.
-  void holdField(const char* bytes) {
-    std::memcpy(chars_.data(), bytes, Capacity);
-    const void* nul = std::memchr(chars_.data(), 0, Capacity);
-    if (nul != nullptr) {
-      size_t length = static_cast<size_t>(static_cast<const char*>(nul) - chars_.data());
-      std::memset(chars_.data() + length, ' ', Capacity - length);
-    }
-    view(Capacity);
-  }
-
- private:
-  void view(size_t length) { static_cast<std::string_view&>(*this) = std::string_view(chars_.data(), length); }
-
-  std::array<char, Capacity> chars_;
-};
-
-// The text of a field: the bytes before its first NUL, blank-padded to the
-// field's width. A listing line takes several; none needs an allocation.
-class FieldText : public HeldText<40> {
- public:
-  // The widest text field of a record.
-  static constexpr int kMostWidth = 40;
-
-  // Decodes a field of the given width, at most kMostWidth.
-  FieldText(const char* bytes, int width);
-};
-
-// Two texts joined.
-HeldText<2 * FieldText::kMostWidth> operator+(const FieldText& a, const FieldText& b);
 
 // The download count: the two bytes at offset 147 as a two's-complement
 // 16-bit integer.
@@ -173,23 +110,25 @@ inline double wholeFileSize(float size) {
 // value decodeFileSize cuts down, for telling how far a listed size is off.
 double decodeStoredFileSize(const char* bytes);
 
-// The 162 bytes of one record, with its fields decoded on request.
+// The 162 bytes of one record, with its fields decoded on request. A text
+// field's accessor gives the text before its first NUL; a listing that
+// shows the field in columns pads it to the field's width.
 struct FileInfoRecord {
   // Left as they are when a record is made without braces, so that a batch
   // of records to be read into costs no clearing; FileInfoRecord{} is all
   // NUL.
   std::array<char, kRecordSize> bytes;
 
-  // The 13 bytes of the file name, in either form.
-  const char* fileName() const { return bytes.data() + kFileNameOffset; }
+  // The 13 bytes of the file name, in either form, NUL bytes included.
+  std::string_view fileName() const { return {bytes.data() + kFileNameOffset, kFileNameWidth}; }
   // The upload date's eight characters, NUL bytes included.
   std::string_view uploadDate() const { return {bytes.data() + kUploadDateOffset, kUploadDateWidth}; }
-  // The first description line, 40 characters.
-  FieldText descriptionLine1() const;
-  // The second description line, 40 characters.
-  FieldText descriptionLine2() const;
-  // The uploader's name, 30 characters.
-  FieldText uploaderName() const;
+  // The first description line, up to 40 characters.
+  std::string_view descriptionLine1() const { return textField(kDescriptionLine1Offset, kDescriptionWidth); }
+  // The second description line, up to 40 characters.
+  std::string_view descriptionLine2() const { return textField(kDescriptionLine2Offset, kDescriptionWidth); }
+  // The uploader's name, up to 30 characters.
+  std::string_view uploaderName() const { return textField(kUploaderNameOffset, kUploaderNameWidth); }
   // The area letter byte, unchanged.
   unsigned char areaLetter() const { return static_cast<unsigned char>(bytes[kAreaLetterOffset]); }
   // The decoded download count.
@@ -198,6 +137,14 @@ struct FileInfoRecord {
   float fileSize() const { return decodeFileSize(bytes.data() + kFileSizeOffset); }
   // The file size as stored, not cut down.
   double storedFileSize() const { return decodeStoredFileSize(bytes.data() + kFileSizeOffset); }
+
+ private:
+  // The bytes of a text field before its first NUL, or all of them. Inline,
+  // so that the search of a field of known width is fixed where it is made.
+  std::string_view textField(int offset, int width) const {
+    const char* field = bytes.data() + offset;
+    return {field, findByte(field, static_cast<size_t>(width), '\0')};
+  }
 };
 
 // The file offset of record n, 162 * n + 1, in 32-bit arithmetic: it wraps

@@ -108,31 +108,41 @@ TEST(DecodeDownloadCount, TwosComplementLittleEndian) {
   for (const Case& c : cases) EXPECT_EQ(c.count, decodeDownloadCount(bytes({c.b0, c.b1}).data())) << c.count;
 }
 
-TEST(DecodeTextField, EndsAtFirstNulAndPadsToWidth) {
+// Each text field ends at its first NUL and never reaches past its width
+// into the field after it.
+TEST(FileInfoRecord, TextFieldsEndAtFirstNul) {
   struct Case {
-    std::string field;
-    std::string text;
+    std::string field;  // the field's first bytes; the rest are not NUL
+    std::string text;   // its text, or, when it has no NUL, its first bytes
   } cases[] = {
-      {std::string("ABC\0XYZ", 7) + std::string(33, 'Q'), "ABC" + std::string(37, ' ')},
-      {std::string(40, '\0'), std::string(40, ' ')},
-      {std::string(40, 'x'), std::string(40, 'x')},
-      // Without a NUL the field stays as it is, control bytes and all.
-      {"\t\r\x01" + std::string(37, ' '), "\t\r\x01" + std::string(37, ' ')},
+      {std::string("ABC\0XYZ", 7), "ABC"},
+      {std::string(30, '\0'), ""},
+      {std::string("\0SYSOP", 6), ""},
+      // Without a NUL the field stays as it is, control bytes and trailing
+      // blanks and all, the width's last byte included.
+      {"\t\r\x01" + std::string(27, ' '), "\t\r\x01" + std::string(27, ' ')},
+      {std::string(29, 'x') + 'y', std::string(29, 'x') + 'y'},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.text, FieldText(c.field.data(), 40));
-  EXPECT_EQ("SYSOP" + std::string(25, ' '), FieldText(std::string("SYSOP\0\0", 7).data(), 30));
-  // A copy shows its own storage, whatever becomes of the original.
-  std::vector<FieldText> copies;
-  {
-    std::string field = "COPY" + std::string(36, '\0');
-    FieldText original(field.data(), 40);
-    copies.push_back(original);
-    copies.push_back(copies.front());
-    copies.front() = FieldText(std::string(40, 'z').data(), 40);
+  struct Field {
+    int offset;
+    int width;
+    std::string_view (FileInfoRecord::*text)() const;
+  } fields[] = {
+      {kDescriptionLine1Offset, kDescriptionWidth, &FileInfoRecord::descriptionLine1},
+      {kDescriptionLine2Offset, kDescriptionWidth, &FileInfoRecord::descriptionLine2},
+      {kUploaderNameOffset, kUploaderNameWidth, &FileInfoRecord::uploaderName},
+  };
+  for (const Field& field : fields) {
+    for (const Case& c : cases) {
+      // The bytes around the field are not NUL: a search that strays finds none.
+      FileInfoRecord record;
+      record.bytes.fill('#');
+      std::copy(c.field.begin(), c.field.end(), record.bytes.begin() + field.offset);
+      std::string expected = c.text;
+      if (c.text.size() == c.field.size()) expected.resize(static_cast<size_t>(field.width), '#');
+      EXPECT_EQ(expected, (record.*field.text)()) << field.offset << " " << testing::PrintToString(c.field);
+    }
   }
-  EXPECT_EQ(std::string(40, 'z'), copies[0]);
-  EXPECT_EQ("COPY" + std::string(36, ' '), copies[1]);
-  EXPECT_EQ("COPY" + std::string(36, ' ') + std::string(40, 'z'), copies[1] + copies[0]);
 }
 
 TEST(FileInfoRecord, FieldsDecodeAtTheirOffsets) {
@@ -149,11 +159,11 @@ TEST(FileInfoRecord, FieldsDecodeAtTheirOffsets) {
   std::string raw = fileInfoRecord(values);
   std::copy(raw.begin(), raw.end(), record.bytes.begin());
 
-  EXPECT_EQ(std::string("TETRIX.ZIP\0\0\0", 13), std::string(record.fileName(), 13));
+  EXPECT_EQ(std::string("TETRIX.ZIP\0\0\0", 13), record.fileName());
   EXPECT_EQ("05-30-90", record.uploadDate());
-  EXPECT_EQ("Falling blocks puzzle game" + std::string(14, ' '), record.descriptionLine1());
-  EXPECT_EQ("Great with a joystick" + std::string(19, ' '), record.descriptionLine2());
-  EXPECT_EQ("LISA MARTIN" + std::string(19, ' '), record.uploaderName());
+  EXPECT_EQ("Falling blocks puzzle game", record.descriptionLine1());
+  EXPECT_EQ("Great with a joystick", record.descriptionLine2());
+  EXPECT_EQ("LISA MARTIN", record.uploaderName());
   EXPECT_EQ('c', record.areaLetter());
   EXPECT_EQ(-2, record.downloadCount());
   EXPECT_EQ(7245.0f, record.fileSize());

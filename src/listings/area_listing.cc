@@ -1,6 +1,8 @@
 #include "listings/area_listing.h"
 
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "areas/area_file.h"
 #include "catalogue/record.h"
@@ -14,17 +16,21 @@ namespace {
 static_assert(kAreaLineTemplate.fixedColumns);
 
 // One file's line: the name cut to 12 characters, and both description
-// lines joined, cut to 79 by the template's field.
+// lines, each blank-padded to its 40 columns, joined and cut to 79 by the
+// template's field.
 void writeAreaLine(const Catalogue& catalogue, const CatalogueRecords& records, int entry, OutputTextFile& file) {
   const FileInfoRecord& record = records.record(catalogue.recordNumber(entry));
   std::string_view name(catalogue.name(entry), kNameLength);
-  const auto description = record.descriptionLine1() + record.descriptionLine2();
+  std::array<char, 2 * kDescriptionWidth> description;
+  description.fill(' ');
+  record.descriptionLine1().copy(description.data(), kDescriptionWidth);
+  record.descriptionLine2().copy(description.data() + kDescriptionWidth, kDescriptionWidth);
   // The line goes straight into its columns.
   ColumnLine<kAreaLineTemplate> line(file.room(ColumnLine<kAreaLineTemplate>::kMostBytes), 0);
   line.text<0>(name);
   line.number<1>(record.fileSize());
   line.text<2>(record.uploadDate());
-  line.text<3>(description);
+  line.text<3>(std::string_view(description.data(), description.size()));
   file.added(line.end());
 }
 

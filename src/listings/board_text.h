@@ -68,15 +68,6 @@ class GlyphTable {
 // trailing NULs, which show as blanks.
 std::string_view withoutTrailingBlanks(std::string_view text);
 
-// The text of a record's text field: the bytes before its first NUL (the
-// outputs drop its trailing blanks as they put it).
-// Inline, so that the search of a field of known width is known where it
-// is made.
-inline std::string_view fieldText(const char* field, size_t width) {
-  const void* nul = std::memchr(field, 0, width);
-  return std::string_view(field, nul == nullptr ? width : static_cast<size_t>(static_cast<const char*>(nul) - field));
-}
-
 // Pieces of one output put together in place and handed to its file a
 // block at a time, when the buffer is full and at the end, so that the
 // file's buffer takes a few large writes however many pieces there are.

@@ -165,7 +165,7 @@ constexpr std::array<std::pair<char, const char*>, 4> kReaderControls = {
 // Which of those bytes a record's descriptions hold, and where; nothing when
 // they hold none.
 std::optional<std::string> readerControls(const FileInfoRecord& record) {
-  const FieldText lines[] = {record.descriptionLine1(), record.descriptionLine2()};
+  const std::string_view lines[] = {record.descriptionLine1(), record.descriptionLine2()};
   bool inLine[2] = {};
   std::vector<const char*> held;
   for (const auto& [byte, name] : kReaderControls) {

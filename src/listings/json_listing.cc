@@ -60,7 +60,6 @@ void putSize(LineBuffer& out, float size) {
 
 void putFile(LineBuffer& out, const Catalogue& catalogue, const std::array<bool, 256>& listed, int entry,
              const FileInfoRecord& record) {
-  const char* bytes = record.bytes.data();
   const GlyphTable& glyphs = jsonGlyphs();
   unsigned char letter = catalogue.areaLetter(entry);
   // Each text's quotes go with the literal beside it.
@@ -93,11 +92,11 @@ void putFile(LineBuffer& out, const Catalogue& catalogue, const std::array<bool,
   out.put(",\"downloads\":");
   out.putNumber(record.downloadCount());
   out.put(",\"uploader\":\"");
-  out.putBoardText(fieldText(bytes + kUploaderNameOffset, kUploaderNameWidth), glyphs);
+  out.putBoardText(record.uploaderName(), glyphs);
   out.put("\",\"description\":[\"");
-  out.putBoardText(fieldText(bytes + kDescriptionLine1Offset, kDescriptionWidth), glyphs);
+  out.putBoardText(record.descriptionLine1(), glyphs);
   out.put("\",\"");
-  out.putBoardText(fieldText(bytes + kDescriptionLine2Offset, kDescriptionWidth), glyphs);
+  out.putBoardText(record.descriptionLine2(), glyphs);
   out.put("\"]}");
 }
 

@@ -225,7 +225,6 @@ bool listed(const Listing& listing, const FileInfoRecord& record) {
   if (listing.pageLineCount == 0 && !listing.options.noHeaders) listing.pageLineCount = writeHeader(listing, area);
 
   std::string_view name(listing.catalogue.name(entry), kNameLength);
-  const char* bytes = record.bytes.data();
   // The two lines go straight into their columns, one room for both.
   constexpr size_t kEntryRoom = ColumnLine<kEntryTemplate1>::kMostBytes +
                                 std::max(ColumnLine<kEntryTemplate2>::kMostBytes,
@@ -235,17 +234,17 @@ bool listed(const Listing& listing, const FileInfoRecord& record) {
   first.text<0>(name);
   first.number<1>(record.fileSize());
   first.text<2>(record.uploadDate());
-  first.recordText<3>(bytes + kDescriptionLine1Offset, kDescriptionWidth);
+  first.text<3>(record.descriptionLine1(), kDescriptionWidth);
   size_t used = first.end();
   if (listing.options.showUploader) {
     ColumnLine<kEntryTemplate2Uploader> second(room + used, kDescriptionWidth);
-    second.recordText<0>(bytes + kUploaderNameOffset, kUploaderNameWidth);
-    second.recordText<1>(bytes + kDescriptionLine2Offset, kDescriptionWidth);
+    second.text<0>(record.uploaderName(), kUploaderNameWidth);
+    second.text<1>(record.descriptionLine2(), kDescriptionWidth);
     used += second.end();
   } else {
     ColumnLine<kEntryTemplate2> second(room + used, kDescriptionWidth);
     second.number<0>(record.downloadCount());
-    second.recordText<1>(bytes + kDescriptionLine2Offset, kDescriptionWidth);
+    second.text<1>(record.descriptionLine2(), kDescriptionWidth);
     used += second.end();
   }
   listing.file.added(used);

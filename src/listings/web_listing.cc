@@ -310,7 +310,6 @@ void writeContents(Page& page, const std::vector<Section>& sections) {
 // their place.
 void writeFileRow(Page& page, int entry, const FileInfoRecord& record) {
   LineBuffer& out = page.out;
-  const char* bytes = record.bytes.data();
   out.put("<tr class=\"file\"><td>");
   putBoardText(page, std::string_view(page.catalogue.name(entry), kNameLength));
   out.put("</td><td>");
@@ -319,13 +318,13 @@ void writeFileRow(Page& page, int entry, const FileInfoRecord& record) {
   putBoardText(page, record.uploadDate());
   out.put("</td><td>");
   if (page.layout.showUploader)
-    putBoardText(page, fieldText(bytes + kUploaderNameOffset, kUploaderNameWidth));
+    putBoardText(page, record.uploaderName());
   else
     out.putNumber(record.downloadCount());
   out.put("</td><td>");
-  putBoardText(page, fieldText(bytes + kDescriptionLine1Offset, kDescriptionWidth));
+  putBoardText(page, record.descriptionLine1());
   out.put("<br>");
-  putBoardText(page, fieldText(bytes + kDescriptionLine2Offset, kDescriptionWidth));
+  putBoardText(page, record.descriptionLine2());
   out.put("</td></tr>\n");
 }
 

@@ -13,7 +13,6 @@
 #include <string>
 #include <string_view>
 
-#include "base/bytes.h"
 #include "output/text_output.h"
 
 namespace velmorix {
@@ -264,11 +263,16 @@ class ColumnLine {
   void text(std::string_view text) {
     place<F>(text.size(), [text](char* to, size_t n) { copyLineBytes(to, text.data(), n); });
   }
-  // A record's text field of `width` bytes in field F: the bytes before its
-  // first NUL, blank-padded to the width, put as text() puts a text.
+  // A text of at most `width` characters in field F, blank-padded to the
+  // width, put as text() puts the padded text: a record's text field in
+  // the columns of its whole width. Only the text's own characters are
+  // copied; the blanks are laid.
   template <size_t F>
-  void recordText(const char* bytes, size_t width) {
-    place<F>(width, [bytes](char* to, size_t n) { copyLineBytes(to, bytes, findByte(bytes, n, '\0')); });
+  void text(std::string_view text, size_t width) {
+    if constexpr (Templ.fields[F].kind == TemplateFieldKind::kWholeText)
+      place<F>(width, [text](char* to, size_t) { copyLineBytes(to, text.data(), text.size()); });
+    else
+      place<F>(width, [text](char* to, size_t n) { copyLineBytes(to, text.data(), std::min(n, text.size())); });
   }
   // A number in digit field F, shown as writeFormatted shows it.
   template <size_t F>

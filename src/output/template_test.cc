@@ -248,19 +248,17 @@ TEST_F(TemplateFileTest, FailingLineLeavesEarlierLinesAndNothingOfItself) {
 // A line put in its columns is the line the template forms from the same
 // items, a number too wide for its field moving what follows it along.
 TEST_F(TemplateFileTest, ColumnLineIsTheTemplatesLine) {
-  std::string description = std::string("Two words") + '\0' + "stale tail past the NUL";
-  description.resize(40, 'x');
+  const std::string description = "Two words";
   const std::string full(40, 'd');
-  std::string shortText = std::string("ab") + '\0';
-  shortText.resize(40, 'y');
+  const std::string shortText = "ab";
   const double inf = std::numeric_limits<double>::infinity();
   struct Case {
     double size;
-    std::string text;  // the record text field, 40 bytes
+    std::string text;  // a text of at most 40 characters, padded to 40
   } cases[] = {
-      {45678, description},  {0, full},          {9999999, std::string(40, '\0')}, {10000000, full},
-      {1.5, full},           {-3, full},         {-0.0, full},                     {4294967296.0, full},
-      {123456789012.0, shortText}, {inf, description}, {0.4, std::string(39, 'z') + '\0'},
+      {45678, description},  {0, full},          {9999999, ""},        {10000000, full},
+      {1.5, full},           {-3, full},         {-0.0, full},         {4294967296.0, full},
+      {123456789012.0, shortText}, {inf, description}, {0.4, std::string(39, 'z')},
       {16777215, full},      {4294967040.0, description},
   };
   for (const Case& c : cases) {
@@ -270,10 +268,10 @@ TEST_F(TemplateFileTest, ColumnLineIsTheTemplatesLine) {
       line.text<0>("ARCHIVE.ZIP  ");
       line.number<1>(c.size);
       line.text<2>(std::string_view("05-30-90", 8));
-      line.recordText<3>(c.text.data(), c.text.size());
+      line.text<3>(c.text, 40);
       file.added(line.end());
     });
-    std::string shown = c.text.substr(0, c.text.find('\0'));
+    std::string shown = c.text;
     shown.resize(40, ' ');
     std::string viaTemplate = written([&](OutputTextFile& file) {
       writeFormatted(file, kEntryTemplate1, {"ARCHIVE.ZIP  ", static_cast<float>(c.size), "05-30-90", shown});
@@ -305,7 +303,7 @@ TEST_F(TemplateFileTest, ColumnLineIsTheTemplatesLine) {
               written([&](OutputTextFile& file) {
                 ColumnLine<kEntryTemplate2> line(file.room(ColumnLine<kEntryTemplate2>::kMostBytes), 40);
                 line.number<0>(count);
-                line.recordText<1>(full.data(), full.size());
+                line.text<1>(full, 40);
                 file.added(line.end());
               }));
   }
@@ -319,19 +317,17 @@ TEST_F(TemplateFileTest, ColumnLineIsTheTemplatesLine) {
               written([&](OutputTextFile& file) {
                 ColumnLine<kEntryTemplate2> line(file.room(ColumnLine<kEntryTemplate2>::kMostBytes), 40);
                 line.number<0>(value);
-                line.recordText<1>(full.data(), full.size());
+                line.text<1>(full, 40);
                 file.added(line.end());
               }));
   }
-  std::string uploader = std::string("GUEST USER") + '\0';
-  uploader.resize(30, 'q');
   EXPECT_EQ(written([&](OutputTextFile& file) {
               writeFormatted(file, kEntryTemplate2Uploader, {padded("GUEST USER", 30), padded("Two words", 40)});
             }),
             written([&](OutputTextFile& file) {
               ColumnLine<kEntryTemplate2Uploader> line(file.room(ColumnLine<kEntryTemplate2Uploader>::kMostBytes), 40);
-              line.recordText<0>(uploader.data(), uploader.size());
-              line.recordText<1>(description.data(), description.size());
+              line.text<0>("GUEST USER", 30);
+              line.text<1>(description, 40);
               file.added(line.end());
             }));
   // Every field a string field, a text cut to its field: the area line,
