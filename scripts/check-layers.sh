@@ -3,8 +3,9 @@
 # only headers of its own folder and of the folders below it, and the two
 # folders of one floor do not include each other. A folder's tests
 # (*_test.cc) keep the same rule, but for the shared test support of
-# tests/support/, which may set up any floor. Prints every include that
-# breaks the rule and fails.
+# tests/support/, which may set up any floor. The host's side for each
+# operating system (host/posix/) stands on the host's floor. Prints every
+# include that breaks the rule and fails.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -29,7 +30,8 @@ for dir in src/*/; do
   }
 done
 
-for file in src/*/*.h src/*/*.cc; do
+for file in src/*/*.h src/*/*.cc src/host/*/*.h src/host/*/*.cc; do
+  [ -e "$file" ] || continue
   awk -v file="$file" -v floors="$floors" '
     BEGIN {
       n = split(floors, lines, "\n")

@@ -6,6 +6,8 @@
 
 #include <csignal>
 
+#include "base/failure.h"
+
 namespace velmorix {
 
 // A request to stop the run: the signal handlers note SIGINT, SIGTERM or
@@ -29,10 +31,15 @@ inline bool isStopNumber(int number) { return number > 128; }
 inline constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 // Ends the current step with the stop's number when a stop was asked for.
-void failIfStopped(const StopRequest& stop);
+inline void failIfStopped(const StopRequest& stop) {
+  if (stop.signal() != 0) fail(stopNumber(stop.signal()));
+}
 
 // The request the signal handlers of the process note.
-StopRequest& processStopRequest();
+inline StopRequest& processStopRequest() {
+  static StopRequest request;
+  return request;
+}
 
 // Prepares the process for a run on the real host: standard input, output
 // and error open (on /dev/null when they were closed), so that no file of

@@ -5,8 +5,6 @@
 
 #include <cerrno>
 
-#include "base/failure.h"
-
 namespace velmorix {
 
 namespace {
@@ -14,15 +12,6 @@ namespace {
 void noteStop(int signal) { processStopRequest().note(signal); }
 
 }  // namespace
-
-StopRequest& processStopRequest() {
-  static StopRequest request;
-  return request;
-}
-
-void failIfStopped(const StopRequest& stop) {
-  if (stop.signal() != 0) fail(stopNumber(stop.signal()));
-}
 
 void prepareProcess() {
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
