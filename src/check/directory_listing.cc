@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "base/bytes.h"
+#include "base/code_page.h"
 #include "base/failure.h"
 #include "catalogue/name_table.h"
-#include "host/code_page.h"
 #include "host/shared_file.h"
 
 namespace velmorix {

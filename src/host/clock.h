@@ -4,14 +4,9 @@
 #include <memory>
 #include <string_view>
 
-namespace velmorix {
+#include "base/date.h"
 
-// A calendar date.
-struct Date {
-  int month = 1;
-  int day = 1;
-  int year = 1970;
-};
+namespace velmorix {
 
 // Tells today's date.
 class Clock {
@@ -40,14 +35,5 @@ std::unique_ptr<Clock> makeRealClock();
 // variable, for a value that is no such number or whose day is outside
 // 1970-01-01 to 9999-12-31, the days a header's four-digit year can show.
 Date dateOfSourceEpoch(std::string_view value);
-
-// True when a date is a day of the calendar (no 13th month, no 02-29 of a
-// year without one).
-bool isRealDate(const Date& date);
-
-// Days from 1970-01-01 to a real date (negative before it), for comparing
-// dates and counting days back; dateOfDayNumber turns it back into a date.
-long dayNumber(const Date& date);
-Date dateOfDayNumber(long days);
 
 }  // namespace velmorix

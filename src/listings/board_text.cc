@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "host/code_page.h"
+#include "base/code_page.h"
 
 namespace velmorix {
 

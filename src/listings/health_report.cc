@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "base/code_page.h"
 #include "base/failure.h"
 #include "catalogue/record.h"
 #include "catalogue/upload_date.h"
-#include "host/code_page.h"
 #include "host/names.h"
 #include "listings/listing_pages.h"
 

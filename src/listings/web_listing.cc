@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "areas/area_file.h"
+#include "base/code_page.h"
 #include "catalogue/record.h"
 #include "catalogue/upload_date.h"
-#include "host/code_page.h"
 #include "listings/board_text.h"
 #include "listings/listing_steps.h"
 

@@ -12,6 +12,7 @@
 
 #include "areas/area_file.h"
 #include "areas/area_table.h"
+#include "base/code_page.h"
 #include "base/failure.h"
 #include "base/location.h"
 #include "catalogue/catalogue.h"
@@ -21,8 +22,8 @@
 #include "catalogue/sort_progress.h"
 #include "check/check_table.h"
 #include "check/directory_check.h"
-#include "host/code_page.h"
 #include "host/files.h"
+#include "host/locale.h"
 #include "host/terminal.h"
 #include "listings/area_listing.h"
 #include "listings/health_report.h"

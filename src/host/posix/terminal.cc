@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <iterator>
 
-#include "host/code_page.h"
+#include "base/code_page.h"
 
 namespace velmorix {
 

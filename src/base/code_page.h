@@ -33,8 +33,4 @@ void appendShownSafely(std::string& bytes, std::string_view text, bool utf8);
 // line and act on no terminal the file is shown on.
 std::string controlsAsQuestionMarks(std::string_view text);
 
-// True when the locale's character set is UTF-8: the first of LC_ALL,
-// LC_CTYPE and LANG that is set names UTF-8 (or utf8) as its character set.
-bool localeIsUtf8();
-
 }  // namespace velmorix

@@ -1,8 +1,7 @@
-#include "host/code_page.h"
+#include "base/code_page.h"
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 
 namespace velmorix {
 
@@ -45,15 +44,6 @@ constexpr std::array<PackedGlyph, 256> kGlyphs = [] {
   }
   return packed;
 }();
-
-bool namesUtf8(std::string_view locale) {
-  std::string folded;
-  for (char c : locale) {
-    if (c == '-') continue;
-    folded += c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-  }
-  return folded.find("utf8") != std::string::npos;
-}
 
 }  // namespace
 
@@ -107,14 +97,6 @@ std::string controlsAsQuestionMarks(std::string_view text) {
   for (char& c : shown)
     if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
   return shown;
-}
-
-bool localeIsUtf8() {
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return namesUtf8(value);
-  }
-  return false;
 }
 
 }  // namespace velmorix

@@ -1,8 +1,6 @@
-#include "host/code_page.h"
+#include "base/code_page.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 namespace velmorix {
 namespace {
@@ -36,36 +34,6 @@ TEST(CodePage, ShownSafelyCutsALongSubjectAndSaysSo) {
   std::string path(500000, 'X');
   std::string shown = shownSafely(path, true);
   EXPECT_EQ(std::string(kShownLimit, 'X') + "... (cut, 500000 bytes in all)", shown);
-}
-
-TEST(CodePage, LocaleCharacterSetFromTheFirstVariableSet) {
-  struct Case {
-    const char* all;
-    const char* ctype;
-    const char* lang;
-    bool utf8;
-  };
-  const Case cases[] = {
-      {nullptr, nullptr, "en_US.UTF-8", true}, {nullptr, nullptr, "de_DE.utf8", true},
-      {"C", nullptr, "en_US.UTF-8", false},    {nullptr, "C.UTF-8", "C", true},
-      {"", "", "POSIX", false},                {nullptr, nullptr, nullptr, false},
-  };
-  auto put = [](const char* name, const char* value) {
-    if (value == nullptr) {
-      unsetenv(name);
-    } else {
-      setenv(name, value, 1);
-    }
-  };
-  for (const Case& c : cases) {
-    put("LC_ALL", c.all);
-    put("LC_CTYPE", c.ctype);
-    put("LANG", c.lang);
-    EXPECT_EQ(c.utf8, localeIsUtf8()) << (c.lang ? c.lang : "-");
-  }
-  unsetenv("LC_ALL");
-  unsetenv("LC_CTYPE");
-  unsetenv("LANG");
 }
 
 }  // namespace
