@@ -7,8 +7,8 @@
 
 #include "fuzz_check.h"
 #include "host/files.h"
-#include "host/memory_disk.h"
 #include "run/options.h"
+#include "support/memory_disk.h"
 
 using namespace velmorix;
 

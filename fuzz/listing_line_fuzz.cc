@@ -11,7 +11,7 @@
 #include "check/directory_listing.h"
 #include "fuzz_check.h"
 #include "host/files.h"
-#include "host/memory_disk.h"
+#include "support/memory_disk.h"
 
 using namespace velmorix;
 

@@ -13,8 +13,8 @@
 #include "catalogue/record.h"
 #include "fuzz_check.h"
 #include "host/files.h"
-#include "host/memory_disk.h"
 #include "output/template.h"
+#include "support/memory_disk.h"
 
 using namespace velmorix;
 

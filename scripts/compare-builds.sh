@@ -23,17 +23,25 @@ command -v ninja >/dev/null 2>&1 && [ ! -f "$work/before/CMakeCache.txt" ] && ge
 rm -rf "$work/before-source"
 mkdir -p "$work/before-source"
 git archive "$revision" | tar -x -m -C "$work/before-source"  # fresh times: the build sees every change
-cmake -S "$work/before-source" -B "$work/before" $generator -DCMAKE_BUILD_TYPE=Release -DVELMORIX_TESTS=OFF >/dev/null
+# The test programs come with the tests; only the targets named are built.
+cmake -S "$work/before-source" -B "$work/before" $generator -DCMAKE_BUILD_TYPE=Release -DVELMORIX_TESTS=ON >/dev/null
 cmake --build "$work/before" -j "$jobs" --target velmorix velmorix_support >/dev/null
 generator=""
 command -v ninja >/dev/null 2>&1 && [ ! -f "$work/now/CMakeCache.txt" ] && generator="-G Ninja"
-cmake -S . -B "$work/now" $generator -DCMAKE_BUILD_TYPE=Release -DVELMORIX_TESTS=OFF >/dev/null
+cmake -S . -B "$work/now" $generator -DCMAKE_BUILD_TYPE=Release -DVELMORIX_TESTS=ON >/dev/null
 cmake --build "$work/now" -j "$jobs" --target velmorix board-runs whole-run-digest >/dev/null
 
-# The digest of this tree, built against the earlier revision's program.
-${CXX:-c++} -std=c++20 -O2 -I"$work/before-source/src" -I"$work/before-source/tests" -Ifuzz \
+# The digest of this tree, built against the earlier revision's program, so
+# that both sides are digested the same way. Where the headers it uses have
+# moved since, the earlier revision's own digest is built instead; a digest
+# that differs in what it prints fails the comparison, never hides a change.
+rm -f "$work/before/whole-run-digest"
+if ! ${CXX:-c++} -std=c++20 -O2 -I"$work/before-source/src" -I"$work/before-source/tests" -Ifuzz \
   fuzz/whole_run_digest.cc "$work/before/libvelmorix_support.a" "$work/before/libvelmorix_core.a" \
-  -o "$work/before/whole-run-digest"
+  -o "$work/before/whole-run-digest" 2>"$work/digest-build.log"; then
+  echo "compare-builds: this tree's digest does not build against $revision; using $revision's own"
+  cmake --build "$work/before" -j "$jobs" --target whole-run-digest >/dev/null
+fi
 "$work/before/whole-run-digest" "$@" >"$work/digest-before.txt"
 "$work/now/whole-run-digest" "$@" >"$work/digest-now.txt"
 if ! cmp -s "$work/digest-before.txt" "$work/digest-now.txt"; then

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/memory_disk.h"
+#include "support/memory_disk.h"
 #include "support/fixture.h"
 
 namespace velmorix {

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "check/check_table.h"
-#include "host/memory_disk.h"
+#include "support/memory_disk.h"
 #include "support/fixture.h"
 #include "support/harness.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "catalogue/name_table.h"
-#include "host/memory_disk.h"
+#include "support/memory_disk.h"
 #include "base/failure.h"
 #include "support/fixture.h"
 #include "support/harness.h"

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "host/files.h"
-#include "host/memory_disk.h"
+#include "support/memory_disk.h"
 #include "base/failure.h"
 #include "support/harness.h"
 #include "support/phase_run.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/files.h"
-#include "host/memory_disk.h"
+#include "support/memory_disk.h"
 #include "base/failure.h"
 
 namespace velmorix {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/memory_disk.h"
+#include "support/memory_disk.h"
 #include "base/failure.h"
 
 namespace velmorix {

@@ -4,7 +4,7 @@
 
 #include <new>
 
-#include "host/memory_disk.h"
+#include "support/memory_disk.h"
 #include "support/fixture.h"
 #include "support/harness.h"
 

@@ -8,10 +8,10 @@
 
 #include "host/clock.h"
 #include "host/display.h"
-#include "host/memory_disk.h"
 #include "host/names.h"
 #include "host/signals.h"
 #include "host/text_out.h"
+#include "support/memory_disk.h"
 
 namespace velmorix {
 

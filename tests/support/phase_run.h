@@ -15,13 +15,13 @@
 #include "host/clock.h"
 #include "host/display.h"
 #include "host/files.h"
-#include "host/memory_disk.h"
 #include "host/signals.h"
 #include "host/text_out.h"
 #include "host/warnings.h"
 #include "output/services.h"
 #include "output/text_output.h"
 #include "output/text_reader.h"
+#include "support/memory_disk.h"
 
 namespace velmorix {
 
