@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -162,6 +163,100 @@ bool onPath(const std::string& program) {
   while (std::getline(directories, directory, ':'))
     if (!directory.empty() && access((directory + "/" + program).c_str(), X_OK) == 0) return true;
   return false;
+}
+
+// The words that start the program as a user without privileges, for whom
+// permissions hold: none when the tests run as one; as root, setpriv to
+// nobody (65534). Nothing, with the reason, where neither can be had.
+std::optional<std::vector<std::string>> unprivilegedRunner(std::string& reason) {
+  if (geteuid() != 0) return std::vector<std::string>{};
+  if (!onPath("setpriv")) {
+    reason = "running as root, and setpriv is not installed to run as another user";
+    return std::nullopt;
+  }
+  std::vector<std::string> runner = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+  std::vector<std::string> probe = runner;
+  probe.push_back("true");
+  if (runCommand(makeScratchDirectory(), probe).status != 0) {
+    reason = "running as root, and setpriv cannot switch to user 65534 here";
+    return std::nullopt;
+  }
+  return runner;
+}
+
+// Gives a tree to the user the runner starts the program as.
+void giveToUnprivilegedUser(const std::string& tree) {
+  if (geteuid() != 0) return;
+  ASSERT_EQ(0, lchown(tree.c_str(), 65534, 65534));
+  for (const auto& entry : fs::recursive_directory_iterator(tree))
+    ASSERT_EQ(0, lchown(entry.path().c_str(), 65534, 65534));
+}
+
+// A permission refused anywhere on the way to an area leaves it unknown
+// whether the area is there: the run fails with 70 naming the path, as for
+// the area's own directory, and the report keeps the areas checked before;
+// only a path that leads to nothing is checked as an empty directory. Run
+// as a user for whom permissions hold.
+TEST(DirectoryCheckEndToEnd, PermissionRefusedOnTheWayToAnAreaIsError70) {
+  std::string reason;
+  std::optional<std::vector<std::string>> runner = unprivilegedRunner(reason);
+  if (!runner) GTEST_SKIP() << reason;
+  struct Case {
+    std::string what;
+    std::string areaPath;
+    std::string directory;  // made on the drive
+    std::string locked;     // on the drive, given the mode, which holds
+    mode_t mode;            // for its owner as for every other user
+    int status;
+    std::string error;  // after the area row's name, "" for a warning
+  } cases[] = {
+      {"a directory above that cannot be searched", "D:\\BBS\\UTILS", "BBS/UTILS", "BBS", 0, 70,
+       "a directory on the way to DRIVE/BBS/UTILS cannot be searched"},
+      {"a directory above that can be listed, not searched", "D:\\BBS\\UTILS", "BBS/UTILS", "BBS", 0644, 70,
+       "the directory cannot be read"},
+      {"a drive root searched, not listed, the area in lower case", "D:\\UPLOADS", "uploads", "", 0111, 70,
+       "DRIVE cannot be listed and holds no UPLOADS in upper case"},
+      {"the area's own directory that cannot be read", "D:\\UPLOADS", "UPLOADS", "UPLOADS", 0311, 70,
+       "the directory cannot be read"},
+      {"a drive root searched, not listed, the area in upper case", "D:\\UPLOADS", "UPLOADS", "", 0111, 0, ""},
+      {"a path that leads to nothing", "D:\\GONE", "UPLOADS", "", 0755, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string board = makeScratchDirectory();
+    std::string drive = makeScratchDirectory();
+    // The scratch directories' parent, made for root alone, let be passed.
+    ASSERT_EQ(0, chmod(fs::path(board).parent_path().c_str(), 0711));
+    writeFile(board + "/FILEINFO.DAT", namedFileInfo({{"X.ZIP", 'A'}, {"Y.ZIP", 'B'}}));
+    writeFile(board + "/SORT.DTA", "Board\r\nA FILES\r\nB " + c.areaPath + "\r\n");
+    fs::create_directories(board + "/files");
+    fs::create_directories(drive + "/" + c.directory);
+    writeFile(drive + "/" + c.directory + "/Y.ZIP", "y");
+    giveToUnprivilegedUser(board);
+    giveToUnprivilegedUser(drive);
+    std::string locked = c.locked.empty() ? drive : drive + "/" + c.locked;
+    ASSERT_EQ(0, chmod(locked.c_str(), c.mode));
+
+    ProcessResult result = runVelmorix(board, {"NO", "FC"}, {{"VELMORIX_DRIVE_D", drive}}, *runner);
+    chmod(locked.c_str(), 0755);
+    EXPECT_EQ(c.status, result.status);
+    std::string row = c.areaPath + " of area B (SORT.DTA line 3)";
+    std::string error = c.error;
+    for (size_t at; (at = error.find("DRIVE")) != std::string::npos;) error.replace(at, 5, drive);
+    if (c.status == 0 && c.areaPath == "D:\\GONE") {
+      EXPECT_EQ("velmorix: warning: the path of area B (SORT.DTA line 3) names no directory; CHCKFILE.TXT reports "
+                "each of its files NOT FOUND: D:\\GONE\n",
+                result.err);
+    } else if (c.status == 0) {
+      EXPECT_EQ("", result.err);
+    } else {
+      EXPECT_EQ("velmorix: error 70: Permission denied: " + row + ": " + error + "\n", result.err);
+    }
+    std::string expected = " \r\nX.ZIP          NOT FOUND IN DIRECTORY A  \r\n";
+    if (c.areaPath == "D:\\GONE") expected += "Y.ZIP          NOT FOUND IN DIRECTORY B  \r\n";
+    EXPECT_EQ(expected, readFile(board + "/CHCKFILE.TXT"));
+    EXPECT_FALSE(fileExists(board + "/TEMP2.$$$"));
+  }
 }
 
 TEST(DirectoryCheckEndToEnd, StartsNoOtherProgram) {

@@ -78,10 +78,12 @@ void writeReportLines(Check& check, int count, bool extra) {
 // Lists the directory of an area row, and checks that it could be listed
 // before the listing file is made: a drive that no variable maps, or that
 // maps to no directory, is error 76; a directory that exists but cannot be
-// read fails with the error its host error maps to (70 when permission is
-// refused). A path that names no directory on a working drive is no
-// failure, as the check then rightly finds none of the area's files there,
-// but it is warned of.
+// read, or one on the way to it that cannot be searched, or listed where
+// the area's spelling is to be found, fails with the error its host error
+// maps to (70 when permission is refused), as the area may well be there.
+// A path that names no directory on a working drive is no failure, as the
+// check then rightly finds none of the area's files there, but it is
+// warned of.
 AreaDirectory checkAreaDirectory(Check& check, int row) {
   const AreaEntry& area = check.areas.row(row);
   Files& files = check.services.files;
@@ -89,7 +91,9 @@ AreaDirectory checkAreaDirectory(Check& check, int row) {
   std::string problem = files.driveProblem(area.path);
   if (!problem.empty()) fail(kPathNotFound, area.path + " of " + areaRowName(area.letter, row) + ": " + problem);
   AreaDirectory directory = listAreaDirectory(files, area.path);
-  if (!directory.found)
+  if (!directory.found && directory.error != 0)
+    fail(directory.error, area.path + " of " + areaRowName(area.letter, row) + ": " + directory.refused);
+  else if (!directory.found)
     check.services.warnings.warn("the path of " + areaRowName(area.letter, row) +
                                      " names no directory; CHCKFILE.TXT reports each of its files NOT FOUND",
                                  area.path);

@@ -178,6 +178,20 @@ TEST(DirectoryCheck, FailureNamesTheAreaRowAndThePartOfItsCheck) {
        "000A:0202",
        "velmorix: error 70: Permission denied: LOCKED of area B (SORT.DTA line 3): the directory cannot be read",
        {missing("X.ZIP", 'A')}, false},
+      {"a directory above that cannot be searched", {{{"X.ZIP", 'A'}}, "A AREA\r\nB SHUT\\UTILS\r\n", {"AREA/"}},
+       70, "000A:0202",
+       "velmorix: error 70: Permission denied: SHUT\\UTILS of area B (SORT.DTA line 3): a directory on the way to "
+       "SHUT/UTILS cannot be searched",
+       {missing("X.ZIP", 'A')}, false},
+      {"a drive that cannot be listed to find the area's spelling",
+       {{{"X.ZIP", 'A'}}, "A AREA\r\nB F:\\UPLOADS\r\n", {"AREA/"}}, 70, "000A:0202",
+       "velmorix: error 70: Permission denied: F:\\UPLOADS of area B (SORT.DTA line 3): /closed cannot be listed "
+       "and holds no UPLOADS in upper case",
+       {missing("X.ZIP", 'A')}, false},
+      {"a drive that cannot be searched", {{{"X.ZIP", 'A'}}, "A AREA\r\nB G:\\\r\n", {"AREA/"}}, 70, "000A:0202",
+       "velmorix: error 70: Permission denied: G:\\ of area B (SORT.DTA line 3): a directory on the way to "
+       "/fenced/inner cannot be searched",
+       {missing("X.ZIP", 'A')}, false},
       {"the 3001st name from the listing", listing3001, 9, "000A:0204",
        "velmorix: error 9: Subscript out of range: the check of area B (SORT.DTA line 3): over 3000 names, "
        "catalogue and directory together", {missing("X.ZIP", 'A')}, true},
@@ -189,6 +203,17 @@ TEST(DirectoryCheck, FailureNamesTheAreaRowAndThePartOfItsCheck) {
     run.disk.writeFile("/gone", "a file, not a directory");
     run.disk.makeDirectory("LOCKED");
     run.disk.setUnreadable("LOCKED");
+    // Neither listed nor searched, as a directory of another user's.
+    run.disk.makeDirectory("SHUT/UTILS");
+    run.disk.setUnreadable("SHUT");
+    run.disk.setUnsearchable("SHUT");
+    // Searched but not listed, its area spelled in lower case.
+    run.drives.directory['F' - 'A'] = "/closed";
+    run.disk.makeDirectory("/closed/uploads");
+    run.disk.setUnreadable("/closed");
+    run.drives.directory['G' - 'A'] = "/fenced/inner";
+    run.disk.makeDirectory("/fenced/inner");
+    run.disk.setUnsearchable("/fenced");
     runCheck(run, c.board);
     EXPECT_EQ(c.status, run.status);
     EXPECT_EQ(c.error + "\n", run.errors.str());

@@ -171,8 +171,13 @@ std::string volumeLine(std::string_view areaPath) {
 
 AreaDirectory listAreaDirectory(Files& files, std::string_view areaPath) {
   AreaDirectory area;
-  std::optional<std::string> directory = files.findDirectory(areaPath);
-  if (!directory) return area;
+  PathRefusal refusal;
+  std::optional<std::string> directory = files.findDirectory(areaPath, &refusal);
+  if (!directory) {
+    area.error = refusal.number;
+    area.refused = std::move(refusal.cause);
+    return area;
+  }
   area.found = true;
   area.path = std::move(*directory);
   Disk& disk = files.disk();

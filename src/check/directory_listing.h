@@ -26,7 +26,12 @@ struct AreaDirectory {
   bool found = false;  // the path names a directory on the host
   std::string path;    // its host path, when found
   int error = 0;       // when found: 0, or the error number of what kept it
-                       // from being listed (see errorForDirectory)
+                       // from being listed (see errorForDirectory); when
+                       // not found: 0 when no directory is there, else the
+                       // error number of what kept the way to it from
+                       // being looked at (see PathRefusal)
+  std::string refused;  // when not found for an error: the host path and
+                        // what could not be done with it
   std::vector<DirectoryEntry> entries;  // when listed
 };
 

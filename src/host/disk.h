@@ -21,6 +21,10 @@ struct FileStatus {
   int64_t modified = 0;  // seconds since the epoch, UTC
   uint64_t device = 0;   // device and inode identify a file whatever its name
   uint64_t inode = 0;
+  // When kMissing: 0 when the path leads to nothing, else the error number
+  // of what kept it from being looked at (70 when a directory on the way
+  // refuses to be searched), so that nothing may still be there.
+  int error = 0;
 };
 
 // True when both statuses name one and the same existing file.

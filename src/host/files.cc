@@ -12,8 +12,8 @@ std::string Files::driveProblem(std::string_view dosName) {
   return velmorix::driveProblem(disk_, drives_, dosName);
 }
 
-std::optional<std::string> Files::findDirectory(std::string_view dosPath) {
-  return findDosDirectory(disk_, drives_, dosPath, &memory_);
+std::optional<std::string> Files::findDirectory(std::string_view dosPath, PathRefusal* refusal) {
+  return findDosDirectory(disk_, drives_, dosPath, &memory_, refusal);
 }
 
 bool Files::isProtected(const FileStatus& status) const {

@@ -26,8 +26,9 @@ class Files {
   std::string resolve(std::string_view dosName);
   // What keeps a DOS name's drive from working, or empty (see driveProblem).
   std::string driveProblem(std::string_view dosName);
-  // The host directory a DOS path names, or nothing (see findDosDirectory).
-  std::optional<std::string> findDirectory(std::string_view dosPath);
+  // The host directory a DOS path names, or nothing, and with a refusal
+  // what kept the way to it from being looked at (see findDosDirectory).
+  std::optional<std::string> findDirectory(std::string_view dosPath, PathRefusal* refusal = nullptr);
   // Opens a file by its DOS name in the given mode. A file to be written
   // that is one of the protected inputs, under any name or link, fails
   // with 55 before anything of it changes.

@@ -70,10 +70,34 @@ const DirectoryEntry* matchListedEntry(const std::vector<DirectoryEntry>& entrie
   return first;
 }
 
+// Notes in the refusal, when one is asked for, that a status could not be
+// taken; true when it could not.
+bool refusedStatus(PathRefusal* refusal, const FileStatus& status, const std::string& path) {
+  if (refusal == nullptr || status.error == 0) return false;
+  refusal->number = status.error;
+  refusal->cause = status.error == kPermissionDenied ? "a directory on the way to " + path + " cannot be searched"
+                                                     : path + " cannot be looked at";
+  return true;
+}
+
+// Notes in the refusal, when one is asked for, that a directory that does
+// not hold a component in upper case cannot be listed to find it in
+// another case; true when it cannot.
+bool refusedListing(Disk& disk, PathRefusal* refusal, const std::string& directory, const std::string& upper) {
+  if (refusal == nullptr) return false;
+  int number = disk.directoryError(directory);
+  if (number == 0 || number == kPathNotFound) return false;
+  refusal->number = number;
+  refusal->cause = directory + " cannot be listed and holds no " + upper + " in upper case";
+  return true;
+}
+
 // The host path of a valid DOS name, or nothing when its drive is unmapped
-// or a directory on the way is missing.
+// or a directory on the way is missing. With a refusal the name must
+// exist: a last component that matches nothing gives nothing too, and what
+// kept a directory on the way from being looked at is noted there.
 std::optional<std::string> findDosName(Disk& disk, const Drives& drives, std::string_view name,
-                                       DirectoryMemory* memory) {
+                                       DirectoryMemory* memory, PathRefusal* refusal) {
   std::string directory;  // empty: the current directory
   std::string_view path = name;
   if (hasDrive(name)) {
@@ -113,26 +137,35 @@ std::optional<std::string> findDosName(Disk& disk, const Drives& drives, std::st
     // would: the match the rule picks, else the spelling DOS creates.
     if (const std::vector<DirectoryEntry>* listed = memory != nullptr ? memory->listed(here) : nullptr) {
       const DirectoryEntry* match = matchListedEntry(*listed, part);
-      if (match == nullptr && !last) return std::nullopt;
+      if (match == nullptr && (!last || refusal != nullptr)) return std::nullopt;
       DirectoryEntry::Kind kind = match != nullptr ? match->kind : DirectoryEntry::kFile;
       directory = join(directory, match != nullptr ? std::string_view(match->name) : std::string_view(upper));
       if (kind == DirectoryEntry::kDirectory) memory->markDirectory(directory);
       if (last) break;
-      if (kind == DirectoryEntry::kUnknown && disk.status(directory).kind == FileStatus::kDirectory) {
-        memory->markDirectory(directory);
-        kind = DirectoryEntry::kDirectory;
+      if (kind == DirectoryEntry::kUnknown) {
+        FileStatus status = disk.status(directory);
+        if (status.kind == FileStatus::kDirectory) {
+          memory->markDirectory(directory);
+          kind = DirectoryEntry::kDirectory;
+        }
+        refusedStatus(refusal, status, directory);
       }
       if (kind != DirectoryEntry::kDirectory) return std::nullopt;
       isDirectory = true;
       continue;
     }
     if (!isDirectory && !(memory != nullptr && memory->isDirectory(here))) {
-      if (disk.status(here).kind != FileStatus::kDirectory) return std::nullopt;
+      FileStatus status = disk.status(here);
+      if (status.kind != FileStatus::kDirectory) {
+        refusedStatus(refusal, status, here);
+        return std::nullopt;
+      }
       if (memory != nullptr) memory->markDirectory(here);
     }
     // A name spelled in upper case that exists is the one DOS means, found
     // without listing the directory; any other spelling needs the list. A
-    // directory that cannot be listed leaves only the name as given.
+    // directory that cannot be listed leaves only the name as given, and
+    // where that is missing, whether another spelling exists is not known.
     FileStatus exact = disk.status(join(directory, part));
     std::string entry;
     if (exact.kind != FileStatus::kMissing && part == upper) {
@@ -142,16 +175,22 @@ std::optional<std::string> findDosName(Disk& disk, const Drives& drives, std::st
       if (memory != nullptr) memory->remember(here, std::move(*entries));
     } else if (exact.kind != FileStatus::kMissing) {
       entry = std::string(part);
+    } else if (refusedStatus(refusal, exact, join(directory, part)) || refusedListing(disk, refusal, here, upper)) {
+      return std::nullopt;
     }
     if (entry.empty()) {
-      if (!last) return std::nullopt;
+      if (!last || refusal != nullptr) return std::nullopt;
       // A file the program creates gets the spelling DOS gives it.
       entry = upper;
     }
     bool asGiven = entry == part;
     directory = join(directory, entry);
     if (last) break;
-    if ((asGiven ? exact : disk.status(directory)).kind != FileStatus::kDirectory) return std::nullopt;
+    FileStatus status = asGiven ? exact : disk.status(directory);
+    if (status.kind != FileStatus::kDirectory) {
+      refusedStatus(refusal, status, directory);
+      return std::nullopt;
+    }
     if (memory != nullptr) memory->markDirectory(directory);
     isDirectory = true;
   }
@@ -278,7 +317,7 @@ void DirectoryMemory::removed(const std::string& path) {
 
 std::string resolveDosName(Disk& disk, const Drives& drives, std::string_view name, DirectoryMemory* memory) {
   checkDosName(name);
-  std::optional<std::string> path = findDosName(disk, drives, name, memory);
+  std::optional<std::string> path = findDosName(disk, drives, name, memory, nullptr);
   if (!path) fail(kPathNotFound, std::string(name));
   return *path;
 }
@@ -289,12 +328,14 @@ std::string driveProblem(Disk& disk, const Drives& drives, std::string_view name
   std::string variable = std::string("VELMORIX_DRIVE_") + letter;
   const std::string& mapped = drives.directory[letter - 'A'];
   if (mapped.empty()) return variable + " is unset or empty";
-  if (disk.status(mapped).kind != FileStatus::kDirectory) return variable + " names no directory: " + mapped;
+  // A directory that cannot be looked at is not known to be missing.
+  FileStatus status = disk.status(mapped);
+  if (status.kind != FileStatus::kDirectory && status.error == 0) return variable + " names no directory: " + mapped;
   return {};
 }
 
 std::optional<std::string> findDosDirectory(Disk& disk, const Drives& drives, std::string_view name,
-                                            DirectoryMemory* memory) {
+                                            DirectoryMemory* memory, PathRefusal* refusal) {
   if (name.empty()) return ".";
   // D:\UPLOADS\ names the directory as D:\UPLOADS does; a root is its
   // separator alone.
@@ -302,10 +343,14 @@ std::optional<std::string> findDosDirectory(Disk& disk, const Drives& drives, st
   bool root = name.size() == rootEnd && isSeparator(name.back());
   if (name.size() > rootEnd && isSeparator(name.back())) name.remove_suffix(1);
   if (!root && !isValidDosName(name)) return std::nullopt;
-  std::optional<std::string> path = findDosName(disk, drives, name, memory);
+  std::optional<std::string> path = findDosName(disk, drives, name, memory, refusal);
   if (!path) return std::nullopt;
   if (memory != nullptr && memory->isDirectory(*path)) return path;
-  if (disk.status(*path).kind != FileStatus::kDirectory) return std::nullopt;
+  FileStatus status = disk.status(*path);
+  if (status.kind != FileStatus::kDirectory) {
+    refusedStatus(refusal, status, *path);
+    return std::nullopt;
+  }
   if (memory != nullptr) memory->markDirectory(*path);
   return path;
 }

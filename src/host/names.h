@@ -94,10 +94,22 @@ std::string resolveDosName(Disk& disk, const Drives& drives, std::string_view na
 // directory. Empty when the name has no drive letter or its drive works.
 std::string driveProblem(Disk& disk, const Drives& drives, std::string_view name);
 
+// What kept a directory on the way of a DOS path from being looked at, so
+// that whether the path names a directory cannot be told.
+struct PathRefusal {
+  int number = 0;     // the error number of why (70 when permission is
+                      // refused); 0 when nothing was refused
+  std::string cause;  // the host path and what could not be done with it
+};
+
 // The host directory a DOS path names, without failing: nothing when the path
 // cannot be a name or no directory is there. An empty path is the current
-// directory, and a trailing separator is allowed.
+// directory, and a trailing separator is allowed. With a refusal, nothing
+// is also the answer when a directory on the way refuses to be searched,
+// or to be listed where a name is not there in upper case and only the
+// listing would find it in another case; the refusal then says so, and is
+// left as it was when nothing was refused.
 std::optional<std::string> findDosDirectory(Disk& disk, const Drives& drives, std::string_view name,
-                                            DirectoryMemory* memory = nullptr);
+                                            DirectoryMemory* memory = nullptr, PathRefusal* refusal = nullptr);
 
 }  // namespace velmorix

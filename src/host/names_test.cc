@@ -144,6 +144,65 @@ TEST_F(NamesTest, DirectoriesFoundWithoutFailing) {
   for (const Case& c : cases) EXPECT_EQ(c.path, findDosDirectory(disk, drives, c.name)) << c.name;
 }
 
+// A directory on the way that refuses to be searched, or to be listed where
+// only its listing would find a name spelled in another case, leaves it
+// unknown whether the path names a directory: that is told apart from a
+// path that leads to nothing, with or without a memory of directories.
+TEST_F(NamesTest, WayThatCannotBeLookedAtIsToldFromNoDirectory) {
+  disk.makeDirectory("/srv/bbs/shut/UTILS");
+  disk.setUnsearchable("/srv/bbs/shut");  // listed, not searched
+  disk.makeDirectory("/srv/bbs/zero/SUB");
+  disk.setUnsearchable("/srv/bbs/zero");  // neither
+  disk.setUnreadable("/srv/bbs/zero");
+  disk.makeDirectory("/closed/uploads");
+  disk.makeDirectory("/closed/OPEN");
+  disk.setUnreadable("/closed");  // searched, not listed
+  disk.makeDirectory("/fenced/inner");
+  disk.setUnsearchable("/fenced");
+  drives.directory['F' - 'A'] = "/closed";
+  drives.directory['G' - 'A'] = "/fenced/inner";
+  struct Case {
+    const char* name;
+    std::optional<std::string> path;
+    int number;
+    std::string cause;
+  } cases[] = {
+      {"D:\\SHUT\\UTILS", std::nullopt, 70, "a directory on the way to /srv/bbs/shut/UTILS cannot be searched"},
+      {"D:\\SHUT\\UTILS\\DEEP", std::nullopt, 70, "a directory on the way to /srv/bbs/shut/UTILS cannot be searched"},
+      {"D:\\SHUT\\GONE", std::nullopt, 0, ""},
+      {"D:\\ZERO\\SUB", std::nullopt, 70, "a directory on the way to /srv/bbs/zero/SUB cannot be searched"},
+      {"F:\\UPLOADS", std::nullopt, 70, "/closed cannot be listed and holds no UPLOADS in upper case"},
+      {"F:\\GONE", std::nullopt, 70, "/closed cannot be listed and holds no GONE in upper case"},
+      {"F:\\OPEN", "/closed/OPEN", 0, ""},
+      {"F:\\", "/closed", 0, ""},
+      {"G:\\", std::nullopt, 70, "a directory on the way to /fenced/inner cannot be searched"},
+      {"G:\\X", std::nullopt, 70, "a directory on the way to /fenced/inner cannot be searched"},
+      {"D:\\MISSING\\X", std::nullopt, 0, ""},
+      {"D:\\UPLOADS", "/srv/bbs/uploads", 0, ""},
+  };
+  auto expect = [&](const Case& c, bool remembering) {
+    SCOPED_TRACE(std::string(c.name) + (remembering ? " with a memory" : ""));
+    DirectoryMemory memory;
+    PathRefusal refusal;
+    EXPECT_EQ(c.path, findDosDirectory(disk, drives, c.name, remembering ? &memory : nullptr, &refusal));
+    EXPECT_EQ(c.number, refusal.number);
+    EXPECT_EQ(c.cause, refusal.cause);
+  };
+  for (const Case& c : cases) expect(c, false);
+  // With a memory, what a name is comes from its parent's listing where
+  // that says it: a directory listed in one that cannot be searched is
+  // found, and listing it is what then fails; below it, the refusal is met
+  // a step further on.
+  for (size_t i = 2; i < std::size(cases); ++i) expect(cases[i], true);
+  expect({"D:\\SHUT\\UTILS", "/srv/bbs/shut/UTILS", 0, ""}, true);
+  expect({"D:\\SHUT\\UTILS\\DEEP", std::nullopt, 70,
+          "a directory on the way to /srv/bbs/shut/UTILS/DEEP cannot be searched"},
+         true);
+  EXPECT_EQ(70, disk.directoryError("/srv/bbs/shut/UTILS"));
+  // A drive that cannot be looked at is not known to be missing.
+  EXPECT_EQ("", driveProblem(disk, drives, "G:\\X"));
+}
+
 TEST_F(NamesTest, DriveMapToAMissingDirectoryIsPathNotFound) {
   drives.directory['E' - 'A'] = "/nowhere";
   EXPECT_EQ(76, errorOf(disk, drives, "E:\\LIST.TXT"));

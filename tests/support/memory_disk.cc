@@ -112,9 +112,23 @@ uint64_t MemoryDisk::usedBytes() const {
   return used;
 }
 
+bool MemoryDisk::unreachable(const std::string& normalized) const {
+  if (normalized.empty()) return false;
+  for (std::string above = parentOf(normalized);; above = parentOf(above)) {
+    auto it = nodes_.find(above);
+    if (it != nodes_.end() && it->second.unsearchable) return true;
+    if (above.empty()) return false;
+  }
+}
+
 FileStatus MemoryDisk::status(const std::string& path) {
-  auto it = nodes_.find(normalize(path));
+  std::string key = normalize(path);
   FileStatus status;
+  if (unreachable(key)) {
+    status.error = kPermissionDenied;
+    return status;
+  }
+  auto it = nodes_.find(key);
   if (it == nodes_.end()) return status;
   status.kind = it->second.directory ? FileStatus::kDirectory : FileStatus::kFile;
   status.size = it->second.data ? it->second.data->size() : 0;
@@ -126,7 +140,7 @@ FileStatus MemoryDisk::status(const std::string& path) {
 std::optional<std::vector<DirectoryEntry>> MemoryDisk::entries(const std::string& directory) {
   std::string dir = normalize(directory);
   auto it = nodes_.find(dir);
-  if (it == nodes_.end() || !it->second.directory || it->second.unreadable) return std::nullopt;
+  if (it == nodes_.end() || !it->second.directory || it->second.unreadable || unreachable(dir)) return std::nullopt;
   std::vector<DirectoryEntry> result;
   for (const auto& [path, node] : nodes_) {
     if (path.empty() || parentOf(path) != dir) continue;
@@ -151,7 +165,7 @@ LockResult MemoryDisk::lock(const std::string& directory) {
   std::string key = normalize(directory);
   auto it = nodes_.find(key);
   LockResult result;
-  if (it == nodes_.end() || !it->second.directory || it->second.unreadable) return result;
+  if (it == nodes_.end() || !it->second.directory || it->second.unreadable || unreachable(key)) return result;
   if (!locked_.insert(key).second) {
     result.state = LockResult::kHeldElsewhere;
     return result;
@@ -162,13 +176,16 @@ LockResult MemoryDisk::lock(const std::string& directory) {
 }
 
 int MemoryDisk::directoryError(const std::string& directory) {
-  auto it = nodes_.find(normalize(directory));
+  std::string key = normalize(directory);
+  if (unreachable(key)) return kPermissionDenied;
+  auto it = nodes_.find(key);
   if (it == nodes_.end() || !it->second.directory) return kPathNotFound;
   return it->second.unreadable ? kPermissionDenied : 0;
 }
 
 std::unique_ptr<HostFile> MemoryDisk::open(const std::string& path, OpenMode mode) {
   std::string key = normalize(path);
+  if (unreachable(key)) fail(kPathFileAccessError, path);
   auto it = nodes_.find(key);
   if (it != nodes_.end() && mode == OpenMode::kScratch && !it->second.directory) {
     nodes_.erase(it);
@@ -192,8 +209,9 @@ std::unique_ptr<HostFile> MemoryDisk::open(const std::string& path, OpenMode mod
 }
 
 void MemoryDisk::remove(const std::string& path) {
-  auto it = nodes_.find(normalize(path));
-  if (it != nodes_.end() && !it->second.directory) nodes_.erase(it);
+  std::string key = normalize(path);
+  auto it = nodes_.find(key);
+  if (it != nodes_.end() && !it->second.directory && !unreachable(key)) nodes_.erase(it);
 }
 
 void MemoryDisk::makeDirectory(const std::string& path) {
@@ -233,6 +251,8 @@ void MemoryDisk::link(const std::string& existing, const std::string& path) {
 void MemoryDisk::setReadOnly(const std::string& path) { nodes_[normalize(path)].readOnly = true; }
 
 void MemoryDisk::setUnreadable(const std::string& path) { nodes_[normalize(path)].unreadable = true; }
+
+void MemoryDisk::setUnsearchable(const std::string& path) { nodes_[normalize(path)].unsearchable = true; }
 
 void MemoryDisk::setCapacity(uint64_t bytes) { capacity_ = bytes; }
 

@@ -38,8 +38,12 @@ class MemoryDisk : public Disk {
   void link(const std::string& existing, const std::string& path);
   // Marks a file as refusing to be written.
   void setReadOnly(const std::string& path);
-  // Marks a directory as refusing to be listed.
+  // Marks a directory as refusing to be listed (no read permission); what
+  // is in it can still be reached by name.
   void setUnreadable(const std::string& path);
+  // Marks a directory as refusing to be searched (no search permission):
+  // it can still be listed, but nothing in it or below can be reached.
+  void setUnsearchable(const std::string& path);
   // Limits the bytes all files together may hold; writes beyond fail with 61.
   void setCapacity(uint64_t bytes);
   // Makes directories give no kind for their entries, as some file systems do.
@@ -50,6 +54,7 @@ class MemoryDisk : public Disk {
     bool directory = false;
     bool readOnly = false;
     bool unreadable = false;
+    bool unsearchable = false;
     uint64_t inode = 0;
     std::shared_ptr<std::string> data;
   };
@@ -59,6 +64,8 @@ class MemoryDisk : public Disk {
   static std::string normalize(const std::string& path);
   static std::string parentOf(const std::string& path);
   uint64_t usedBytes() const;
+  // True when a directory above the normalized path refuses to be searched.
+  bool unreachable(const std::string& normalized) const;
 
   std::map<std::string, Node> nodes_;
   uint64_t nextInode_ = 1;

@@ -198,8 +198,13 @@ class RealDisk : public Disk {
  public:
   FileStatus status(const std::string& path) override {
     struct stat st;
-    if (::stat(path.c_str(), &st) != 0) return FileStatus{};
-    return fromStat(st);
+    if (::stat(path.c_str(), &st) == 0) return fromStat(st);
+    // A missing name, or a missing directory or a file on the way, leads
+    // to nothing; anything else leaves the path unknown.
+    FileStatus missing;
+    int number = errorForDirectory(errno);
+    if (number != kPathNotFound) missing.error = number;
+    return missing;
   }
 
   std::optional<std::vector<DirectoryEntry>> entries(const std::string& directory) override {
