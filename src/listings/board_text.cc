@@ -81,72 +81,15 @@ void LineBuffer::putBoardText(std::string_view text, const GlyphTable& glyphs) {
   }
 }
 
-namespace {
-
-// The digits of 0 to 99, two to each, and of 0 to 999, three to each.
-constexpr std::array<char, 200> kPairs = [] {
-  std::array<char, 200> pairs{};
-  for (int i = 0; i < 100; ++i) {
-    pairs[2 * i] = static_cast<char>('0' + i / 10);
-    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
-}();
-constexpr std::array<char, 3000> kTriples = [] {
-  std::array<char, 3000> triples{};
-  for (int i = 0; i < 1000; ++i) {
-    triples[3 * i] = static_cast<char>('0' + i / 100);
-    triples[3 * i + 1] = static_cast<char>('0' + i / 10 % 10);
-    triples[3 * i + 2] = static_cast<char>('0' + i % 10);
-  }
-  return triples;
-}();
-constexpr std::array<unsigned long long, 20> kPowersOfTen = [] {
-  std::array<unsigned long long, 20> powers{};
-  powers[0] = 1;
-  for (size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
-  return powers;
-}();
-
-// The number of decimal digits of a number, from its bit length.
-size_t decimalDigits(unsigned long long value) {
-  value |= 1;  // the same count, and a bit to measure
-  int bits = 64 - __builtin_clzll(value);
-  size_t guess = static_cast<size_t>(bits * 1233 >> 12);  // 1233 / 4096 is about log10(2)
-  return guess + 1 - (value < kPowersOfTen[guess]);
+void LineBuffer::putNumber(long long value, char separator) {
+  // The longest number: 19 digits, 6 separators and a sign.
+  if (end_ + 26 > kCapacity) flush();
+  end_ = static_cast<size_t>(putWholeNumber(bytes_ + end_, value, separator) - bytes_);
 }
 
-}  // namespace
-
-void LineBuffer::putNumber(long long value, char separator) {
-  if (end_ + kLongestNumber > kCapacity) flush();
-  unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
-                                           : static_cast<unsigned long long>(value);
-  // The length first, so that the digits go from the last straight into
-  // place.
-  size_t digits = decimalDigits(magnitude);
-  size_t length = digits + (value < 0) + (separator != '\0' ? (digits - 1) / 3 : 0);
-  char* first = bytes_ + end_;
-  char* at = first + length;
-  if (separator != '\0') {
-    for (; magnitude >= 1000; magnitude /= 1000) {
-      at -= 3;
-      std::memcpy(at, kTriples.data() + 3 * (magnitude % 1000), 3);
-      *--at = separator;
-    }
-  }
-  for (; magnitude >= 100; magnitude /= 100) {
-    at -= 2;
-    std::memcpy(at, kPairs.data() + 2 * (magnitude % 100), 2);
-  }
-  if (magnitude >= 10) {
-    at -= 2;
-    std::memcpy(at, kPairs.data() + 2 * magnitude, 2);
-  } else {
-    *--at = static_cast<char>('0' + magnitude);
-  }
-  if (value < 0) *first = '-';
-  end_ += length;
+void LineBuffer::putWholeValue(double whole, char separator) {
+  if (end_ + kLongestWholeNumber > kCapacity) flush();
+  end_ = static_cast<size_t>(velmorix::putWholeValue(bytes_ + end_, whole, separator) - bytes_);
 }
 
 void LineBuffer::flush() {

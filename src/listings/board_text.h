@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "output/numbers.h"
 #include "output/text_output.h"
 
 namespace velmorix {
@@ -88,14 +89,14 @@ class LineBuffer {
   // A number in decimal; with a separator, one before every third digit
   // from the last (2,419,811).
   void putNumber(long long value, char separator = '\0');
+  // A double's whole value, exact however large, as putNumber puts a number.
+  void putWholeValue(double whole, char separator = '\0');
   // Hands what was put to the file; the output's last step before it is
   // closed.
   void flush();
 
  private:
   static constexpr size_t kCapacity = 4096;
-  // The longest number: 19 digits, 6 separators and a sign.
-  static constexpr size_t kLongestNumber = 26;
   void putLong(std::string_view text);
 
   OutputTextFile& file_;

@@ -10,6 +10,7 @@
 #include "catalogue/upload_date.h"
 #include "listings/board_text.h"
 #include "listings/listing_steps.h"
+#include "output/numbers.h"
 
 namespace velmorix {
 
@@ -37,22 +38,22 @@ void putText(LineBuffer& out, std::string_view text) {
   out.put("\"");
 }
 
+// A date as a JSON string, YYYY-MM-DD.
 void putIsoDate(LineBuffer& out, const Date& date) {
-  char text[] = "\"YYYY-MM-DD\"";
-  auto digits = [&text](int at, int value, int count) {
-    for (int i = count - 1; i >= 0; --i, value /= 10) text[at + i] = static_cast<char>('0' + value % 10);
-  };
-  digits(1, date.year % 10000, 4);
-  digits(6, date.month % 100, 2);
-  digits(9, date.day % 100, 2);
-  out.put(text);
+  char text[16];
+  text[0] = '"';
+  char* end = putIsoDate(text + 1, date);
+  *end++ = '"';
+  out.put(std::string_view(text, end));
 }
 
 // A size in whole bytes, rounded as the listings round it. A size stored as
 // zero decodes to a tiny fraction of a byte and so reads as 0 here.
 void putSize(LineBuffer& out, float size) {
+  // One past every integer is written as the library writes a number, in
+  // exponent form.
   double whole = std::round(static_cast<double>(size));
-  if (whole < 9223372036854775808.0)
+  if (holdsAsInteger(whole))
     out.putNumber(static_cast<long long>(whole));
   else
     out.put(nlohmann::json(whole).dump());
@@ -75,20 +76,11 @@ void putFile(LineBuffer& out, const Catalogue& catalogue, const std::array<bool,
   out.put(",\"uploadDate\":\"");
   out.putBoardText(record.uploadDate(), glyphs);
   out.put("\",\"isoDate\":");
-  // A date that reads as one is written from its own digits: the century
-  // the year pivot gives, then the year, month and day as they stand.
-  std::string_view stored = record.uploadDate();
-  if (std::optional<Date> uploaded = readUploadDate(stored)) {
-    char iso[] = "\"YYYY-MM-DD\"";
-    iso[1] = uploaded->year < 2000 ? '1' : '2';
-    iso[2] = uploaded->year < 2000 ? '9' : '0';
-    stored.copy(iso + 3, 2, 6);
-    stored.copy(iso + 6, 2, 0);
-    stored.copy(iso + 9, 2, 3);
-    out.put(std::string_view(iso, sizeof iso - 1));
-  } else {
+  // A stored date that reads as one, its century the year pivot's.
+  if (std::optional<Date> uploaded = readUploadDate(record.uploadDate()))
+    putIsoDate(out, *uploaded);
+  else
     out.put("null");
-  }
   out.put(",\"downloads\":");
   out.putNumber(record.downloadCount());
   out.put(",\"uploader\":\"");

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 
 #include "areas/area_file.h"
 #include "base/failure.h"
 #include "catalogue/record.h"
 #include "catalogue/upload_date.h"
 #include "listings/listing_steps.h"
+#include "output/numbers.h"
 #include "output/template.h"
 
 namespace velmorix {
@@ -77,7 +77,7 @@ const std::string& pageDate(Listing& listing) {
   const std::optional<Date>& shown = listing.shownDate;
   if (!shown || shown->month != date.month || shown->day != date.day || shown->year != date.year) {
     listing.shownDate = date;
-    listing.shownDateText = headerDate(date.month, date.day, date.year);
+    listing.shownDateText = monthDayYear(date);
   }
   return listing.shownDateText;
 }
@@ -292,12 +292,6 @@ void listAllFiles(Listing& listing) {
 }
 
 }  // namespace
-
-std::string headerDate(int month, int day, int year) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%02d-%02d-%04d", month % 100, day % 100, year % 10000);
-  return text;
-}
 
 void writeListingPages(const Services& services, Clock& clock, const PageOptions& options, const PageHeading& heading,
                        const Catalogue& catalogue, const CatalogueRecords& records, const TextLine& title, const AreaTable& areas,

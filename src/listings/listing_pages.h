@@ -63,7 +63,4 @@ void writeListingPages(const Services& services, Clock& clock, const PageOptions
                        const Catalogue& catalogue, const CatalogueRecords& records, const TextLine& title, const AreaTable& areas,
                        OutputTextFile& file);
 
-// The date as page headers show it: month, day and year, 06-02-1990.
-std::string headerDate(int month, int day, int year);
-
 }  // namespace velmorix

@@ -1,10 +1,7 @@
 #include "listings/web_listing.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <memory>
 #include <span>
 #include <vector>
@@ -15,6 +12,7 @@
 #include "catalogue/upload_date.h"
 #include "listings/board_text.h"
 #include "listings/listing_steps.h"
+#include "output/numbers.h"
 
 namespace velmorix {
 
@@ -146,53 +144,9 @@ bool isListed(const WebPage& page, const FileInfoRecord& record) {
   return !page.firstDay || uploadedOnOrAfter(record.uploadDate(), *page.firstDay);
 }
 
-// The longest size text: 39 digits of the largest single-precision value,
-// 12 commas, a sign.
-constexpr size_t kGroupedSizeLength = 64;
-
-// Writes groupedSize's text into `text`; returns its length.
-size_t groupedSizeText(double size, char* text) {
-  // Rounded as the listing's number fields round: halves away from zero.
-  double whole = std::round(size);
-  double magnitude = std::fabs(whole);
-  char digits[kGroupedSizeLength];
-  size_t count = 0;
-  if (magnitude < 9223372036854775808.0) {
-    // The digits from the last, with a comma before every third.
-    char* first = digits + sizeof digits;
-    uint64_t rest = static_cast<uint64_t>(magnitude);
-    int inGroup = 0;
-    do {
-      if (inGroup++ == 3) {
-        *--first = ',';
-        inGroup = 1;
-      }
-      *--first = static_cast<char>('0' + rest % 10);
-      rest /= 10;
-    } while (rest != 0);
-    if (whole < 0) *--first = '-';
-    count = static_cast<size_t>(digits + sizeof digits - first);
-    std::memcpy(text, first, count);
-    return count;
-  }
-  char* end = std::to_chars(digits, digits + sizeof digits, magnitude, std::chars_format::fixed, 0).ptr;
-  count = static_cast<size_t>(end - digits);
-  size_t length = 0;
-  for (size_t i = 0; i < count; ++i) {
-    if (i > 0 && (count - i) % 3 == 0) text[length++] = ',';
-    text[length++] = digits[i];
-  }
-  return length;
-}
-
-void putGroupedSize(LineBuffer& out, double size) {
-  // Any size a whole number of bytes holds is put as one; the rest as
-  // groupedSizeText writes them.
-  double whole = std::round(size);
-  if (std::fabs(whole) < 9223372036854775808.0) return out.putNumber(static_cast<long long>(whole), ',');
-  char text[kGroupedSizeLength];
-  out.put(std::string_view(text, groupedSizeText(size, text)));
-}
+// A size grouped in thousands, rounded as the listing's number fields
+// round: halves away from zero.
+void putGroupedSize(LineBuffer& out, double size) { out.putWholeValue(std::round(size), ','); }
 
 // The entries of a section in catalogue order: those of its letter, or all.
 std::span<const int> entriesOf(const Page& page, const Section& section) {
@@ -359,8 +313,8 @@ void writeSection(Page& page, const Section& section) {
 }
 
 void writeFoot(Page& page, const Date& runDate) {
-  char date[32];
-  std::snprintf(date, sizeof date, "%04d-%02d-%02d", runDate.year % 10000, runDate.month % 100, runDate.day % 100);
+  char text[16];
+  const std::string_view date(text, putIsoDate(text, runDate));
   LineBuffer& out = page.out;
   out.put("</main>\n<footer><p>Listed on <time datetime=\"");
   out.put(date);
@@ -380,10 +334,7 @@ std::string htmlText(std::string_view boardText) {
   return text;
 }
 
-std::string groupedSize(double size) {
-  char text[kGroupedSizeLength];
-  return std::string(text, groupedSizeText(size, text));
-}
+std::string groupedSize(double size) { return wholeValueText(std::round(size), ','); }
 
 void writeWebListing(const Services& services, const WebPage& webPage, const WebLayout& layout,
                      const Catalogue& catalogue, const CatalogueRecords& records,

@@ -1,15 +1,14 @@
 #include "output/template.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <stdexcept>
 #include <string>
 
 #include "base/failure.h"
+#include "output/numbers.h"
 
 namespace velmorix {
 
@@ -23,20 +22,6 @@ void blankLineBytes(char* to, size_t n) {
     return;
   }
   copyLineBytes(to, kBlanks, n);
-}
-
-// The most decimal digits a whole double has.
-constexpr size_t kMostWholeDigits = std::numeric_limits<double>::max_exponent10 + 2;
-
-// The decimal digits of a whole, non-negative value into a buffer, exact
-// however large: to_chars gives the value's own digits, not a shortened
-// decimal form. Returns their number.
-size_t wholeDigits(double magnitude, char (&digits)[kMostWholeDigits]) {
-  // Below 2^63 the value is a whole number an integer holds exactly, and
-  // its digits come quicker that way.
-  if (magnitude < 9223372036854775808.0)
-    return std::to_chars(digits, digits + kMostWholeDigits, static_cast<uint64_t>(magnitude)).ptr - digits;
-  return std::to_chars(digits, digits + kMostWholeDigits, magnitude, std::chars_format::fixed, 0).ptr - digits;
 }
 
 // The most characters a digit field of the given width shows: its width,
@@ -88,7 +73,8 @@ void putExponentForm(LinePen& line, size_t width, bool negative, std::string_vie
   line.put(significant);
   line.put("E+");
   if (power < 10) line.put('0');
-  line.put(std::to_string(power));
+  char powerText[kLongestWholeNumber];
+  line.put(std::string_view(powerText, putWholeNumber(powerText, static_cast<long long>(power))));
 }
 
 // A number in a digit field of the given width.
@@ -132,8 +118,8 @@ void putNumber(LinePen& line, size_t width, double value) {
   double whole = std::round(value);
   // A small negative value rounds to zero and is written as 0, without sign.
   bool negative = whole < 0;
-  char buffer[kMostWholeDigits];
-  std::string_view digits(buffer, wholeDigits(std::fabs(whole), buffer));
+  char buffer[kLongestWholeNumber];
+  std::string_view digits(buffer, static_cast<size_t>(putWholeValue(buffer, std::fabs(whole)) - buffer));
   size_t length = digits.size() + (negative ? 1 : 0);
   if (length <= width) {
     line.blanks(width - length);

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "output/numbers.h"
 #include "output/text_output.h"
 
 namespace velmorix {

@@ -2,7 +2,6 @@
 // the output files.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -12,6 +11,7 @@
 
 #include "host/display.h"
 #include "host/files.h"
+#include "output/numbers.h"
 #include "output/screen.h"
 
 namespace velmorix {
@@ -99,45 +99,6 @@ class PlainNumber {
   char text_[21];
   unsigned char start_;
 };
-
-// The two digits of each number from 00 to 99, for forming numbers two
-// digits at a time from the last pair back.
-inline constexpr std::array<char, 200> kDigitPairs = [] {
-  std::array<char, 200> pairs{};
-  for (int n = 0; n < 100; ++n) {
-    pairs[2 * n] = static_cast<char>('0' + n / 10);
-    pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
-  }
-  return pairs;
-}();
-
-// Puts the decimal digits of a number so that they end just before `end`,
-// from the last back: four at a time while more than four remain, two
-// pairs from one division, then two at a time; returns where they begin.
-// The arithmetic is of the number's own width: 32 bits take fewer steps.
-template <typename Unsigned>
-char* putDigitsBefore(char* end, Unsigned value) {
-  char* at = end;
-  while (value >= 10000) {
-    const auto four = static_cast<uint32_t>(value % 10000);
-    value /= 10000;
-    at -= 4;
-    std::memcpy(at, &kDigitPairs[2 * (four / 100)], 2);
-    std::memcpy(at + 2, &kDigitPairs[2 * (four % 100)], 2);
-  }
-  while (value >= 100) {
-    at -= 2;
-    std::memcpy(at, &kDigitPairs[2 * (value % 100)], 2);
-    value /= 100;
-  }
-  if (value >= 10) {
-    at -= 2;
-    std::memcpy(at, &kDigitPairs[2 * value], 2);
-  } else {
-    *--at = static_cast<char>('0' + value);
-  }
-  return at;
-}
 
 inline PlainNumber::PlainNumber(long long value) {
   unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -31,26 +30,6 @@ TEST_F(TextOutputTest, PlainNumberForm) {
   EXPECT_EQ("-32768 ", plainNumber(-32768));
   EXPECT_EQ(" 9223372036854775807 ", plainNumber(std::numeric_limits<long long>::max()));
   EXPECT_EQ("-9223372036854775808 ", plainNumber(std::numeric_limits<long long>::min()));
-}
-
-// Digits put four, two or one at a time, across each boundary between
-// those steps, in 32 and 64 bits: each number's digits as std::to_string
-// gives them, ending where they were asked to.
-TEST(PutDigitsBefore, EveryWidthOfNumber) {
-  std::vector<unsigned long long> values = {0, 9, 10, 99, 100, 999, 1000, 9999, 10000, 10001, 99999, 100000,
-                                            999999, 1000000, 9999999, 10000000, 12345678, 99999999, 100000000,
-                                            4294967295ULL, 4294967296ULL, std::numeric_limits<unsigned long long>::max()};
-  std::mt19937_64 random(7);
-  for (int i = 0; i < 200; ++i) values.push_back(random() >> (random() % 64));
-  for (unsigned long long value : values) {
-    char text[32];
-    char* end = text + sizeof text;
-    const std::string expected = std::to_string(value);
-    EXPECT_EQ(expected, std::string(putDigitsBefore(end, value), end)) << value;
-    if (value <= std::numeric_limits<uint32_t>::max()) {
-      EXPECT_EQ(expected, std::string(putDigitsBefore(end, static_cast<uint32_t>(value)), end)) << value;
-    }
-  }
 }
 
 TEST_F(TextOutputTest, NumberOnTheScreenFitsAsAWholeItem) {

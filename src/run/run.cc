@@ -32,6 +32,7 @@
 #include "listings/master_listing.h"
 #include "listings/new_files.h"
 #include "listings/web_listing.h"
+#include "output/numbers.h"
 #include "output/services.h"
 #include "output/text_output.h"
 #include "output/text_reader.h"
@@ -157,7 +158,7 @@ void writeListingPage(Run& run) {
 void writeNewFilesPage(Run& run, long firstDay) {
   const RunOptions& options = run.options;
   Date since = dateOfDayNumber(firstDay);
-  std::string intro = "The files uploaded on " + headerDate(since.month, since.day, since.year) + " or later" +
+  std::string intro = "The files uploaded on " + monthDayYear(since) + " or later" +
                       (options.noAreas ? ", in name order." : ", by file area.");
   writeWebPage(run, WebPage{std::string(kNewFilesPageName), run.listingTitle.text + ": new files", intro, firstDay,
                             writtenListing(options)});
