@@ -118,6 +118,53 @@ TEST(ProcessEnd, FileSizeLimitIsAFullDiskWithWhatFitKept) {
   EXPECT_TRUE(full.substr(0, kept.size()) == kept);
 }
 
+// True when this machine lets a test hide /dev/null in a mount namespace.
+bool canHideDevNull() { return runCommand(".", {"unshare", "-m", "mount", "-t", "tmpfs", "none", "/dev"}).status == 0; }
+
+TEST(ProcessStart, ClosedStandardDescriptorsWithoutDevNullTakeNoBoardFile) {
+  if (!canHideDevNull()) GTEST_SKIP() << "no mount namespace to hide /dev/null in: needs unshare and root";
+  // An area without a directory is warned of during the check, when the
+  // board's files are open: a warning that must go nowhere.
+  auto makeWarnedBoard = [] {
+    std::string dir = makeBoard();
+    writeFile(dir + "/SORT.DTA", std::string(kBoardSortDta) + "C AREAC Third area\r\n");
+    return dir;
+  };
+  const std::vector<std::string> args = {"BU", "FC"};
+  std::string undisturbed = makeWarnedBoard();
+  ProcessResult expected = runVelmorix(undisturbed, args, kFixedDate);
+  ASSERT_EQ(0, expected.status);
+  ASSERT_NE(std::string::npos, expected.err.find("velmorix: warning: the path of area C")) << expected.err;
+  for (auto [what, closing] : {std::pair{"input, output and error closed", "<&- >&- 2>&-"},
+                               std::pair{"output and error closed", ">&- 2>&-"}, std::pair{"error closed", "2>&-"}}) {
+    SCOPED_TRACE(what);
+    std::string dir = makeWarnedBoard();
+    // /dev covered by an empty file system: no /dev/null, as in a bare
+    // chroot or container.
+    std::string script = std::string("mount -t tmpfs none /dev && ! test -e /dev/null && exec \"$@\" ") + closing;
+    ProcessResult result = runVelmorix(dir, args, kFixedDate, {"unshare", "-m", "sh", "-c", script, "sh"});
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(0, result.status);
+    EXPECT_EQ(namesIn(undisturbed), namesIn(dir));
+    for (const std::string& name : namesIn(dir)) {
+      if (std::filesystem::is_directory(dir + "/" + name)) continue;
+      EXPECT_TRUE(readFile(undisturbed + "/" + name) == readFile(dir + "/" + name)) << name;
+    }
+  }
+}
+
+TEST(ProcessStart, ClosedStandardDescriptorWithNoneToSpareEndsWith67BeforeAnyFile) {
+  // Two descriptors at most: the first closed one is filled, the second
+  // cannot be.
+  std::string dir = makeBoard();
+  std::set<std::string> before = namesIn(dir);
+  ProcessResult result = runVelmorix(dir, {"BU", "FC"}, kFixedDate,
+                                     {"sh", "-c", "exec >&- 2>&- && ulimit -n 2 && exec \"$@\"", "sh"});
+  EXPECT_TRUE(result.exited);
+  EXPECT_EQ(67, result.status);
+  EXPECT_EQ(before, namesIn(dir));
+}
+
 // A run of the board with BU FC held at its first screen (see HeldRun).
 HeldRun startHeldBoardRun(const std::string& dir, bool* held) {
   ProcessSetup setup;

@@ -42,12 +42,15 @@ inline StopRequest& processStopRequest() {
 }
 
 // Prepares the process for a run on the real host: standard input, output
-// and error open (on /dev/null when they were closed), so that no file of
-// the run takes their numbers and what cannot be shown is dropped; SIGPIPE
-// and SIGXFSZ ignored, so that a closed reader or a file-size limit is a
-// write error (EPIPE, EFBIG) instead of the end of the process; and each
-// stop signal noted in the request, unless it was ignored when the program
-// started (as nohup leaves SIGHUP).
-void prepareProcess();
+// and error open (on /dev/null when they were closed, or where there is no
+// /dev/null on a pipe that takes no writes), so that no file of the run
+// takes their numbers and what cannot be shown is dropped; SIGPIPE and
+// SIGXFSZ ignored, so that a closed reader or a file-size limit is a write
+// error (EPIPE, EFBIG) instead of the end of the process; and each stop
+// signal noted in the request, unless it was ignored when the program
+// started (as nohup leaves SIGHUP). False, with nothing else done, when a
+// closed standard descriptor cannot be filled: the system has no
+// descriptor to spare.
+bool prepareProcess();
 
 }  // namespace velmorix

@@ -371,7 +371,13 @@ int runProgram(std::string_view commandTail, Host& host) {
 }
 
 int runOnRealHost(std::string_view commandTail) {
-  prepareProcess();
+  // A file of the run would take the number of a closed standard
+  // descriptor, and warnings would be written into it.
+  if (!prepareProcess()) {
+    DescriptorOut(STDERR_FILENO, processStopRequest())
+        .write("velmorix: error 67: Too many files: none free for a closed standard input, output or error\n");
+    return kTooManyFiles;
+  }
   // Memory a phase gives back stays with the process for the phases after
   // it: a run's memory is small and its life short, and pages handed back
   // to the system come back fresh, a fault each (the directory check gave

@@ -11,16 +11,31 @@ namespace {
 
 void noteStop(int signal) { processStopRequest().note(signal); }
 
+// A descriptor to stand in for a closed standard one: /dev/null, or where
+// there is none (a bare chroot or container) the reading end of a pipe
+// without a writer, from which a read finds the end at once and to which a
+// write fails, so that what would be shown there is dropped. -1 when not
+// even a pipe can be had.
+int openStandIn(int fd) {
+  int null = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+  if (null >= 0) return null;
+  int ends[2];
+  if (pipe(ends) != 0) return -1;
+  ::close(ends[1]);
+  return ends[0];
+}
+
 }  // namespace
 
-void prepareProcess() {
+bool prepareProcess() {
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
     if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
     // The lowest free number is the one just found closed.
-    int null = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
-    if (null >= 0 && null != fd) {
-      dup2(null, fd);
-      ::close(null);
+    int standIn = openStandIn(fd);
+    if (standIn < 0) return false;
+    if (standIn != fd) {
+      dup2(standIn, fd);
+      ::close(standIn);
     }
   }
 
@@ -41,6 +56,7 @@ void prepareProcess() {
     if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
     sigaction(signal, &handler, nullptr);
   }
+  return true;
 }
 
 }  // namespace velmorix
