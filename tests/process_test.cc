@@ -259,9 +259,10 @@ TEST(ProcessEnd, EndingSignalAtTheKeyPromptGivesTheTerminalBackAndEndsByIt) {
   struct rlimit before {};
   getrlimit(RLIMIT_CORE, &before);
   setrlimit(RLIMIT_CORE, &noCore);
+  // Not SIGSEGV, SIGBUS or SIGFPE: a sanitized build handles those itself.
   for (auto [signal, name] : {std::pair{SIGQUIT, "SIGQUIT"}, std::pair{SIGABRT, "SIGABRT"},
-                              std::pair{SIGSEGV, "SIGSEGV"}, std::pair{SIGUSR1, "SIGUSR1"},
-                              std::pair{SIGALRM, "SIGALRM"}}) {
+                              std::pair{SIGUSR1, "SIGUSR1"}, std::pair{SIGALRM, "SIGALRM"},
+                              std::pair{SIGRTMIN + 1, "SIGRTMIN+1"}}) {
     SCOPED_TRACE(name);
     std::string dir = makeFailingBoard();
     TerminalRun run(dir, {}, TerminalRun::Place::kForeground);
