@@ -28,6 +28,7 @@ std::string makeBoard() {
   std::string dir = makeScratchDirectory();
   writeFile(dir + "/FILEINFO.DAT", namedFileInfo({{"CHESS.ZIP", 'A'}, {"MAZE.ARC", 'A'}}));
   writeFile(dir + "/SORT.DTA", kSortDta);
+  writeFile(dir + "/AREAA/CHESS.ZIP", "x");
   for (const char* input : {"/FILEINFO.DAT", "/SORT.DTA"})
     fs::last_write_time(dir + input, fs::file_time_type::clock::now() - std::chrono::hours(24 * 400));
   return dir;
@@ -79,6 +80,101 @@ TEST(BeforeWriting, SourceDateEpochAtTheEndsOfTheYearsIsTheDate) {
     ProcessResult result = runVelmorix(dir, {}, {{"SOURCE_DATE_EPOCH", c.value}});
     EXPECT_EQ(0, result.status) << result.err;
     EXPECT_NE(std::string::npos, readFile(dir + "/ALLFILES.TXT").find(c.date));
+  }
+}
+
+// The master listing may not be another output of the run: named as the
+// check's scratch file, the health report, the new files or a page beside
+// them, under any drive, path or case, the run fails with 55 before
+// anything is written. Named as the check's report or as an area listing,
+// the later file replaces it as it always has, and a warning says so.
+TEST(BeforeWriting, ListingNamedAsAnotherOutput) {
+  const std::string tempFails = "velmorix: error 55: File already open: TEMP2.$$$\n";
+  const struct {
+    std::string tail;
+    int status;
+    std::string err;
+    std::vector<std::string> written;  // every output the run leaves
+  } cases[] = {
+      {"ATEMP2.$$$ FC", 55, tempFails, {}},
+      {"AC:\\TEMP2.$$$ FC", 55, tempFails, {}},
+      {"ASUB\\..\\temp2.$$$ FC", 55, tempFails, {}},
+      {"ATEMP2.$$$", 0, "", {"TEMP2.$$$"}},
+      {"AHEALTH.TXT HE", 55, "velmorix: error 55: File already open: HEALTH.TXT\n", {}},
+      {"A.\\HEALTH.TXT HE BU", 55, "velmorix: error 55: File already open: .\\HEALTH.TXT\n", {}},
+      {"AC:HEALTH.TXT HE", 55, "velmorix: error 55: File already open: C:HEALTH.TXT\n", {}},
+      {"ASUB\\HEALTH.TXT HE", 0, "", {"HEALTH.TXT", "SUB/HEALTH.TXT"}},
+      {"AHEALTH.TXT NO HE", 0, "", {"HEALTH.TXT"}},
+      {"ANEWFILES.HTM NEW", 0, "", {"NEWFILES.TXT", "NEWFILES.HTM"}},
+      {"ANEWFILES.X NO HT NEW", 55, "velmorix: error 55: File already open: NEWFILES.HTM\n", {}},
+      {"ACHCKFILE.TXT FC", 0,
+       "velmorix: warning: the master listing is replaced by the check's report of the same name: "
+       "CHCKFILE.TXT\n",
+       {"CHCKFILE.TXT"}},
+      {"AFILEA.BBS BU", 0,
+       "velmorix: warning: the master listing is replaced by the area listing of the same name: FILEA.BBS\n",
+       {"FILEA.BBS"}},
+      {"AC:FILEA.BBS BU", 0,
+       "velmorix: warning: the master listing is replaced by the area listing of the same name: C:FILEA.BBS\n",
+       {"FILEA.BBS"}},
+      {"AFILEB.BBS BU", 0, "", {"FILEA.BBS", "FILEB.BBS"}},
+      {"AFILEA.BBS NO BU", 0, "", {"FILEA.BBS"}},
+  };
+  const std::vector<std::string> outputs = {"ALLFILES.TXT", "TEMP2.$$$",    "HEALTH.TXT",   "SUB/HEALTH.TXT",
+                                            "NEWFILES.TXT", "NEWFILES.HTM", "CHCKFILE.TXT", "FILEA.BBS",
+                                            "FILEB.BBS"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tail);
+    MemoryRun run;
+    run.putBoard(namedFileInfo({{"CHESS.ZIP", 'A'}, {"MAZE.ARC", 'A'}}), "Test Board\r\nA\r\n");
+    run.disk.makeDirectory("SUB");
+    run.drives.directory['C' - 'A'] = "/";
+    EXPECT_EQ(c.status, run.run(c.tail));
+    EXPECT_EQ(c.err, run.errors.str());
+    if (c.status != 0) {
+      EXPECT_NE(std::string::npos, run.display.log().find("at address 0003:0000"));
+    }
+    std::vector<std::string> written;
+    for (const std::string& name : outputs)
+      if (run.disk.exists(name)) written.push_back(name);
+    EXPECT_EQ(c.written, written);
+  }
+  // The file left holds what replaced the listing: the report, the area's lines.
+  MemoryRun check;
+  check.putBoard(namedFileInfo({{"CHESS.ZIP", 'A'}}), "Test Board\r\nA\r\n");
+  ASSERT_EQ(0, check.run("ACHCKFILE.TXT FC"));
+  EXPECT_EQ(0u, check.disk.content("CHCKFILE.TXT").rfind(" \r\n", 0));
+  EXPECT_EQ(std::string::npos, check.disk.content("CHCKFILE.TXT").find("Test Board"));
+}
+
+// The same through the real program, as the board's nightly script meets
+// it: the failing runs leave the directory as it was.
+TEST(BeforeWriting, ListingNamedAsAnotherOutputInTheRealProgram) {
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  } cases[] = {
+      {{"ATEMP2.$$$", "FC"}, 55, "velmorix: error 55: File already open: TEMP2.$$$\n"},
+      {{"AHEALTH.TXT", "HE"}, 55, "velmorix: error 55: File already open: HEALTH.TXT\n"},
+      {{"ACHCKFILE.TXT", "FC"}, 0,
+       "velmorix: warning: the master listing is replaced by the check's report of the same name: "
+       "CHCKFILE.TXT\n"},
+      {{"AFILEA.BBS", "BU"}, 0,
+       "velmorix: warning: the master listing is replaced by the area listing of the same name: FILEA.BBS\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    std::string dir = makeBoard();
+    auto before = snapshot(dir);
+    ProcessResult result = runVelmorix(dir, c.args, {{"SOURCE_DATE_EPOCH", "644328000"}});
+    EXPECT_EQ(c.status, result.status);
+    EXPECT_EQ(c.err, result.err);
+    if (c.status != 0) {
+      EXPECT_EQ(before, snapshot(dir));
+    } else {
+      EXPECT_NE(before, snapshot(dir));
+    }
   }
 }
 

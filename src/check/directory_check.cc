@@ -18,8 +18,6 @@ namespace velmorix {
 
 namespace {
 
-constexpr std::string_view kReportName = "CHCKFILE.TXT";
-
 // A cancelled name begins with NUL, which no name from either side does.
 constexpr char kCancelledName[kNameLength] = {'\0', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
 
@@ -107,8 +105,8 @@ void startCheckReport(Check& check) {
   clearScreen(check.services.console);
   Files& files = check.services.files;
   Report& report = check.report;
-  report.file.emplace(files.open(kReportName, OpenMode::kCreate));
-  report.path = files.resolve(kReportName);
+  report.file.emplace(files.open(kCheckReportName, OpenMode::kCreate));
+  report.path = files.resolve(kCheckReportName);
   report.status = report.file->file().status();
   check.output = OutputTextFile(report.file->handle(), 0);
   writeText(check.output, " ", true);
@@ -122,12 +120,12 @@ void startCheckReport(Check& check) {
 OutputTextFile openCheckReport(Check& check) {
   Files& files = check.services.files;
   Report& report = check.report;
-  std::string path = files.resolve(kReportName);
+  std::string path = files.resolve(kCheckReportName);
   FileStatus now = files.disk().status(path);
   uint64_t end = report.file->writtenEnd();
   if (path == report.path && sameFile(now, report.status) && now.size == end)
     return OutputTextFile(report.file->handle(), end);
-  return appendTextFile(files, kReportName);
+  return appendTextFile(files, kCheckReportName);
 }
 
 // Fills the check table for one area row: its catalogue names (mark 1),

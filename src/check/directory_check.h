@@ -2,6 +2,8 @@
 // really lie in its directory, the differences reported to CHCKFILE.TXT.
 #pragma once
 
+#include <string_view>
+
 #include "areas/area_table.h"
 #include "catalogue/catalogue.h"
 #include "check/check_table.h"
@@ -10,6 +12,9 @@
 #include "output/text_reader.h"
 
 namespace velmorix {
+
+// The check's report, in the current directory.
+inline constexpr std::string_view kCheckReportName = "CHCKFILE.TXT";
 
 // The whole check: CHCKFILE.TXT started, then every area from row 1 up to
 // the first row whose letter is not A to Z. Each area's names, from the

@@ -1,6 +1,7 @@
 #include "host/files.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/failure.h"
 
@@ -46,6 +47,29 @@ bool Files::isSameFile(std::string_view dosName, std::string_view otherName) {
   std::string path = resolve(dosName);
   std::string other = resolve(otherName);
   return path == other || sameFile(disk_.status(path), disk_.status(other));
+}
+
+namespace {
+
+// A DOS name's directory, with its separator or drive colon, and its last
+// component: SUB\LIST.TXT gives SUB\ and LIST.TXT, C:LIST.TXT gives C:.
+std::pair<std::string_view, std::string_view> splitDosName(std::string_view name) {
+  size_t end = name.find_last_of("\\/:");
+  end = end == std::string_view::npos ? 0 : end + 1;
+  return {name.substr(0, end), name.substr(end)};
+}
+
+}  // namespace
+
+bool Files::isSameName(std::string_view dosName, std::string_view otherName) {
+  if (sameDosName(dosName, otherName)) return true;
+  auto [directory, name] = splitDosName(dosName);
+  auto [otherDirectory, other] = splitDosName(otherName);
+  if (!sameDosName(name, other)) return false;
+  std::optional<std::string> path = findDirectory(directory);
+  std::optional<std::string> otherPath = findDirectory(otherDirectory);
+  if (!path || !otherPath) return false;
+  return *path == *otherPath || sameFile(disk_.status(*path), disk_.status(*otherPath));
 }
 
 void Files::erase(std::string_view dosName) {

@@ -36,6 +36,11 @@ class Files {
   // True when two DOS names stand for one file: the same host name, or two
   // names of one existing file.
   bool isSameFile(std::string_view dosName, std::string_view otherName);
+  // True when two DOS names are one name to write to, whether or not a
+  // file is there: the same last component, without regard to case, in one
+  // directory however each reaches it (drive, path, link). Never fails: a
+  // name whose directory is not found is the same as no other.
+  bool isSameName(std::string_view dosName, std::string_view otherName);
   // Erases a file by its DOS name; a missing file is no failure.
   void erase(std::string_view dosName);
   // Keeps the file a DOS name stands for, and every host file whose name

@@ -36,6 +36,8 @@ void writeAreaLine(const Catalogue& catalogue, const CatalogueRecords& records, 
 
 }  // namespace
 
+std::string areaListingName(char letter) { return "FILE" + std::string(1, letter) + ".BBS"; }
+
 void writeAreaListings(const Services& services, const Catalogue& catalogue, const CatalogueRecords& records,
                        const AreaTable& areas, OutputTextFile& channel) {
   const EntriesByLetter entries(catalogue);
@@ -44,7 +46,7 @@ void writeAreaListings(const Services& services, const Catalogue& catalogue, con
     const AreaEntry& area = areas.row(row);
     closeTextFile(channel);
     // The file is made before the letter is tested, whatever the letter is.
-    channel = createTextFile(services.files, "FILE" + std::string(1, area.letter) + ".BBS");
+    channel = createTextFile(services.files, areaListingName(area.letter));
     if (!isValidAreaLetter(area.letter)) continue;
     showProgressLine(services.console, 28, {"GENERATING FILE", std::string_view(&area.letter, 1), ".BBS"});
     for (int entry : entries.of(area.letter)) writeAreaLine(catalogue, records, entry, channel);

@@ -1,6 +1,8 @@
 // The area listing files: FILE + letter + .BBS, one line per file of an area.
 #pragma once
 
+#include <string>
+
 #include "areas/area_table.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_records.h"
@@ -9,6 +11,10 @@
 #include "output/text_output.h"
 
 namespace velmorix {
+
+// The listing file of an area row: FILE, the row's letter as it stands,
+// whatever it is, and .BBS.
+std::string areaListingName(char letter);
 
 // Writes one listing file per row of the area table through channel 2,
 // each file's entries from the sorted catalogue with their records as the

@@ -22,6 +22,7 @@
 #include "catalogue/sort_progress.h"
 #include "check/check_table.h"
 #include "check/directory_check.h"
+#include "check/directory_listing.h"
 #include "host/files.h"
 #include "host/locale.h"
 #include "host/terminal.h"
@@ -122,20 +123,49 @@ void closingScreen(Console& console) {
   writeText(console, "                      THANK YOU FOR USING VELMORIX", true);
 }
 
-// The outputs written beside the master listing take its name with their
-// own extension, the new files have names of their own; an output that
-// would be another one of the run, which it would replace, fails before
-// anything is written.
-void checkOutputNames(const RunOptions& options) {
+// The files the run's switches make it write, in the order it writes
+// them, but for the area listings, whose names SORT.DTA gives. The
+// outputs beside the master listing take its name with their own
+// extension; the others have names of their own in the current directory.
+std::vector<std::string> outputNames(const RunOptions& options) {
   std::vector<std::string> names;
+  if (options.healthReport) names.emplace_back(kHealthReportName);
   if (!options.noListing) names.push_back(options.listingName);
   if (options.webListing) names.push_back(besideListing(options.listingName, ".HTM"));
   if (options.jsonListing) names.push_back(besideListing(options.listingName, ".JSON"));
   if (options.newFilesDays) names.emplace_back(kNewFilesName);
   if (options.newFilesDays && options.webListing) names.emplace_back(kNewFilesPageName);
+  if (options.fileCheck) names.emplace_back(kCheckReportName);
+  if (options.fileCheck) names.emplace_back(kListingName);
+  return names;
+}
+
+// An output that would be another one of the run, which one of them would
+// replace, fails before anything is written; DOS names compare whatever
+// drive, path or case reaches them. Only the check's report may replace
+// the master listing, as it always has, and the run says so.
+void checkOutputNames(Files& files, const RunOptions& options, Warnings& warnings) {
+  std::vector<std::string> names = outputNames(options);
   for (size_t i = 1; i < names.size(); ++i)
-    for (size_t j = 0; j < i; ++j)
-      if (sameDosName(names[i], names[j])) fail(kFileAlreadyOpen, names[i]);
+    for (size_t j = 0; j < i; ++j) {
+      if (!files.isSameName(names[i], names[j])) continue;
+      if (names[i] != kCheckReportName || options.noListing || names[j] != options.listingName)
+        fail(kFileAlreadyOpen, names[i]);
+      warnings.warn("the master listing is replaced by the check's report of the same name", names[j]);
+    }
+}
+
+// An area listing of the master listing's name replaces it, as it always
+// has; the run says so once SORT.DTA has given the areas' letters.
+void warnOfAreaListingOverListing(Files& files, const RunOptions& options, const AreaTable& areas,
+                                  Warnings& warnings) {
+  if (!options.areaFiles || options.noListing) return;
+  for (int row = 1; row <= areas.areaCount; ++row) {
+    std::string name = areaListingName(areas.row(row).letter);
+    if (!files.isSameName(name, options.listingName)) continue;
+    warnings.warn("the master listing is replaced by the area listing of the same name", options.listingName);
+    return;
+  }
 }
 
 // One web page of the catalogue, laid out by the run's switches.
@@ -188,7 +218,7 @@ void runSequence(Run& run, std::string_view commandTail) {
   enter(run, kReadingOptions);
   lockBoard(run);
   run.options = readRunOptions(commandTail, run.host.warnings);
-  checkOutputNames(run.options);
+  checkOutputNames(run.files, run.options, run.host.warnings);
   // A date the clock cannot give, from a SOURCE_DATE_EPOCH of no day the
   // headers can show, fails here, before any file is written.
   run.host.clock.today();
@@ -208,6 +238,7 @@ void runSequence(Run& run, std::string_view commandTail) {
 
   enter(run, kLoadingAreas);
   loadAreaTable(run.services, run.input, run.listingTitle, run.areas, run.areaNotes);
+  warnOfAreaListingOverListing(run.files, run.options, run.areas, run.host.warnings);
 
   enter(run, kHealthReport);
   if (run.options.healthReport)
