@@ -178,5 +178,96 @@ TEST(BeforeWriting, ListingNamedAsAnotherOutputInTheRealProgram) {
   }
 }
 
+// A standard output or error that is a file the run writes, or one of its
+// inputs, fails the run with 55 before it writes, naming the file and the
+// stream: the file is told by what it is, not by its name, so a second
+// name or another spelling is found too. The area listings are known
+// once SORT.DTA is read, and checked then.
+TEST(BeforeWriting, StreamThatIsAFileOfTheRun) {
+  const struct {
+    std::string tail;
+    Stream stream;
+    std::string file;  // the stream's file
+    std::string err;
+    std::string address;
+  } cases[] = {
+      {"", Stream::kOutput, "ALLFILES.TXT", "ALLFILES.TXT is the standard output", "0003:0000"},
+      {"AOUT\\LIST.TXT", Stream::kOutput, "out/list.txt", "OUT\\LIST.TXT is the standard output", "0003:0000"},
+      {"HE", Stream::kError, "HEALTH.TXT", "HEALTH.TXT is the standard error", "0003:0000"},
+      {"NO HT NEW", Stream::kOutput, "NEWFILES.HTM", "NEWFILES.HTM is the standard output", "0003:0000"},
+      {"FC NO", Stream::kError, "TEMP2.$$$", "TEMP2.$$$ is the standard error", "0003:0000"},
+      {"NO", Stream::kOutput, "FILEINFO.DAT", "FILEINFO.DAT is the standard output", "0003:0000"},
+      {"BU", Stream::kOutput, "FILEB.BBS", "FILEB.BBS is the standard output", "0006:0003"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tail + " " + c.file);
+    MemoryRun run;
+    run.putBoard(namedFileInfo({{"CHESS.ZIP", 'A'}}), "Test Board\r\nA\r\nB\r\n");
+    run.disk.makeDirectory("out");
+    run.disk.writeFile("ALLFILES.TXT", "earlier listing");
+    run.disk.redirect(c.stream, c.file);
+    EXPECT_EQ(55, run.run(c.tail));
+    EXPECT_EQ("velmorix: error 55: File already open: " + c.err + "\n", run.errors.str());
+    EXPECT_NE(std::string::npos, run.display.log().find("at address " + c.address)) << run.display.log();
+    EXPECT_EQ("earlier listing", run.disk.content("ALLFILES.TXT"));
+    for (const char* output : {"HEALTH.TXT", "NEWFILES.TXT", "CHCKFILE.TXT", "FILEA.BBS"}) {
+      if (output != c.file) {
+        EXPECT_FALSE(run.disk.exists(output)) << output;
+      }
+    }
+  }
+  // A stream that is a file beside the outputs, as a nightly script's log,
+  // is no fault.
+  MemoryRun run;
+  run.putBoard(namedFileInfo({{"CHESS.ZIP", 'A'}}), "Test Board\r\nA\r\n");
+  run.disk.redirect(Stream::kOutput, "NIGHTLY.LOG");
+  run.disk.redirect(Stream::kError, "NIGHTLY.LOG");
+  EXPECT_EQ(0, run.run("BU FC HE HT JS NEW"));
+  EXPECT_EQ("", run.errors.str());
+}
+
+// velmorix > ALLFILES.TXT, and the same for standard error and an area
+// listing, through the real program: the run fails where its log would
+// have gone into the listing.
+TEST(BeforeWriting, StreamThatIsAFileOfTheRunInTheRealProgram) {
+  const struct {
+    std::vector<std::string> args;
+    bool output;  // standard output, else standard error
+    std::string file;
+    std::string err;
+  } cases[] = {
+      {{}, true, "ALLFILES.TXT", "ALLFILES.TXT is the standard output"},
+      {{"HE"}, false, "HEALTH.TXT", "HEALTH.TXT is the standard error"},
+      {{"NO", "BU"}, true, "FILEA.BBS", "FILEA.BBS is the standard output"},
+      {{}, true, "sort.dta", "SORT.DTA is the standard output"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string dir = makeBoard();
+    if (c.file == "sort.dta") fs::rename(dir + "/SORT.DTA", dir + "/sort.dta");
+    // As the shell's >> leaves it: the file kept, written after its end.
+    int fd = ::open((dir + "/" + c.file).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    ASSERT_LE(0, fd);
+    ProcessSetup setup;
+    setup.args = c.args;
+    setup.environment = {{"SOURCE_DATE_EPOCH", "644328000"}};
+    (c.output ? setup.out : setup.err) = fd;
+    ProcessResult result = finishVelmorix(dir, startVelmorix(dir, setup));
+    ::close(fd);
+    EXPECT_EQ(55, result.status);
+    std::string line = "velmorix: error 55: File already open: " + c.err + "\n";
+    if (c.output) {
+      EXPECT_EQ(line, result.err);
+    } else {
+      EXPECT_EQ(line, readFile(dir + "/" + c.file));
+    }
+    for (const char* output : {"ALLFILES.TXT", "HEALTH.TXT", "FILEA.BBS"}) {
+      if (output != c.file) {
+        EXPECT_FALSE(fileExists(dir + "/" + output)) << output;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace velmorix

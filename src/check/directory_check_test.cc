@@ -244,6 +244,7 @@ class ReportChangingDisk : public Disk {
   }
   int directoryError(const std::string& directory) override { return disk_.directoryError(directory); }
   LockResult lock(const std::string& directory) override { return disk_.lock(directory); }
+  FileStatus streamStatus(Stream stream) override { return disk_.streamStatus(stream); }
 
  private:
   MemoryDisk& disk_;

@@ -292,6 +292,7 @@ class CountingDisk : public Disk {
   void remove(const std::string& path) override { disk_.remove(path); }
   int directoryError(const std::string& directory) override { return disk_.directoryError(directory); }
   LockResult lock(const std::string& directory) override { return disk_.lock(directory); }
+  FileStatus streamStatus(Stream stream) override { return disk_.streamStatus(stream); }
 
   int statuses = 0;
 

@@ -94,6 +94,10 @@ struct LockResult {
   std::unique_ptr<DirectoryLock> lock;
 };
 
+// The process's standard output and standard error, which a shell may
+// have made files of the board.
+enum class Stream { kOutput, kError };
+
 // The host file system. Failures are thrown as a Failure with its error number.
 class Disk {
  public:
@@ -114,6 +118,9 @@ class Disk {
   virtual int directoryError(const std::string& directory) = 0;
   // Takes the exclusive lock of a directory at once, never waiting for it.
   virtual LockResult lock(const std::string& directory) = 0;
+  // What a stream of the process is, as a file is known whatever its name:
+  // kFile only for a regular file; kMissing when the stream is closed.
+  virtual FileStatus streamStatus(Stream stream) = 0;
 };
 
 // The error number for an operating-system error code met while opening a

@@ -140,10 +140,34 @@ std::vector<std::string> outputNames(const RunOptions& options) {
   return names;
 }
 
+// A standard output or error that is one of the run's files, as with
+// velmorix > ALLFILES.TXT, would take the log or the warnings into an
+// output, or into an input: the run fails with 55 before it writes, naming
+// the file. The disk tells a file by what it is, whatever its name.
+void failIfStreamIsOneOf(Files& files, const std::vector<std::string>& names) {
+  const FileStatus output = files.disk().streamStatus(Stream::kOutput);
+  const FileStatus error = files.disk().streamStatus(Stream::kError);
+  if (output.kind != FileStatus::kFile && error.kind != FileStatus::kFile) return;
+  for (const std::string& name : names) {
+    std::string path;
+    // A name that cannot be resolved stands for no file yet; it fails
+    // where the run makes it.
+    try {
+      path = files.resolve(name);
+    } catch (const Failure&) {
+      continue;
+    }
+    FileStatus status = files.disk().status(path);
+    if (sameFile(status, output)) fail(kFileAlreadyOpen, name + " is the standard output");
+    if (sameFile(status, error)) fail(kFileAlreadyOpen, name + " is the standard error");
+  }
+}
+
 // An output that would be another one of the run, which one of them would
 // replace, fails before anything is written; DOS names compare whatever
 // drive, path or case reaches them. Only the check's report may replace
-// the master listing, as it always has, and the run says so.
+// the master listing, as it always has, and the run says so. Then no file
+// of the run, input or output, may be its standard output or error.
 void checkOutputNames(Files& files, const RunOptions& options, Warnings& warnings) {
   std::vector<std::string> names = outputNames(options);
   for (size_t i = 1; i < names.size(); ++i)
@@ -153,19 +177,23 @@ void checkOutputNames(Files& files, const RunOptions& options, Warnings& warning
         fail(kFileAlreadyOpen, names[i]);
       warnings.warn("the master listing is replaced by the check's report of the same name", names[j]);
     }
+  names.insert(names.begin(), {"FILEINFO.DAT", "SORT.DTA"});
+  failIfStreamIsOneOf(files, names);
 }
 
-// An area listing of the master listing's name replaces it, as it always
-// has; the run says so once SORT.DTA has given the areas' letters.
-void warnOfAreaListingOverListing(Files& files, const RunOptions& options, const AreaTable& areas,
-                                  Warnings& warnings) {
-  if (!options.areaFiles || options.noListing) return;
-  for (int row = 1; row <= areas.areaCount; ++row) {
-    std::string name = areaListingName(areas.row(row).letter);
-    if (!files.isSameName(name, options.listingName)) continue;
-    warnings.warn("the master listing is replaced by the area listing of the same name", options.listingName);
-    return;
-  }
+// The area listings' names, once SORT.DTA has given the letters: one of
+// the master listing's name replaces it, as it always has, and the run says
+// so; one that is the standard output or error fails before it is written.
+void checkAreaListingNames(Files& files, const RunOptions& options, const AreaTable& areas, Warnings& warnings) {
+  if (!options.areaFiles) return;
+  std::vector<std::string> names;
+  for (int row = 1; row <= areas.areaCount; ++row) names.push_back(areaListingName(areas.row(row).letter));
+  for (const std::string& name : names)
+    if (!options.noListing && files.isSameName(name, options.listingName)) {
+      warnings.warn("the master listing is replaced by the area listing of the same name", options.listingName);
+      break;
+    }
+  failIfStreamIsOneOf(files, names);
 }
 
 // One web page of the catalogue, laid out by the run's switches.
@@ -238,7 +266,7 @@ void runSequence(Run& run, std::string_view commandTail) {
 
   enter(run, kLoadingAreas);
   loadAreaTable(run.services, run.input, run.listingTitle, run.areas, run.areaNotes);
-  warnOfAreaListingOverListing(run.files, run.options, run.areas, run.host.warnings);
+  checkAreaListingNames(run.files, run.options, run.areas, run.host.warnings);
 
   enter(run, kHealthReport);
   if (run.options.healthReport)

@@ -235,6 +235,13 @@ void MemoryDisk::writeFile(const std::string& path, const std::string& content) 
   *node.data = content;
 }
 
+FileStatus MemoryDisk::streamStatus(Stream stream) { return streams_[static_cast<int>(stream)]; }
+
+void MemoryDisk::redirect(Stream stream, const std::string& path) {
+  if (!exists(path)) writeFile(path, "");
+  streams_[static_cast<int>(stream)] = status(path);
+}
+
 std::string MemoryDisk::content(const std::string& path) const {
   auto it = nodes_.find(normalize(path));
   return it == nodes_.end() || !it->second.data ? std::string() : *it->second.data;

@@ -25,6 +25,8 @@ class MemoryDisk : public Disk {
   // A directory that refuses to be listed cannot be locked either, as a
   // real one that cannot be opened.
   LockResult lock(const std::string& directory) override;
+  // Closed unless redirected.
+  FileStatus streamStatus(Stream stream) override;
 
   // Creates a directory and any missing parents.
   void makeDirectory(const std::string& path);
@@ -46,6 +48,10 @@ class MemoryDisk : public Disk {
   void setUnsearchable(const std::string& path);
   // Limits the bytes all files together may hold; writes beyond fail with 61.
   void setCapacity(uint64_t bytes);
+  // Makes a stream of the process the file at a path, as a shell's >>
+  // does: the file is created empty when missing, and stays the stream's
+  // whatever is later done to the name.
+  void redirect(Stream stream, const std::string& path);
   // Makes directories give no kind for their entries, as some file systems do.
   void setNoKindsInDirectories() { noKinds_ = true; }
 
@@ -72,6 +78,7 @@ class MemoryDisk : public Disk {
   uint64_t capacity_ = UINT64_MAX;
   bool noKinds_ = false;
   std::set<std::string> locked_;
+  FileStatus streams_[2];
 };
 
 }  // namespace velmorix

@@ -262,6 +262,12 @@ class RealDisk : public Disk {
     return 0;
   }
 
+  FileStatus streamStatus(Stream stream) override {
+    struct stat st;
+    if (fstat(stream == Stream::kOutput ? STDOUT_FILENO : STDERR_FILENO, &st) != 0) return FileStatus{};
+    return fromStat(st);
+  }
+
   LockResult lock(const std::string& directory) override {
     LockResult result;
     int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
