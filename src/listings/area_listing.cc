@@ -18,9 +18,9 @@ static_assert(kAreaLineTemplate.fixedColumns);
 // One file's line: the name cut to 12 characters, and both description
 // lines, each blank-padded to its 40 columns, joined and cut to 79 by the
 // template's field.
-void writeAreaLine(const Catalogue& catalogue, const CatalogueRecords& records, int entry, OutputTextFile& file) {
-  const FileInfoRecord& record = records.record(catalogue.recordNumber(entry));
-  std::string_view name(catalogue.name(entry), kNameLength);
+void writeAreaLine(const Board& board, int entry, OutputTextFile& file) {
+  const FileInfoRecord& record = board.records.record(board.catalogue.recordNumber(entry));
+  std::string_view name(board.catalogue.name(entry), kNameLength);
   std::array<char, 2 * kDescriptionWidth> description;
   description.fill(' ');
   record.descriptionLine1().copy(description.data(), kDescriptionWidth);
@@ -38,18 +38,17 @@ void writeAreaLine(const Catalogue& catalogue, const CatalogueRecords& records, 
 
 std::string areaListingName(char letter) { return "FILE" + std::string(1, letter) + ".BBS"; }
 
-void writeAreaListings(const Services& services, const Catalogue& catalogue, const CatalogueRecords& records,
-                       const AreaTable& areas, OutputTextFile& channel) {
-  const EntriesByLetter entries(catalogue);
-  for (int row = 1; row <= areas.areaCount; ++row) {
+void writeAreaListings(const Services& services, const Board& board, OutputTextFile& channel) {
+  const EntriesByLetter entries(board.catalogue);
+  for (int row = 1; row <= board.areas.areaCount; ++row) {
     services.location.at(row);
-    const AreaEntry& area = areas.row(row);
+    const AreaEntry& area = board.areas.row(row);
     closeTextFile(channel);
     // The file is made before the letter is tested, whatever the letter is.
     channel = createTextFile(services.files, areaListingName(area.letter));
     if (!isValidAreaLetter(area.letter)) continue;
     showProgressLine(services.console, 28, {"GENERATING FILE", std::string_view(&area.letter, 1), ".BBS"});
-    for (int entry : entries.of(area.letter)) writeAreaLine(catalogue, records, entry, channel);
+    for (int entry : entries.of(area.letter)) writeAreaLine(board, entry, channel);
   }
   closeTextFile(channel);
 }

@@ -3,10 +3,7 @@
 
 #include <string>
 
-#include "areas/area_table.h"
-#include "catalogue/catalogue.h"
-#include "catalogue/catalogue_records.h"
-#include "host/disk.h"
+#include "listings/board.h"
 #include "output/services.h"
 #include "output/text_output.h"
 
@@ -16,12 +13,10 @@ namespace velmorix {
 // whatever it is, and .BBS.
 std::string areaListingName(char letter);
 
-// Writes one listing file per row of the area table through channel 2,
-// each file's entries from the sorted catalogue with their records as the
-// load read them, and closes the last. A row whose letter is not A to
-// Z still gets its file, which stays empty. The location's detail is the
-// area row being written.
-void writeAreaListings(const Services& services, const Catalogue& catalogue, const CatalogueRecords& records,
-                       const AreaTable& areas, OutputTextFile& channel);
+// Writes one listing file per row of the board's area table through
+// channel 2, each file's entries in catalogue order, and closes the last.
+// A row whose letter is not A to Z still gets its file, which stays empty.
+// The location's detail is the area row being written.
+void writeAreaListings(const Services& services, const Board& board, OutputTextFile& channel);
 
 }  // namespace velmorix

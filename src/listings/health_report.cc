@@ -75,12 +75,10 @@ std::string heading(Kind kind) {
   return {};
 }
 
-// What the report reads, in one place for the steps that look at it.
-struct Board {
-  const Catalogue& catalogue;
+// What the report reads, in one place for the steps that look at it: the
+// loaded board and what its loads noted.
+struct ReportInputs : Board {
   const CatalogueFileNotes& catalogueNotes;
-  const TextLine& title;
-  const AreaTable& areas;
   const AreaFileNotes& areaNotes;
 };
 
@@ -185,7 +183,7 @@ std::optional<std::string> readerControls(const FileInfoRecord& record) {
 
 // The faults each record shows by itself, one record at a time in
 // catalogue order, each record as the listings read it.
-void findRecordFaults(const Services& services, const CatalogueRecords& records, const Board& board,
+void findRecordFaults(const Services& services, const ReportInputs& board,
                       Findings& findings) {
   const Catalogue& catalogue = board.catalogue;
   const CatalogueFileNotes& notes = board.catalogueNotes;
@@ -198,7 +196,7 @@ void findRecordFaults(const Services& services, const CatalogueRecords& records,
   for (int entry = 1; entry <= catalogue.catalogueCount; ++entry) {
     services.location.at(entry);
     int32_t number = catalogue.recordNumber(entry);
-    const FileInfoRecord& record = records.record(number);
+    const FileInfoRecord& record = board.records.record(number);
     auto add = [&](Kind kind, const std::string& detail) {
       findings[kind].push_back({number, recordLine(number, catalogue.name(entry), detail)});
     };
@@ -346,7 +344,7 @@ std::optional<std::string> nearCheckCapacity(Files& files, const AreaEntry& area
 
 // The faults of SORT.DTA, line by line: what a listing or the check would
 // do with each line that the sysop may not expect.
-void findAreaFaults(const Services& services, const Board& board, Findings& findings) {
+void findAreaFaults(const Services& services, const ReportInputs& board, Findings& findings) {
   const AreaTable& areas = board.areas;
   auto add = [&](Kind kind, int row, const std::string& detail) {
     findings[kind].push_back({row, areaLine(row, detail)});
@@ -423,7 +421,7 @@ void findAreaFaults(const Services& services, const Board& board, Findings& find
   }
 }
 
-void writeReport(OutputTextFile& file, const Board& board, Findings& findings) {
+void writeReport(OutputTextFile& file, const ReportInputs& board, Findings& findings) {
   writeText(file, "Board health of FILEINFO.DAT and SORT.DTA", true);
   writeText(file, "", true);
   writeText(file, "Records: " + std::to_string(board.catalogue.catalogueCount), true);
@@ -451,17 +449,16 @@ void writeReport(OutputTextFile& file, const Board& board, Findings& findings) {
 
 }  // namespace
 
-void writeHealthReport(const Services& services, const Catalogue& catalogue, const CatalogueFileNotes& catalogueNotes,
-                       const CatalogueRecords& records, const TextLine& title, const AreaTable& areas, const AreaFileNotes& areaNotes,
-                       OutputTextFile& channel) {
+void writeHealthReport(const Services& services, const Board& loaded, const CatalogueFileNotes& catalogueNotes,
+                       const AreaFileNotes& areaNotes, OutputTextFile& channel) {
   moveCursor(services.console, 20, 25);
   writeText(services.console, "WRITING HEALTH.TXT", true);
 
   channel = createTextFile(services.files, kHealthReportName);
-  Board board{catalogue, catalogueNotes, title, areas, areaNotes};
+  const ReportInputs board{loaded, catalogueNotes, areaNotes};
   Findings findings;
-  findRecordFaults(services, records, board, findings);
-  findSharedNames(catalogue, findings);
+  findRecordFaults(services, board, findings);
+  findSharedNames(board.catalogue, findings);
   findAreaFaults(services, board, findings);
   writeReport(channel, board, findings);
   closeTextFile(channel);

@@ -16,30 +16,25 @@
 #include <string_view>
 
 #include "areas/area_file.h"
-#include "areas/area_table.h"
-#include "catalogue/catalogue.h"
-#include "catalogue/catalogue_records.h"
 #include "catalogue/loader.h"
-#include "host/disk.h"
+#include "listings/board.h"
 #include "output/services.h"
 #include "output/text_output.h"
-#include "output/text_reader.h"
 
 namespace velmorix {
 
 inline constexpr std::string_view kHealthReportName = "HEALTH.TXT";
 
 // Writes HEALTH.TXT in the current directory through channel 2 and closes
-// it: the faults of the sorted catalogue, each record as the load read
-// it, with what the catalogue's load noted; and those of SORT.DTA,
-// from the title as read (its length decides whether it fits), the area
-// table and what its reading noted. Of the rest of the board it only lists
+// it: the faults of the board's catalogue and records, with what the
+// catalogue's load noted; and those of SORT.DTA, from the title as read
+// (its length decides whether it fits), the area table and what its
+// reading noted. Of the rest of the board it only lists
 // the directories of the areas the check reaches, to count their files,
 // and fails on none it cannot read. The location's detail is the catalogue
 // entry being looked at; 0 while the file is created, written and closed,
 // so that a full disk is 000D:0000.
-void writeHealthReport(const Services& services, const Catalogue& catalogue, const CatalogueFileNotes& catalogueNotes,
-                       const CatalogueRecords& records, const TextLine& title, const AreaTable& areas, const AreaFileNotes& areaNotes,
-                       OutputTextFile& channel);
+void writeHealthReport(const Services& services, const Board& board, const CatalogueFileNotes& catalogueNotes,
+                       const AreaFileNotes& areaNotes, OutputTextFile& channel);
 
 }  // namespace velmorix

@@ -94,15 +94,16 @@ void putFile(LineBuffer& out, const Catalogue& catalogue, const std::array<bool,
 
 }  // namespace
 
-void writeJsonListing(const Services& services, std::string_view name, const Catalogue& catalogue,
-                      const CatalogueRecords& records, const AreaTable& areas, std::string_view title, const Date& runDate,
+void writeJsonListing(const Services& services, const Board& board, std::string_view name, const Date& runDate,
                       const std::optional<std::string>& masterListing, OutputTextFile& channel) {
+  const Catalogue& catalogue = board.catalogue;
+  const AreaTable& areas = board.areas;
   failIfMasterListing(services.files, name, masterListing);
   showProgressLine(services.console, 20, {"GENERATING ", name});
   channel = createTextFile(services.files, name);
   LineBuffer out(channel);
   out.put("{\"title\":");
-  putText(out, title);
+  putText(out, board.title.text);
   out.put(",\"generated\":");
   putIsoDate(out, runDate);
   out.put(",\"areas\":[");
@@ -122,7 +123,7 @@ void writeJsonListing(const Services& services, std::string_view name, const Cat
   out.put("\n],\"files\":[");
   for (int entry = 1; entry <= catalogue.catalogueCount; ++entry) {
     out.put(entry == 1 ? "\n" : ",\n");
-    putFile(out, catalogue, listed, entry, records.record(catalogue.recordNumber(entry)));
+    putFile(out, catalogue, listed, entry, board.records.record(catalogue.recordNumber(entry)));
   }
   out.put("\n]}\n");
   out.flush();

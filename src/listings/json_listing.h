@@ -7,18 +7,15 @@
 #include <string>
 #include <string_view>
 
-#include "areas/area_table.h"
-#include "catalogue/catalogue.h"
-#include "catalogue/catalogue_records.h"
 #include "host/clock.h"
-#include "host/disk.h"
+#include "listings/board.h"
 #include "output/services.h"
 #include "output/text_output.h"
 
 namespace velmorix {
 
-// Writes the data file `name` through channel 2 and closes it, the records
-// as the load read them; the location's detail stays 0. One object of
+// Writes the data file `name` of the board through channel 2 and closes
+// it; the location's detail stays 0. One object of
 // "title", "generated" (`runDate`, YYYY-MM-DD), "areas" (every row of the
 // table: "letter", "directory", "description") and "files", every entry in
 // catalogue order, listed or not: "record" (from 1), "name", "area",
@@ -27,8 +24,7 @@ namespace velmorix {
 // or null when the stored date is no real date), "downloads", "uploader",
 // "description" (its two lines). Texts are decoded from code page 437,
 // trailing blanks dropped. One area or file per line.
-void writeJsonListing(const Services& services, std::string_view name, const Catalogue& catalogue,
-                      const CatalogueRecords& records, const AreaTable& areas, std::string_view title, const Date& runDate,
+void writeJsonListing(const Services& services, const Board& board, std::string_view name, const Date& runDate,
                       const std::optional<std::string>& masterListing, OutputTextFile& channel);
 
 }  // namespace velmorix

@@ -24,17 +24,15 @@ constexpr std::string_view kFormFeed = "\f";
 
 // What the pages keep while they are written: the page count and the
 // line-2 heading.
-struct Listing {
+struct Pages {
   const Services& services;
   Clock& clock;
-  const PageOptions& options;
-  const PageHeading& heading;
-  const Catalogue& catalogue;
-  const TextLine& title;
+  const Board& board;
+  const PageLayout& layout;
+  const PagedListing& listing;
   OutputTextFile& file;
-  const CatalogueRecords& records;
-  int pageLineCount = 0;
   std::string_view headingLine2;
+  int pageLineCount = 0;
   int areaRow = 0;  // the row of SORT.DTA being listed by area
   // The date the last header showed, and its text: the clock is read for
   // every header, but its date is written out again only when it changes.
@@ -72,22 +70,22 @@ std::string indented(size_t blanks, std::string_view text) {
 
 const std::string kTitleName = "the title (SORT.DTA line 1)";
 
-const std::string& pageDate(Listing& listing) {
-  Date date = listing.clock.today();
-  const std::optional<Date>& shown = listing.shownDate;
+const std::string& pageDate(Pages& pages) {
+  Date date = pages.clock.today();
+  const std::optional<Date>& shown = pages.shownDate;
   if (!shown || shown->month != date.month || shown->day != date.day || shown->year != date.year) {
-    listing.shownDate = date;
-    listing.shownDateText = monthDayYear(date);
+    pages.shownDate = date;
+    pages.shownDateText = monthDayYear(date);
   }
-  return listing.shownDateText;
+  return pages.shownDateText;
 }
 
 // The title line: the indent, then the words. Every form first makes room
 // for the title as if the same characters followed it, which fails for a
 // title too long for the header.
-std::string titleLine(const Listing& listing, std::string_view words) {
-  size_t indent = centringBlanks(static_cast<long long>(listing.title.length), kTitleFollowerWidth, kTitleName);
-  if (!listing.heading.sinceDay) return indented(indent, words);
+std::string titleLine(const Pages& pages, std::string_view words) {
+  size_t indent = centringBlanks(static_cast<long long>(pages.board.title.length), kTitleFollowerWidth, kTitleName);
+  if (!pages.listing.sinceDay) return indented(indent, words);
   size_t width = kRuleLine.size();
   return indented(words.size() < width ? (width - words.size()) / 2 : 0, words);
 }
@@ -96,13 +94,13 @@ std::string titleLine(const Listing& listing, std::string_view words) {
 // keeps them and the page count they leave, one less than their number.
 // The date is the one read for this header, or, when none is given, read
 // as the title line is formed.
-void formHeader(Listing& listing, const AreaEntry* area, const std::string* date) {
-  const PageHeading& heading = listing.heading;
+void formHeader(Pages& pages, const AreaEntry* area, const std::string* date) {
+  const PagedListing& heading = pages.listing;
   // Room for the usual header at once; a long title or description grows it.
   std::string lines;
   lines.reserve(7 * (kHeaderWidth + kLineEnd.size()));
-  auto line = [&lines, &listing](std::string_view text) {
-    writeText(listing.file, text, true);
+  auto line = [&lines, &pages](std::string_view text) {
+    writeText(pages.file, text, true);
     lines += text;
     lines += kLineEnd;
   };
@@ -112,58 +110,58 @@ void formHeader(Listing& listing, const AreaEntry* area, const std::string* date
   words.reserve(kHeaderWidth);
   if (area == nullptr) {
     words += heading.allFilesBefore;
-    words += listing.title.text;
+    words += pages.board.title.text;
     words += heading.allFilesAfter;
   } else {
-    if (listing.options.areaDescriptions) {
-      std::string what = "the description of " + areaRowName(area->letter, listing.areaRow);
+    if (pages.layout.areaDescriptions) {
+      std::string what = "the description of " + areaRowName(area->letter, pages.areaRow);
       line(indented(centringBlanks(static_cast<long long>(area->descriptionLength), 0, what), area->description));
       count = 6;
     }
-    words += listing.title.text;
+    words += pages.board.title.text;
     words += " AREA ";
     words += area->letter;
     words += heading.areaAfter;
   }
-  date = date != nullptr ? date : &pageDate(listing);
+  date = date != nullptr ? date : &pageDate(pages);
   words += *date;
-  line(titleLine(listing, words));
+  line(titleLine(pages, words));
   line(kHeadingLine1);
-  line(listing.headingLine2);
+  line(pages.headingLine2);
   line(kRuleLine);
   line("");
-  listing.headerFormed = true;
-  listing.headerArea = area;
-  listing.headerDate = *date;
-  listing.headerLines = std::move(lines);
-  listing.headerCount = count;
+  pages.headerFormed = true;
+  pages.headerArea = area;
+  pages.headerDate = *date;
+  pages.headerLines = std::move(lines);
+  pages.headerCount = count;
 }
 
 // The page header; returns the page count it leaves, one less than the
 // lines it writes. The clock is read for each header, but its lines are
 // formed again only for another area or date.
-int writeHeader(Listing& listing, const AreaEntry* area) {
-  if (!listing.headerFormed || listing.headerArea != area) {
-    listing.headerFormed = false;
-    formHeader(listing, area, nullptr);
-  } else if (const std::string& date = pageDate(listing); date != listing.headerDate) {
-    listing.headerFormed = false;
-    formHeader(listing, area, &date);
+int writeHeader(Pages& pages, const AreaEntry* area) {
+  if (!pages.headerFormed || pages.headerArea != area) {
+    pages.headerFormed = false;
+    formHeader(pages, area, nullptr);
+  } else if (const std::string& date = pageDate(pages); date != pages.headerDate) {
+    pages.headerFormed = false;
+    formHeader(pages, area, &date);
   } else {
-    listing.file.write(listing.headerLines);
+    pages.file.write(pages.headerLines);
   }
-  return listing.headerCount;
+  return pages.headerCount;
 }
 
-void writeFormFeed(Listing& listing) {
-  writeText(listing.file, kFormFeed, true);
-  listing.pageLineCount = 0;
+void writeFormFeed(Pages& pages) {
+  writeText(pages.file, kFormFeed, true);
+  pages.pageLineCount = 0;
 }
 
 // An area starts a page of its own: the form feed ends the page before
 // unless a full page has ended it already.
-void startAreaPage(Listing& listing) {
-  if (listing.pageLineCount != 0 && !listing.options.noHeaders) writeFormFeed(listing);
+void startAreaPage(Pages& pages) {
+  if (pages.pageLineCount != 0 && !pages.layout.noHeaders) writeFormFeed(pages);
 }
 
 // How many entries ahead of the one being written its record is asked for:
@@ -211,8 +209,8 @@ class RecordsAhead {
 };
 
 // True when the listing holds the record's entry.
-bool listed(const Listing& listing, const FileInfoRecord& record) {
-  const std::optional<long>& since = listing.heading.sinceDay;
+bool listed(const Pages& pages, const FileInfoRecord& record) {
+  const std::optional<long>& since = pages.listing.sinceDay;
   return !since || uploadedOnOrAfter(record.uploadDate(), *since);
 }
 
@@ -220,23 +218,23 @@ bool listed(const Listing& listing, const FileInfoRecord& record) {
 // feed after it when the page is full. Formed inside the loop over the
 // entries, so that the next entry's name and record are read from memory
 // while this one's lines are still being formed.
-[[gnu::always_inline]] inline void writeListingEntry(Listing& listing, int entry, const FileInfoRecord& record,
+[[gnu::always_inline]] inline void writeListingEntry(Pages& pages, int entry, const FileInfoRecord& record,
                                                      const AreaEntry* area) {
-  if (listing.pageLineCount == 0 && !listing.options.noHeaders) listing.pageLineCount = writeHeader(listing, area);
+  if (pages.pageLineCount == 0 && !pages.layout.noHeaders) pages.pageLineCount = writeHeader(pages, area);
 
-  std::string_view name(listing.catalogue.name(entry), kNameLength);
+  std::string_view name(pages.board.catalogue.name(entry), kNameLength);
   // The two lines go straight into their columns, one room for both.
   constexpr size_t kEntryRoom = ColumnLine<kEntryTemplate1>::kMostBytes +
                                 std::max(ColumnLine<kEntryTemplate2>::kMostBytes,
                                          ColumnLine<kEntryTemplate2Uploader>::kMostBytes);
-  char* room = listing.file.room(kEntryRoom);
+  char* room = pages.file.room(kEntryRoom);
   ColumnLine<kEntryTemplate1> first(room, kDescriptionWidth);
   first.text<0>(name);
   first.number<1>(record.fileSize());
   first.text<2>(record.uploadDate());
   first.text<3>(record.descriptionLine1(), kDescriptionWidth);
   size_t used = first.end();
-  if (listing.options.showUploader) {
+  if (pages.layout.showUploader) {
     ColumnLine<kEntryTemplate2Uploader> second(room + used, kDescriptionWidth);
     second.text<0>(record.uploaderName(), kUploaderNameWidth);
     second.text<1>(record.descriptionLine2(), kDescriptionWidth);
@@ -247,62 +245,61 @@ bool listed(const Listing& listing, const FileInfoRecord& record) {
     second.text<1>(record.descriptionLine2(), kDescriptionWidth);
     used += second.end();
   }
-  listing.file.added(used);
+  pages.file.added(used);
 
-  listing.pageLineCount += 2;
-  if (listing.pageLineCount >= kPageLength) writeFormFeed(listing);
+  pages.pageLineCount += 2;
+  if (pages.pageLineCount >= kPageLength) writeFormFeed(pages);
 }
 
-void listByArea(Listing& listing, const AreaTable& areas) {
-  const EntriesByLetter entries(listing.catalogue);
+void listByArea(Pages& pages) {
+  const AreaTable& areas = pages.board.areas;
+  const EntriesByLetter entries(pages.board.catalogue);
   for (int row = 1; row <= areas.areaCount; ++row) {
-    listing.services.location.at(row);
-    listing.areaRow = row;
+    pages.services.location.at(row);
+    pages.areaRow = row;
     const AreaEntry& area = areas.row(row);
     if (!isValidAreaLetter(area.letter)) continue;
-    showProgressLine(listing.services.console, 20,
-                     {"GENERATING FILE AREA ", std::string_view(&area.letter, 1), " IN ", listing.options.name});
+    showProgressLine(pages.services.console, 20,
+                     {"GENERATING FILE AREA ", std::string_view(&area.letter, 1), " IN ", pages.listing.name});
     // Every file: the page breaks as the area begins, so an area without
     // entries leaves none for the next one to write. A selection breaks it
     // at the area's first file, so an area with none leaves no trace.
-    bool pageStarted = !listing.heading.sinceDay;
-    if (pageStarted) startAreaPage(listing);
+    bool pageStarted = !pages.listing.sinceDay;
+    if (pageStarted) startAreaPage(pages);
     const std::span<const int> rows = entries.of(area.letter);
-    RecordsAhead ahead(listing.catalogue, listing.records, rows.size(), [rows](size_t k) { return rows[k]; });
+    RecordsAhead ahead(pages.board.catalogue, pages.board.records, rows.size(), [rows](size_t k) { return rows[k]; });
     for (size_t k = 0; k < rows.size(); ++k) {
       const FileInfoRecord& record = ahead.take(k);
-      if (!listed(listing, record)) continue;
-      if (!pageStarted) startAreaPage(listing);
+      if (!listed(pages, record)) continue;
+      if (!pageStarted) startAreaPage(pages);
       pageStarted = true;
-      writeListingEntry(listing, rows[k], record, &area);
+      writeListingEntry(pages, rows[k], record, &area);
     }
   }
 }
 
-void listAllFiles(Listing& listing) {
-  showProgressLine(listing.services.console, 20, {"GENERATING ", listing.options.name, " FOR ALL FILES "});
-  const auto count = static_cast<size_t>(listing.catalogue.catalogueCount);
-  RecordsAhead ahead(listing.catalogue, listing.records, count, [](size_t k) { return static_cast<int>(k) + 1; });
+void listAllFiles(Pages& pages) {
+  showProgressLine(pages.services.console, 20, {"GENERATING ", pages.listing.name, " FOR ALL FILES "});
+  const auto count = static_cast<size_t>(pages.board.catalogue.catalogueCount);
+  RecordsAhead ahead(pages.board.catalogue, pages.board.records, count, [](size_t k) { return static_cast<int>(k) + 1; });
   for (size_t k = 0; k < count; ++k) {
     const int entry = static_cast<int>(k) + 1;
-    listing.services.location.at(entry);
+    pages.services.location.at(entry);
     const FileInfoRecord& record = ahead.take(k);
-    if (listed(listing, record)) writeListingEntry(listing, entry, record, nullptr);
+    if (listed(pages, record)) writeListingEntry(pages, entry, record, nullptr);
   }
 }
 
 }  // namespace
 
-void writeListingPages(const Services& services, Clock& clock, const PageOptions& options, const PageHeading& heading,
-                       const Catalogue& catalogue, const CatalogueRecords& records, const TextLine& title, const AreaTable& areas,
-                       OutputTextFile& file) {
-  bool uploader = options.showUploader;
-  Listing listing{services, clock, options, heading, catalogue, title, file, records, 0,
-                  uploader ? kHeadingLine2Uploader : kHeadingLine2};
-  if (options.noAreas)
-    listAllFiles(listing);
+void writeListingPages(const Services& services, Clock& clock, const Board& board, const PageLayout& layout,
+                       const PagedListing& listing, OutputTextFile& file) {
+  Pages pages{services, clock, board, layout, listing, file,
+              layout.showUploader ? kHeadingLine2Uploader : kHeadingLine2};
+  if (layout.noAreas)
+    listAllFiles(pages);
   else
-    listByArea(listing, areas);
+    listByArea(pages);
 }
 
 }  // namespace velmorix

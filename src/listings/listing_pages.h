@@ -9,14 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "areas/area_table.h"
-#include "catalogue/catalogue.h"
-#include "catalogue/catalogue_records.h"
 #include "host/clock.h"
-#include "host/disk.h"
+#include "listings/board.h"
 #include "output/services.h"
 #include "output/text_output.h"
-#include "output/text_reader.h"
 
 namespace velmorix {
 
@@ -32,18 +28,10 @@ inline constexpr int kTitleFollowerWidth = 19;
 inline constexpr int kLongestTitle = kHeaderWidth - kTitleFollowerWidth;
 inline constexpr int kLongestDescription = kHeaderWidth;
 
-// The switches that shape the pages, and the file's name as the screen shows it.
-struct PageOptions {
-  std::string name = "ALLFILES.TXT";  // the file written
-  bool showUploader = false;          // uploader instead of download count
-  bool noAreas = false;               // one list of all files
-  bool noHeaders = false;             // no page headers
-  bool areaDescriptions = false;      // the area description in each header
-};
-
-// What sets one paged listing apart from another: the words of the title
-// line of its page headers, and the files it holds.
-struct PageHeading {
+// What sets one paged listing apart from another: its file, the words of
+// the title line of its page headers, and the files it holds.
+struct PagedListing {
+  std::string_view name;            // the file written, as the screen shows it
   std::string_view allFilesBefore;  // with noAreas: before the title, "ALL "
   std::string_view allFilesAfter;   // and after it, " FILE AREAS on "
   std::string_view areaAfter;       // by area: after " AREA " and the letter, " on "
@@ -53,14 +41,12 @@ struct PageHeading {
   std::optional<long> sinceDay;
 };
 
-// Writes the pages into a file its caller has created: the entries of the
-// sorted catalogue, with their records as the load read them, under
-// the listing title, whose length decides whether it fits. The clock dates
-// the page headers, read afresh for each one. The location's
-// detail is the area row, or with noAreas the entry, being listed; the
-// screen shows one progress line for each area.
-void writeListingPages(const Services& services, Clock& clock, const PageOptions& options, const PageHeading& heading,
-                       const Catalogue& catalogue, const CatalogueRecords& records, const TextLine& title, const AreaTable& areas,
-                       OutputTextFile& file);
+// Writes the pages into a file its caller has created: the board's entries
+// under the listing title, whose length decides whether it fits. The clock
+// dates the page headers, read afresh for each one. The location's detail
+// is the area row, or with noAreas the entry, being listed; the screen
+// shows one progress line for each area.
+void writeListingPages(const Services& services, Clock& clock, const Board& board, const PageLayout& layout,
+                       const PagedListing& listing, OutputTextFile& file);
 
 }  // namespace velmorix

@@ -243,15 +243,16 @@ TEST(MasterListing, NoListingLeavesTheOldListing) {
 TEST(ListingPhases, ProgressLineStandsAloneOnRow15) {
   const struct {
     std::string name;
-    PageOptions options;
+    std::string listingName;
+    PageLayout layout;
     bool areaListings;
     std::string row15;
   } cases[] = {
-      {"master", {}, false, std::string(19, ' ') + "GENERATING FILE AREA A IN ALLFILES.TXT"},
-      {"master as NEW.LST", {.name = "NEW.LST"}, false, std::string(19, ' ') + "GENERATING FILE AREA A IN NEW.LST"},
-      {"master without areas", {.noAreas = true}, false,
+      {"master", "ALLFILES.TXT", {}, false, std::string(19, ' ') + "GENERATING FILE AREA A IN ALLFILES.TXT"},
+      {"master as NEW.LST", "NEW.LST", {}, false, std::string(19, ' ') + "GENERATING FILE AREA A IN NEW.LST"},
+      {"master without areas", "ALLFILES.TXT", {.noAreas = true}, false,
        std::string(19, ' ') + "GENERATING ALLFILES.TXT FOR ALL FILES "},
-      {"area listings", {}, true, std::string(27, ' ') + "GENERATING FILEA.BBS"},
+      {"area listings", "ALLFILES.TXT", {}, true, std::string(27, ' ') + "GENERATING FILEA.BBS"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -261,10 +262,9 @@ TEST(ListingPhases, ProgressLineStandsAloneOnRow15) {
     phase.areas.row(1).letter = 'A';
     phase.areas.areaCount = 1;
     if (c.areaListings)
-      writeAreaListings(phase.services, phase.catalogue, phase.records, phase.areas, phase.output);
+      writeAreaListings(phase.services, phase.board(), phase.output);
     else
-      writeMasterListing(phase.services, phase.clock, c.options, phase.catalogue, phase.records, phase.title,
-                         phase.areas, phase.output);
+      writeMasterListing(phase.services, phase.clock, phase.board(), c.layout, c.listingName, phase.output);
     for (int row = 1; row <= 25; ++row) {
       std::string expected = row == 15 ? c.row15 : "";
       expected.resize(80, ' ');
@@ -298,8 +298,7 @@ TEST(ListingPhases, EachHeaderShowsTheDateReadForIt) {
   phase.areas.row(2).letter = 'B';
   phase.areas.areaCount = 2;
   DayByDayClock clock;
-  writeMasterListing(phase.services, clock, {}, phase.catalogue, phase.records, phase.title, phase.areas,
-                     phase.output);
+  writeMasterListing(phase.services, clock, phase.board(), {}, "ALLFILES.TXT", phase.output);
   closeTextFile(phase.output);
   std::vector<std::string> titles;
   for (const std::string& line : crlfLines(phase.disk.content("ALLFILES.TXT")))

@@ -108,11 +108,9 @@ struct Buckets {
 // What the page is being written with.
 struct Page {
   const Services& services;
-  const CatalogueRecords& records;
-  const WebPage& page;
-  const WebLayout& layout;
-  const Catalogue& catalogue;
-  const AreaTable& areas;
+  const Board& board;
+  const PageLayout& layout;
+  const WebPage& webPage;
   LineBuffer& out;
   Buckets buckets;
 };
@@ -166,9 +164,9 @@ LetterTotals countListedFiles(const Page& page) {
   LetterTotals totals;
   // Each record's letter is its catalogue entry's, and every record has an
   // entry, so the records 1 to catalogueCount are the catalogue.
-  for (int32_t number = 1; number <= page.catalogue.catalogueCount; ++number) {
-    const FileInfoRecord& record = page.records.record(number);
-    if (!isListed(page.page, record)) continue;
+  for (int32_t number = 1; number <= page.board.catalogue.catalogueCount; ++number) {
+    const FileInfoRecord& record = page.board.records.record(number);
+    if (!isListed(page.webPage, record)) continue;
     ++totals.files[record.areaLetter()];
     totals.size[record.areaLetter()] += wholeFileSize(record.fileSize());
   }
@@ -190,8 +188,8 @@ std::vector<Section> gatherSections(const Page& page) {
     }
     sections.push_back(all);
   } else {
-    for (int row = 1; row <= page.areas.areaCount; ++row) {
-      const AreaEntry& area = page.areas.row(row);
+    for (int row = 1; row <= page.board.areas.areaCount; ++row) {
+      const AreaEntry& area = page.board.areas.row(row);
       if (!isValidAreaLetter(area.letter)) continue;
       // A letter in two rows lists its files under each; each keeps an
       // anchor of its own.
@@ -202,7 +200,7 @@ std::vector<Section> gatherSections(const Page& page) {
       sections.push_back(Section{&area, id, totals.files[letter], totals.size[letter]});
     }
   }
-  if (page.page.firstDay)
+  if (page.webPage.firstDay)
     for (Section& section : sections) section.shown = section.files > 0;
   return sections;
 }
@@ -214,13 +212,13 @@ void writeHead(Page& page) {
   out.put("<meta http-equiv=\"Content-Security-Policy\" content=\"");
   out.put(kSecurityPolicy);
   out.put("\">\n<meta name=\"generator\" content=\"velmorix\">\n<title>");
-  putBoardText(page, page.page.heading);
+  putBoardText(page, page.webPage.heading);
   out.put("</title>\n<style>");
   out.put(kStyle);
   out.put("</style>\n</head>\n<body>\n<header>\n<h1>");
-  putBoardText(page, page.page.heading);
+  putBoardText(page, page.webPage.heading);
   out.put("</h1>\n<p class=\"intro\">");
-  putBoardText(page, page.page.intro);
+  putBoardText(page, page.webPage.intro);
   out.put("</p>\n</header>\n");
 }
 
@@ -265,7 +263,7 @@ void writeContents(Page& page, const std::vector<Section>& sections) {
 void writeFileRow(Page& page, int entry, const FileInfoRecord& record) {
   LineBuffer& out = page.out;
   out.put("<tr class=\"file\"><td>");
-  putBoardText(page, std::string_view(page.catalogue.name(entry), kNameLength));
+  putBoardText(page, std::string_view(page.board.catalogue.name(entry), kNameLength));
   out.put("</td><td>");
   putGroupedSize(out, record.fileSize());
   out.put("</td><td>");
@@ -306,8 +304,8 @@ void writeSection(Page& page, const Section& section) {
                                      "<th>Date</th><th>Downloads</th>");
   out.put("<th>Description</th></tr></thead>\n<tbody>\n");
   for (int entry : entriesOf(page, section)) {
-    const FileInfoRecord& record = page.records.record(page.catalogue.recordNumber(entry));
-    if (isListed(page.page, record)) writeFileRow(page, entry, record);
+    const FileInfoRecord& record = page.board.records.record(page.board.catalogue.recordNumber(entry));
+    if (isListed(page.webPage, record)) writeFileRow(page, entry, record);
   }
   out.put("</tbody>\n</table>\n</section>\n");
 }
@@ -336,13 +334,12 @@ std::string htmlText(std::string_view boardText) {
 
 std::string groupedSize(double size) { return wholeValueText(std::round(size), ','); }
 
-void writeWebListing(const Services& services, const WebPage& webPage, const WebLayout& layout,
-                     const Catalogue& catalogue, const CatalogueRecords& records,
-                     const AreaTable& areas, const Date& runDate, OutputTextFile& channel) {
+void writeWebListing(const Services& services, const Board& board, const PageLayout& layout, const WebPage& webPage,
+                     const Date& runDate, OutputTextFile& channel) {
   failIfMasterListing(services.files, webPage.name, webPage.masterListing);
   showProgressLine(services.console, 20, {"GENERATING ", webPage.name});
   LineBuffer out(channel);
-  Page page{services, records, webPage, layout, catalogue, areas, out, Buckets(catalogue)};
+  Page page{services, board, layout, webPage, out, Buckets(board.catalogue)};
   std::vector<Section> sections = gatherSections(page);
   channel = createTextFile(services.files, webPage.name);
   writeHead(page);

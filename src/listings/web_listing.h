@@ -6,12 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "areas/area_table.h"
-#include "catalogue/catalogue.h"
-#include "catalogue/catalogue_records.h"
-#include "catalogue/loader.h"
 #include "host/clock.h"
-#include "host/disk.h"
+#include "listings/board.h"
 #include "output/services.h"
 #include "output/text_output.h"
 
@@ -33,22 +29,14 @@ struct WebPage {
   std::optional<std::string> masterListing;
 };
 
-// The switches that shape the page as they shape the master listing.
-struct WebLayout {
-  bool noAreas = false;       // one list of all files instead of one per area
-  bool showUploader = false;  // the uploader in place of the download count
-};
-
-// Writes the page through channel 2 and closes it, with the records of
-// the catalogue's entries as the load read them. The files and their order
-// are those of the master listing under the same layout: by area in table
-// order (rows whose letter is not A to Z left out), or all files in
-// catalogue order. The table of contents' counts and sizes are counted from
+// Writes the page through channel 2 and closes it. The files and their
+// order are those of the master listing under the same layout (of which
+// the page takes noAreas and showUploader): by area in table order (rows
+// whose letter is not A to Z left out), or all files in catalogue order. The table of contents' counts and sizes are counted from
 // the records in a pass of their own before the files. Board text is
 // decoded from code page 437 and escaped; `runDate` is the date in the
 // footer. The location's detail stays 0.
-void writeWebListing(const Services& services, const WebPage& page, const WebLayout& layout,
-                     const Catalogue& catalogue, const CatalogueRecords& records, const AreaTable& areas,
+void writeWebListing(const Services& services, const Board& board, const PageLayout& layout, const WebPage& page,
                      const Date& runDate, OutputTextFile& channel);
 
 // Board text as HTML text: trailing blanks and NULs dropped, each byte

@@ -227,8 +227,8 @@ TEST(WebListing, FirstDayListsOnlyLaterUploads) {
     sortByName(phase.catalogue, phase.catalogue.catalogueCount);
     loadAreaTable(phase.services, phase.input, phase.title, phase.areas, phase.areaNotes);
     WebPage page{"NEW.HTM", "New Files", "Since 06-01-1990", dayNumber(Date{6, 1, 1990}), std::nullopt};
-    writeWebListing(phase.services, page, WebLayout{noAreas, false}, phase.catalogue, phase.records, phase.areas,
-                    Date{6, 2, 1990}, phase.output);
+    writeWebListing(phase.services, phase.board(), PageLayout{.noAreas = noAreas}, page, Date{6, 2, 1990},
+                    phase.output);
     std::string html = phase.disk.content("NEW.HTM");
     if (noAreas) {
       EXPECT_EQ((std::vector<std::string>{"GAMMA.ZIP", "LOWER.ZIP", "OMEGA.ZIP", "ZED.ZIP"}), column(html, 0));

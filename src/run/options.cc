@@ -82,11 +82,11 @@ RunOptions readRunOptions(std::string_view tail, Warnings& warnings) {
     };
     if (is("A")) options.listingName = word.substr(1);
     if (is("BU")) options.areaFiles = true;
-    if (is("UN")) options.showUploader = true;
-    if (is("NA")) options.noAreas = true;
-    if (is("NH")) options.noHeaders = true;
+    if (is("UN")) options.layout.showUploader = true;
+    if (is("NA")) options.layout.noAreas = true;
+    if (is("NH")) options.layout.noHeaders = true;
     if (is("FC")) options.fileCheck = true;
-    if (is("DES")) options.areaDescriptions = true;
+    if (is("DES")) options.layout.areaDescriptions = true;
     if (is("NO")) options.noListing = true;
     if (is("HT")) options.webListing = true;
     if (is("JS")) options.jsonListing = true;

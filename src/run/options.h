@@ -7,18 +7,16 @@
 #include <vector>
 
 #include "host/warnings.h"
+#include "listings/board.h"
 
 namespace velmorix {
 
 // The settings of one run, filled once from the command line.
 struct RunOptions {
   std::string listingName = "ALLFILES.TXT";
+  PageLayout layout;              // UN, NA, NH, DES: the listings' pages
   bool areaFiles = false;         // BU: one FILEx.BBS per area
-  bool showUploader = false;      // UN: uploader instead of download count
-  bool noAreas = false;           // NA: one list of all files
-  bool noHeaders = false;         // NH: no page headers
   bool fileCheck = false;         // FC: compare areas with their directories
-  bool areaDescriptions = false;  // DES: area description in each header
   bool noListing = false;         // NO: no master listing
   bool webListing = false;        // HT: the listing as a web page, .HTM
   bool jsonListing = false;       // JS: the whole catalogue as data, .JSON

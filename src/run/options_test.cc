@@ -9,11 +9,11 @@ namespace {
 std::string flags(const RunOptions& o) {
   std::string s;
   if (o.areaFiles) s += "BU ";
-  if (o.showUploader) s += "UN ";
-  if (o.noAreas) s += "NA ";
-  if (o.noHeaders) s += "NH ";
+  if (o.layout.showUploader) s += "UN ";
+  if (o.layout.noAreas) s += "NA ";
+  if (o.layout.noHeaders) s += "NH ";
   if (o.fileCheck) s += "FC ";
-  if (o.areaDescriptions) s += "DES ";
+  if (o.layout.areaDescriptions) s += "DES ";
   if (o.noListing) s += "NO ";
   if (o.webListing) s += "HT ";
   if (o.jsonListing) s += "JS ";

@@ -27,6 +27,7 @@
 #include "host/locale.h"
 #include "host/terminal.h"
 #include "listings/area_listing.h"
+#include "listings/board.h"
 #include "listings/health_report.h"
 #include "listings/json_listing.h"
 #include "listings/listing_steps.h"
@@ -100,21 +101,14 @@ constexpr std::string_view kUsage =
     "unchanged.\n"
     "See velmorix(1) for the error numbers and what to do about each.\n";
 
-PageOptions masterListingOptions(const RunOptions& options) {
-  return {options.listingName, options.showUploader, options.noAreas, options.noHeaders, options.areaDescriptions};
-}
-
 // The master listing this run writes, if it writes one, which no other
 // output may replace.
 std::optional<std::string> writtenListing(const RunOptions& o) {
   return o.noListing ? std::nullopt : std::optional<std::string>(o.listingName);
 }
 
-// The new files from the first new day on, beside the master listing that
-// this run wrote, if it wrote one.
-NewFilesOptions newFilesOptions(const RunOptions& o, long firstDay) {
-  return {o.showUploader, o.noAreas, o.noHeaders, o.areaDescriptions, firstDay, writtenListing(o)};
-}
+// The board as the loads left it, for the listings.
+Board board(const Run& run) { return {run.catalogue, run.records, run.listingTitle, run.areas}; }
 
 void closingScreen(Console& console) {
   clearScreen(console);
@@ -198,16 +192,14 @@ void checkAreaListingNames(Files& files, const RunOptions& options, const AreaTa
 
 // One web page of the catalogue, laid out by the run's switches.
 void writeWebPage(Run& run, const WebPage& page) {
-  const RunOptions& options = run.options;
-  writeWebListing(run.services, page, WebLayout{options.noAreas, options.showUploader}, run.catalogue,
-                  run.records, run.areas, run.host.clock.today(), run.output);
+  writeWebListing(run.services, board(run), run.options.layout, page, run.host.clock.today(), run.output);
 }
 
 // ALLFILES.HTM, or the master listing's name with .HTM: the whole listing.
 void writeListingPage(Run& run) {
   const RunOptions& options = run.options;
   writeWebPage(run, WebPage{besideListing(options.listingName, ".HTM"), run.listingTitle.text,
-                            options.noAreas ? "Every file of the board, in name order."
+                            options.layout.noAreas ? "Every file of the board, in name order."
                                             : "Every file of the board, by file area.",
                             std::nullopt, writtenListing(options)});
 }
@@ -217,7 +209,7 @@ void writeNewFilesPage(Run& run, long firstDay) {
   const RunOptions& options = run.options;
   Date since = dateOfDayNumber(firstDay);
   std::string intro = "The files uploaded on " + monthDayYear(since) + " or later" +
-                      (options.noAreas ? ", in name order." : ", by file area.");
+                      (options.layout.noAreas ? ", in name order." : ", by file area.");
   writeWebPage(run, WebPage{std::string(kNewFilesPageName), run.listingTitle.text + ": new files", intro, firstDay,
                             writtenListing(options)});
 }
@@ -270,31 +262,28 @@ void runSequence(Run& run, std::string_view commandTail) {
 
   enter(run, kHealthReport);
   if (run.options.healthReport)
-    writeHealthReport(run.services, run.catalogue, run.catalogueNotes, run.records, run.listingTitle, run.areas,
-                      run.areaNotes, run.output);
+    writeHealthReport(run.services, board(run), run.catalogueNotes, run.areaNotes, run.output);
 
   enter(run, kMasterListing);
   if (!run.options.noListing)
-    writeMasterListing(run.services, run.host.clock, masterListingOptions(run.options), run.catalogue,
-                       run.records, run.listingTitle, run.areas, run.output);
+    writeMasterListing(run.services, run.host.clock, board(run), run.options.layout, run.options.listingName,
+                       run.output);
 
   enter(run, kAreaListings);
-  if (run.options.areaFiles) writeAreaListings(run.services, run.catalogue, run.records, run.areas, run.output);
+  if (run.options.areaFiles) writeAreaListings(run.services, board(run), run.output);
 
   enter(run, kWebListing);
   if (run.options.webListing) writeListingPage(run);
 
   enter(run, kJsonListing);
   if (run.options.jsonListing)
-    writeJsonListing(run.services, besideListing(run.options.listingName, ".JSON"), run.catalogue,
-                     run.records, run.areas, run.listingTitle.text, run.host.clock.today(),
-                     writtenListing(run.options), run.output);
+    writeJsonListing(run.services, board(run), besideListing(run.options.listingName, ".JSON"),
+                     run.host.clock.today(), writtenListing(run.options), run.output);
 
   enter(run, kNewFiles);
   if (run.options.newFilesDays) {
     long firstDay = firstNewDay(run.host.clock.today(), *run.options.newFilesDays);
-    writeNewFiles(run.services, newFilesOptions(run.options, firstDay), run.catalogue, run.records,
-                  run.listingTitle, run.areas, run.output);
+    writeNewFiles(run.services, board(run), run.options.layout, firstDay, writtenListing(run.options), run.output);
     if (run.options.webListing) writeNewFilesPage(run, firstDay);
   }
 

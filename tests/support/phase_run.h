@@ -18,6 +18,7 @@
 #include "host/signals.h"
 #include "host/text_out.h"
 #include "host/warnings.h"
+#include "listings/board.h"
 #include "output/services.h"
 #include "output/text_output.h"
 #include "output/text_reader.h"
@@ -46,6 +47,9 @@ struct PhaseRun {
   AreaFileNotes areaNotes;
   OutputTextFile output;
   TextReader input;
+
+  // The loaded board, as the listing phases read it.
+  Board board() const { return {catalogue, records, title, areas}; }
 
   // The 80 characters of a screen row.
   std::string row(int number) const { return console.screen.rowText(number); }
