@@ -26,7 +26,7 @@ constexpr std::string_view kFormFeed = "\f";
 // line-2 heading.
 struct Pages {
   const Services& services;
-  Clock& clock;
+  Clock* clock;
   const Board& board;
   const PageLayout& layout;
   const PagedListing& listing;
@@ -34,8 +34,8 @@ struct Pages {
   std::string_view headingLine2;
   int pageLineCount = 0;
   int areaRow = 0;  // the row of SORT.DTA being listed by area
-  // The date the last header showed, and its text: the clock is read for
-  // every header, but its date is written out again only when it changes.
+  // The date the last header showed, and its text: the date is read for
+  // every header, but written out again only when it changes.
   std::optional<Date> shownDate{};
   std::string shownDateText{};
   // The last header's lines, for the area they head and the date they show:
@@ -70,8 +70,11 @@ std::string indented(size_t blanks, std::string_view text) {
 
 const std::string kTitleName = "the title (SORT.DTA line 1)";
 
+// The date of a page header: the day the listing holds files since, or
+// the clock's date, read afresh for each header.
 const std::string& pageDate(Pages& pages) {
-  Date date = pages.clock.today();
+  const std::optional<long>& since = pages.listing.sinceDay;
+  Date date = since ? dateOfDayNumber(*since) : pages.clock->today();
   const std::optional<Date>& shown = pages.shownDate;
   if (!shown || shown->month != date.month || shown->day != date.day || shown->year != date.year) {
     pages.shownDate = date;
@@ -292,14 +295,19 @@ void listAllFiles(Pages& pages) {
 
 }  // namespace
 
-void writeListingPages(const Services& services, Clock& clock, const Board& board, const PageLayout& layout,
-                       const PagedListing& listing, OutputTextFile& file) {
-  Pages pages{services, clock, board, layout, listing, file,
+void writePagedListing(const Services& services, Clock* clock, const Board& board, const PageLayout& layout,
+                       const PagedListing& listing, OutputTextFile& channel) {
+  channel = createTextFile(services.files, listing.name);
+  Pages pages{services, clock, board, layout, listing, channel,
               layout.showUploader ? kHeadingLine2Uploader : kHeadingLine2};
   if (layout.noAreas)
     listAllFiles(pages);
   else
     listByArea(pages);
+  // The listing closes its own file, so that what the close writes out is
+  // reported at this step whatever phase comes next.
+  services.location.at(0);
+  closeTextFile(channel);
 }
 
 }  // namespace velmorix

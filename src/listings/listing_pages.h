@@ -35,18 +35,22 @@ struct PagedListing {
   std::string_view allFilesBefore;  // with noAreas: before the title, "ALL "
   std::string_view allFilesAfter;   // and after it, " FILE AREAS on "
   std::string_view areaAfter;       // by area: after " AREA " and the letter, " on "
-  // Only the files uploaded on this day or later, under headers that centre
-  // the title line over the rules; without it, every file, the title placed
-  // as if kTitleFollowerWidth characters followed it.
+  // Only the files uploaded on this day or later, under headers that show
+  // this day and centre the title line over the rules; without it, every
+  // file, under headers that show the clock's date, the title placed as if
+  // kTitleFollowerWidth characters followed it.
   std::optional<long> sinceDay;
 };
 
-// Writes the pages into a file its caller has created: the board's entries
-// under the listing title, whose length decides whether it fits. The clock
-// dates the page headers, read afresh for each one. The location's detail
-// is the area row, or with noAreas the entry, being listed; the screen
-// shows one progress line for each area.
-void writeListingPages(const Services& services, Clock& clock, const Board& board, const PageLayout& layout,
-                       const PagedListing& listing, OutputTextFile& file);
+// Creates the listing's file through channel 2, writes its pages and closes
+// it: the board's entries in pages under the listing title, whose length
+// decides whether it fits. A listing of every file reads the clock afresh
+// for each page header, so a run past midnight dates its later pages anew;
+// a listing since a day takes no clock (nullptr). The location's detail is
+// the area row, or with noAreas the entry, being listed, and 0 while the
+// file is closed, so that a disk full at the close is reported at
+// detail 0; the screen shows one progress line for each area.
+void writePagedListing(const Services& services, Clock* clock, const Board& board, const PageLayout& layout,
+                       const PagedListing& listing, OutputTextFile& channel);
 
 }  // namespace velmorix
