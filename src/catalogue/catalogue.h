@@ -15,8 +15,8 @@ inline constexpr int kCatalogueCapacity = 4000;
 
 // Entry columns: name, areaLetter (the letter column) and recordNumber (the
 // number column). A record number is at most the capacity, so the number
-// column keeps two bytes a row: every page the tables take is a fault to
-// fill when a run starts.
+// column keeps two bytes a row: every page of memory the tables take is a
+// page fault when a run starts.
 static_assert(kCatalogueCapacity <= INT16_MAX);
 struct Catalogue : NameTable<int16_t, kCatalogueCapacity> {
   unsigned char& areaLetter(int row) { return letter(row); }

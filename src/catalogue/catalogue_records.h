@@ -11,7 +11,8 @@
 
 namespace velmorix {
 
-// Records 1 up to the catalogue's capacity, held as a view of the file.
+// Records 1 up to the catalogue's capacity, held as a view of the file
+// (memory-mapped on the real host).
 // The outputs list the entries in name order, each area's apart, so they
 // ask for records all over the file; held here, a record costs them no
 // read, and every output sees the records the catalogue was loaded from.
@@ -27,10 +28,10 @@ class CatalogueRecords {
   const FileInfoRecord& record(int32_t n) const {
     return n >= 1 && n <= count_ ? records_[n - 1] : kNoRecord;
   }
-  // Asks for a record's bytes from memory ahead of their use. The outputs
-  // take the records in name order, no order of the file's, so without it
-  // every record read waits on memory.
-  static void fetchAhead(const FileInfoRecord& record) {
+  // Prefetches a record's bytes, its three cache lines, ahead of their
+  // use. The outputs take the records in name order, no order of the
+  // file's, so without it every record read waits on memory.
+  static void prefetch(const FileInfoRecord& record) {
     const char* bytes = record.bytes.data();
     for (int offset = 0; offset < kRecordSize; offset += 64) __builtin_prefetch(bytes + offset);
     __builtin_prefetch(bytes + kRecordSize - 1);

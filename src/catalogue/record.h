@@ -114,9 +114,9 @@ double decodeStoredFileSize(const char* bytes);
 // field's accessor gives the text before its first NUL; a listing that
 // shows the field in columns pads it to the field's width.
 struct FileInfoRecord {
-  // Left as they are when a record is made without braces, so that a batch
-  // of records to be read into costs no clearing; FileInfoRecord{} is all
-  // NUL.
+  // Uninitialized in a default-initialized record, so that a batch of
+  // records to be read into costs no clearing; FileInfoRecord{} is
+  // value-initialized, all NUL.
   std::array<char, kRecordSize> bytes;
 
   // The 13 bytes of the file name, in either form, NUL bytes included.

@@ -167,48 +167,49 @@ void startAreaPage(Pages& pages) {
   if (pages.pageLineCount != 0 && !pages.layout.noHeaders) writeFormFeed(pages);
 }
 
-// How many entries ahead of the one being written its record is asked for:
-// far enough that it has come from memory when its lines are formed.
-constexpr size_t kEntriesAhead = 8;
+// The prefetch distance: how many entries before its own turn an entry's
+// record and name are prefetched, far enough that they are in the cache
+// when its lines are formed.
+constexpr size_t kPrefetchDistance = 8;
 
-// The records of the entries a listing takes in turn, each found and asked
-// for from memory kEntriesAhead entries before it is listed: the outputs
+// The records of the entries a listing takes in turn, each found and
+// prefetched kPrefetchDistance entries before it is listed: the outputs
 // take the records in name order, no order of the file's, and a record not
-// asked for ahead waits on memory. The entry's name is asked for with it:
-// the names were last touched by the sort, and the listing written since
-// has taken their place in the caches. `entryAt(k)` is the catalogue entry
-// taken k-th, counted from 0, of `count`.
+// prefetched waits on memory. The entry's name is prefetched with it: the
+// names were last touched by the sort, and the listing written since has
+// evicted them. `entryAt(k)` is the catalogue entry taken k-th, counted
+// from 0, of `count`.
 template <typename EntryAt>
-class RecordsAhead {
+class PrefetchedRecords {
  public:
-  RecordsAhead(const Catalogue& catalogue, const CatalogueRecords& records, size_t count, EntryAt entryAt)
+  PrefetchedRecords(const Catalogue& catalogue, const CatalogueRecords& records, size_t count, EntryAt entryAt)
       : catalogue_(catalogue), records_(records), count_(count), entryAt_(entryAt) {
-    for (size_t k = 0; k < std::min(count, kEntriesAhead); ++k) ask(k);
+    for (size_t k = 0; k < std::min(count, kPrefetchDistance); ++k) prefetch(k);
   }
 
   // The record of the k-th entry, taken in turn from 0.
   const FileInfoRecord& take(size_t k) {
-    const FileInfoRecord& record = *ahead_[k % kEntriesAhead];
-    if (k + kEntriesAhead < count_) ask(k + kEntriesAhead);
+    const FileInfoRecord& record = *prefetched_[k % kPrefetchDistance];
+    if (k + kPrefetchDistance < count_) prefetch(k + kPrefetchDistance);
     return record;
   }
 
  private:
-  void ask(size_t k) {
+  void prefetch(size_t k) {
     const int entry = entryAt_(k);
     const FileInfoRecord& record = records_.record(catalogue_.recordNumber(entry));
-    CatalogueRecords::fetchAhead(record);
+    CatalogueRecords::prefetch(record);
     const char* name = catalogue_.name(entry);
     __builtin_prefetch(name);
     __builtin_prefetch(name + kNameLength - 1);
-    ahead_[k % kEntriesAhead] = &record;
+    prefetched_[k % kPrefetchDistance] = &record;
   }
 
   const Catalogue& catalogue_;
   const CatalogueRecords& records_;
   size_t count_;
   EntryAt entryAt_;
-  std::array<const FileInfoRecord*, kEntriesAhead> ahead_;
+  std::array<const FileInfoRecord*, kPrefetchDistance> prefetched_;
 };
 
 // True when the listing holds the record's entry.
@@ -219,7 +220,7 @@ bool listed(const Pages& pages, const FileInfoRecord& record) {
 
 // One catalogue entry: the header before it when a page begins, the form
 // feed after it when the page is full. Formed inside the loop over the
-// entries, so that the next entry's name and record are read from memory
+// entries, so that the prefetches of the entries after it are under way
 // while this one's lines are still being formed.
 [[gnu::always_inline]] inline void writeListingEntry(Pages& pages, int entry, const FileInfoRecord& record,
                                                      const AreaEntry* area) {
@@ -270,9 +271,10 @@ void listByArea(Pages& pages) {
     bool pageStarted = !pages.listing.sinceDay;
     if (pageStarted) startAreaPage(pages);
     const std::span<const int> rows = entries.of(area.letter);
-    RecordsAhead ahead(pages.board.catalogue, pages.board.records, rows.size(), [rows](size_t k) { return rows[k]; });
+    PrefetchedRecords records(pages.board.catalogue, pages.board.records, rows.size(),
+                              [rows](size_t k) { return rows[k]; });
     for (size_t k = 0; k < rows.size(); ++k) {
-      const FileInfoRecord& record = ahead.take(k);
+      const FileInfoRecord& record = records.take(k);
       if (!listed(pages, record)) continue;
       if (!pageStarted) startAreaPage(pages);
       pageStarted = true;
@@ -284,11 +286,12 @@ void listByArea(Pages& pages) {
 void listAllFiles(Pages& pages) {
   showProgressLine(pages.services.console, 20, {"GENERATING ", pages.listing.name, " FOR ALL FILES "});
   const auto count = static_cast<size_t>(pages.board.catalogue.catalogueCount);
-  RecordsAhead ahead(pages.board.catalogue, pages.board.records, count, [](size_t k) { return static_cast<int>(k) + 1; });
+  PrefetchedRecords records(pages.board.catalogue, pages.board.records, count,
+                            [](size_t k) { return static_cast<int>(k) + 1; });
   for (size_t k = 0; k < count; ++k) {
     const int entry = static_cast<int>(k) + 1;
     pages.services.location.at(entry);
-    const FileInfoRecord& record = ahead.take(k);
+    const FileInfoRecord& record = records.take(k);
     if (listed(pages, record)) writeListingEntry(pages, entry, record, nullptr);
   }
 }
