@@ -1,7 +1,5 @@
 #include "base/failure.h"
 
-#include <csignal>
-
 namespace velmorix {
 
 const char* Failure::what() const noexcept { return standardText(number_); }
@@ -25,10 +23,9 @@ const char* standardText(int number) {
     case kPermissionDenied: return "Permission denied";
     case kPathFileAccessError: return "Path/File access error";
     case kPathNotFound: return "Path not found";
-    // A run stopped by a signal ends with 128 + the signal's number.
-    case 128 + SIGHUP: return "Stopped by SIGHUP";
-    case 128 + SIGINT: return "Stopped by SIGINT";
-    case 128 + SIGTERM: return "Stopped by SIGTERM";
+    case kStoppedBySigHup: return "Stopped by SIGHUP";
+    case kStoppedBySigInt: return "Stopped by SIGINT";
+    case kStoppedBySigTerm: return "Stopped by SIGTERM";
   }
   // Numbers outside the table still end the run with a readable line.
   return "Unprintable error";

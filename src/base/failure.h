@@ -24,6 +24,11 @@ enum ErrorNumber : int {
   kPermissionDenied = 70,
   kPathFileAccessError = 75,
   kPathNotFound = 76,
+  // A run stopped by a signal ends with 128 + the signal's number, as a
+  // shell reports a program ended by it.
+  kStoppedBySigHup = 129,
+  kStoppedBySigInt = 130,
+  kStoppedBySigTerm = 143,
 };
 
 // A failed step: its error number and, where there is one, the file or name

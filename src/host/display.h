@@ -21,7 +21,7 @@ class Display {
   virtual void finish(const ScreenImage&) {}
   // True when a person at a terminal can be asked to press a key.
   virtual bool canAskForKey() { return false; }
-  // Discards typeahead, then waits for one key, not echoed.
+  // Pauses a moment, discards typeahead, then waits for one key, not echoed.
   virtual void waitForKey() {}
 };
 

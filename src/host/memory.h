@@ -12,4 +12,9 @@ namespace velmorix {
 // a system that cannot do it leaves them to come by fault, as they would.
 void prepareMemory(void* block, size_t bytes);
 
+// Keeps up to `bytes` of freed memory with the process for the next
+// allocations, instead of handing it back to the system, where it would
+// come back as fresh pages, a fault each.
+void keepFreedMemory(size_t bytes);
+
 }  // namespace velmorix

@@ -40,6 +40,10 @@ class DescriptorOut final : public TextOut {
   bool gone_ = false;
 };
 
+// Standard output and standard error of the process.
+DescriptorOut standardOutput(const StopRequest& stop);
+DescriptorOut standardError(const StopRequest& stop);
+
 // Keeps what was written, for tests.
 class MemoryOut final : public TextOut {
  public:

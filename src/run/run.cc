@@ -1,8 +1,5 @@
 #include "run/run.h"
 
-#include <malloc.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <memory>
 #include <new>
@@ -25,6 +22,7 @@
 #include "check/directory_listing.h"
 #include "host/files.h"
 #include "host/locale.h"
+#include "host/memory.h"
 #include "host/terminal.h"
 #include "listings/area_listing.h"
 #include "listings/board.h"
@@ -351,7 +349,6 @@ int errorTrap(Console& console, Run* run, const Location& location, int number,
     writeText(console, "", true);
     writeText(console, "Hit any key to return to system", false);
     console.display.show(console.screen.image());
-    usleep(500 * 1000);
     console.display.waitForKey();
     writeText(console, "", true);
   }
@@ -430,14 +427,14 @@ int runOnRealHost(std::string_view commandTail) {
   // it: a run's memory is small and its life short, and pages handed back
   // to the system come back fresh, a fault each (the directory check gave
   // back and took again the buffers of every area).
-  mallopt(M_TRIM_THRESHOLD, kKeptMemory);
+  keepFreedMemory(kKeptMemory);
   StopRequest& stop = processStopRequest();
   std::unique_ptr<Disk> disk = makeRealDisk();
   std::unique_ptr<Clock> clock = makeRealClock();
   bool utf8 = localeIsUtf8();
   std::unique_ptr<Display> display = makeStandardDisplay(utf8, stop);
-  DescriptorOut out(STDOUT_FILENO, stop);
-  DescriptorOut errors(STDERR_FILENO, stop);
+  DescriptorOut out = standardOutput(stop);
+  DescriptorOut errors = standardError(stop);
   Host host{*disk, drivesFromEnvironment(), *display, *clock, out, errors, stop, utf8};
   return runProgram(commandTail, host);
 }

@@ -1,5 +1,6 @@
 #include "host/memory.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -18,6 +19,14 @@ void prepareMemory(void* block, size_t bytes) {
   if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
 #else
   (void)block;
+  (void)bytes;
+#endif
+}
+
+void keepFreedMemory(size_t bytes) {
+#ifdef M_TRIM_THRESHOLD
+  mallopt(M_TRIM_THRESHOLD, static_cast<int>(bytes));
+#else
   (void)bytes;
 #endif
 }

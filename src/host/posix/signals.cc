@@ -5,7 +5,13 @@
 
 #include <cerrno>
 
+#include "base/failure.h"
+
 namespace velmorix {
+
+// The error numbers of the stops are the POSIX signal numbers above 128.
+static_assert(128 + SIGHUP == kStoppedBySigHup && 128 + SIGINT == kStoppedBySigInt &&
+              128 + SIGTERM == kStoppedBySigTerm);
 
 namespace {
 

@@ -239,6 +239,9 @@ void TerminalDisplay::changed(const ScreenImage& screen) {
 void TerminalDisplay::finish(const ScreenImage& screen) { draw(screen); }
 
 void TerminalDisplay::waitForKey() {
+  // A moment to read the screen first; keys pressed until the wait begins
+  // are discarded with the typeahead.
+  usleep(500 * 1000);
   if (tcgetattr(inFd_, &keyMode.found) != 0) return;
   keyMode.fd = inFd_;
   keyMode.keys = keyMode.found;

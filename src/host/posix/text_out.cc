@@ -29,4 +29,8 @@ bool writeWhole(int fd, std::string_view bytes, const StopRequest& stop) {
   return true;
 }
 
+DescriptorOut standardOutput(const StopRequest& stop) { return DescriptorOut(STDOUT_FILENO, stop); }
+
+DescriptorOut standardError(const StopRequest& stop) { return DescriptorOut(STDERR_FILENO, stop); }
+
 }  // namespace velmorix
