@@ -4,8 +4,11 @@
 # folders of one floor do not include each other. A folder's tests
 # (*_test.cc) keep the same rule, but for the shared test support of
 # tests/support/, which may set up any floor. The host's side for each
-# operating system (host/posix/) stands on the host's floor. Prints every
-# include that breaks the rule and fails.
+# operating system (host/posix/) stands on the host's floor. The system is
+# reached only from host/: its headers (the C-style <name.h> ones, such as
+# <unistd.h>, and <csignal>) are included nowhere else but in tests, while
+# the C++ library's headers, <emmintrin.h> and the libraries' own may be
+# included anywhere. Prints every include that breaks a rule and fails.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -39,6 +42,17 @@ for file in src/*/*.h src/*/*.cc src/host/*/*.h src/host/*/*.cc; do
       split(file, parts, "/")
       own = parts[2]
       bad = 0
+    }
+    /^[ \t]*#[ \t]*include[ \t]*</ {
+      if (own == "host" || file ~ /_test\.cc$/) next
+      target = $0
+      sub(/^[^<]*</, "", target)
+      sub(/>.*$/, "", target)
+      if (target == "csignal" || (target ~ /\.h$/ && target != "emmintrin.h")) {
+        printf "%s:%d: includes the system header <%s> outside host/\n", file, FNR, target
+        bad = 1
+      }
+      next
     }
     /^[ \t]*#[ \t]*include[ \t]*"/ {
       target = $0
