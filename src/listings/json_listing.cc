@@ -8,9 +8,10 @@
 #include "areas/area_file.h"
 #include "catalogue/record.h"
 #include "catalogue/upload_date.h"
-#include "listings/board_text.h"
 #include "listings/listing_steps.h"
+#include "output/glyph_table.h"
 #include "output/numbers.h"
+#include "output/text_output.h"
 
 namespace velmorix {
 
@@ -32,64 +33,64 @@ const GlyphTable& jsonGlyphs() {
 }
 
 // A JSON string of board text: decoded, escaped, trailing blanks dropped.
-void putText(LineBuffer& out, std::string_view text) {
-  out.put("\"");
+void putText(OutputTextFile& out, std::string_view text) {
+  out.write("\"");
   out.putBoardText(text, jsonGlyphs());
-  out.put("\"");
+  out.write("\"");
 }
 
 // A date as a JSON string, YYYY-MM-DD.
-void putIsoDate(LineBuffer& out, const Date& date) {
+void putDateString(OutputTextFile& out, const Date& date) {
   char text[16];
   text[0] = '"';
   char* end = putIsoDate(text + 1, date);
   *end++ = '"';
-  out.put(std::string_view(text, end));
+  out.write(std::string_view(text, end));
 }
 
 // A size in whole bytes, rounded as the listings round it. A size stored as
 // zero decodes to a tiny fraction of a byte and so reads as 0 here.
-void putSize(LineBuffer& out, float size) {
-  // One past every integer is written as the library writes a number, in
-  // exponent form.
+void putSize(OutputTextFile& out, float size) {
+  // A size too large for an integer is written as the library writes a
+  // number, in exponent form.
   double whole = std::round(static_cast<double>(size));
   if (holdsAsInteger(whole))
     out.putNumber(static_cast<long long>(whole));
   else
-    out.put(nlohmann::json(whole).dump());
+    out.write(nlohmann::json(whole).dump());
 }
 
-void putFile(LineBuffer& out, const Catalogue& catalogue, const std::array<bool, 256>& listed, int entry,
+void putFile(OutputTextFile& out, const Catalogue& catalogue, const std::array<bool, 256>& listed, int entry,
              const FileInfoRecord& record) {
   const GlyphTable& glyphs = jsonGlyphs();
   unsigned char letter = catalogue.areaLetter(entry);
   // Each text's quotes go with the literal beside it.
-  out.put("{\"record\":");
+  out.write("{\"record\":");
   out.putNumber(catalogue.recordNumber(entry));
-  out.put(",\"name\":\"");
+  out.write(",\"name\":\"");
   out.putBoardText(std::string_view(catalogue.name(entry), kNameLength), glyphs);
   // The letter is one character, a blank one included.
-  out.put("\",\"area\":\"");
-  out.put(glyphs[letter]);
-  out.put(listed[letter] ? "\",\"listed\":true,\"size\":" : "\",\"listed\":false,\"size\":");
+  out.write("\",\"area\":\"");
+  out.write(glyphs[letter]);
+  out.write(listed[letter] ? "\",\"listed\":true,\"size\":" : "\",\"listed\":false,\"size\":");
   putSize(out, record.fileSize());
-  out.put(",\"uploadDate\":\"");
+  out.write(",\"uploadDate\":\"");
   out.putBoardText(record.uploadDate(), glyphs);
-  out.put("\",\"isoDate\":");
+  out.write("\",\"isoDate\":");
   // A stored date that reads as one, its century the year pivot's.
   if (std::optional<Date> uploaded = readUploadDate(record.uploadDate()))
-    putIsoDate(out, *uploaded);
+    putDateString(out, *uploaded);
   else
-    out.put("null");
-  out.put(",\"downloads\":");
+    out.write("null");
+  out.write(",\"downloads\":");
   out.putNumber(record.downloadCount());
-  out.put(",\"uploader\":\"");
+  out.write(",\"uploader\":\"");
   out.putBoardText(record.uploaderName(), glyphs);
-  out.put("\",\"description\":[\"");
+  out.write("\",\"description\":[\"");
   out.putBoardText(record.descriptionLine1(), glyphs);
-  out.put("\",\"");
+  out.write("\",\"");
   out.putBoardText(record.descriptionLine2(), glyphs);
-  out.put("\"]}");
+  out.write("\"]}");
 }
 
 }  // namespace
@@ -101,32 +102,31 @@ void writeJsonListing(const Services& services, const Board& board, std::string_
   failIfMasterListing(services.files, name, masterListing);
   showProgressLine(services.console, 20, {"GENERATING ", name});
   channel = createTextFile(services.files, name);
-  LineBuffer out(channel);
-  out.put("{\"title\":");
+  OutputTextFile& out = channel;
+  out.write("{\"title\":");
   putText(out, board.title.text);
-  out.put(",\"generated\":");
-  putIsoDate(out, runDate);
-  out.put(",\"areas\":[");
+  out.write(",\"generated\":");
+  putDateString(out, runDate);
+  out.write(",\"areas\":[");
   // The letters the master listing by area shows.
   std::array<bool, 256> listed{};
   for (int row = 1; row <= areas.areaCount; ++row) {
     const AreaEntry& area = areas.row(row);
     if (isValidAreaLetter(area.letter)) listed[static_cast<unsigned char>(area.letter)] = true;
-    out.put(row == 1 ? "\n{\"letter\":\"" : ",\n{\"letter\":\"");
-    out.put(jsonGlyphs()[static_cast<unsigned char>(area.letter)]);
-    out.put("\",\"directory\":");
+    out.write(row == 1 ? "\n{\"letter\":\"" : ",\n{\"letter\":\"");
+    out.write(jsonGlyphs()[static_cast<unsigned char>(area.letter)]);
+    out.write("\",\"directory\":");
     putText(out, area.path);
-    out.put(",\"description\":");
+    out.write(",\"description\":");
     putText(out, area.description);
-    out.put("}");
+    out.write("}");
   }
-  out.put("\n],\"files\":[");
+  out.write("\n],\"files\":[");
   for (int entry = 1; entry <= catalogue.catalogueCount; ++entry) {
-    out.put(entry == 1 ? "\n" : ",\n");
+    out.write(entry == 1 ? "\n" : ",\n");
     putFile(out, catalogue, listed, entry, board.records.record(catalogue.recordNumber(entry)));
   }
-  out.put("\n]}\n");
-  out.flush();
+  out.write("\n]}\n");
   closeTextFile(channel);
 }
 

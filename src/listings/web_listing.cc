@@ -10,9 +10,10 @@
 #include "base/code_page.h"
 #include "catalogue/record.h"
 #include "catalogue/upload_date.h"
-#include "listings/board_text.h"
 #include "listings/listing_steps.h"
+#include "output/glyph_table.h"
 #include "output/numbers.h"
+#include "output/text_output.h"
 
 namespace velmorix {
 
@@ -111,7 +112,7 @@ struct Page {
   const Board& board;
   const PageLayout& layout;
   const WebPage& webPage;
-  LineBuffer& out;
+  OutputTextFile& out;
   Buckets buckets;
 };
 
@@ -144,7 +145,7 @@ bool isListed(const WebPage& page, const FileInfoRecord& record) {
 
 // A size grouped in thousands, rounded as the listing's number fields
 // round: halves away from zero.
-void putGroupedSize(LineBuffer& out, double size) { out.putWholeValue(std::round(size), ','); }
+void putGroupedSize(OutputTextFile& out, double size) { out.putWholeValue(std::round(size), ','); }
 
 // The entries of a section in catalogue order: those of its letter, or all.
 std::span<const int> entriesOf(const Page& page, const Section& section) {
@@ -206,122 +207,121 @@ std::vector<Section> gatherSections(const Page& page) {
 }
 
 void writeHead(Page& page) {
-  LineBuffer& out = page.out;
-  out.put("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n");
-  out.put("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n");
-  out.put("<meta http-equiv=\"Content-Security-Policy\" content=\"");
-  out.put(kSecurityPolicy);
-  out.put("\">\n<meta name=\"generator\" content=\"velmorix\">\n<title>");
+  OutputTextFile& out = page.out;
+  out.write("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n");
+  out.write("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n");
+  out.write("<meta http-equiv=\"Content-Security-Policy\" content=\"");
+  out.write(kSecurityPolicy);
+  out.write("\">\n<meta name=\"generator\" content=\"velmorix\">\n<title>");
   putBoardText(page, page.webPage.heading);
-  out.put("</title>\n<style>");
-  out.put(kStyle);
-  out.put("</style>\n</head>\n<body>\n<header>\n<h1>");
+  out.write("</title>\n<style>");
+  out.write(kStyle);
+  out.write("</style>\n</head>\n<body>\n<header>\n<h1>");
   putBoardText(page, page.webPage.heading);
-  out.put("</h1>\n<p class=\"intro\">");
+  out.write("</h1>\n<p class=\"intro\">");
   putBoardText(page, page.webPage.intro);
-  out.put("</p>\n</header>\n");
+  out.write("</p>\n</header>\n");
 }
 
 void putLink(Page& page, const Section& section) {
-  page.out.put("<a href=\"#");
-  page.out.put(section.id);
-  page.out.put("\">");
+  page.out.write("<a href=\"#");
+  page.out.write(section.id);
+  page.out.write("\">");
 }
 
 void writeContents(Page& page, const std::vector<Section>& sections) {
-  LineBuffer& out = page.out;
-  out.put("<nav aria-label=\"File areas\">\n<table class=\"areas\">\n<thead><tr><th>Area</th><th>Description</th>"
+  OutputTextFile& out = page.out;
+  out.write("<nav aria-label=\"File areas\">\n<table class=\"areas\">\n<thead><tr><th>Area</th><th>Description</th>"
           "<th class=\"count\">Files</th><th class=\"size\">Size</th></tr></thead>\n<tbody>\n");
   for (const Section& section : sections) {
     if (!section.shown) continue;
-    out.put("<tr><td class=\"letter\">");
+    out.write("<tr><td class=\"letter\">");
     if (section.area != nullptr) {
       putLink(page, section);
       putBoardText(page, std::string_view(&section.area->letter, 1));
-      out.put("</a>");
+      out.write("</a>");
     }
-    out.put("</td><td>");
+    out.write("</td><td>");
     putLink(page, section);
     if (section.area != nullptr)
       putBoardText(page, section.area->description);
     else
-      out.put("All files");
-    out.put("</a></td><td class=\"count\">");
+      out.write("All files");
+    out.write("</a></td><td class=\"count\">");
     out.putNumber(section.files);
-    out.put("</td><td class=\"size\">");
+    out.write("</td><td class=\"size\">");
     putGroupedSize(out, section.size);
-    out.put("</td></tr>\n");
+    out.write("</td></tr>\n");
   }
-  out.put("</tbody>\n</table>\n</nav>\n");
+  out.write("</tbody>\n</table>\n</nav>\n");
   // Shown by the script: without scripts there is nothing to filter with.
-  out.put("<div class=\"filter\" role=\"search\" hidden><label>Filter: <input id=\"filter\" type=\"search\" "
+  out.write("<div class=\"filter\" role=\"search\" hidden><label>Filter: <input id=\"filter\" type=\"search\" "
           "autocomplete=\"off\"></label></div>\n<main>\n");
 }
 
 // One file's row: its cells in the order of the table's head, known by
 // their place.
 void writeFileRow(Page& page, int entry, const FileInfoRecord& record) {
-  LineBuffer& out = page.out;
-  out.put("<tr class=\"file\"><td>");
+  OutputTextFile& out = page.out;
+  out.write("<tr class=\"file\"><td>");
   putBoardText(page, std::string_view(page.board.catalogue.name(entry), kNameLength));
-  out.put("</td><td>");
+  out.write("</td><td>");
   putGroupedSize(out, record.fileSize());
-  out.put("</td><td>");
+  out.write("</td><td>");
   putBoardText(page, record.uploadDate());
-  out.put("</td><td>");
+  out.write("</td><td>");
   if (page.layout.showUploader)
     putBoardText(page, record.uploaderName());
   else
     out.putNumber(record.downloadCount());
-  out.put("</td><td>");
+  out.write("</td><td>");
   putBoardText(page, record.descriptionLine1());
-  out.put("<br>");
+  out.write("<br>");
   putBoardText(page, record.descriptionLine2());
-  out.put("</td></tr>\n");
+  out.write("</td></tr>\n");
 }
 
 void writeSection(Page& page, const Section& section) {
-  LineBuffer& out = page.out;
-  out.put("<section id=\"");
-  out.put(section.id);
-  out.put("\">\n<h2>");
+  OutputTextFile& out = page.out;
+  out.write("<section id=\"");
+  out.write(section.id);
+  out.write("\">\n<h2>");
   if (section.area == nullptr) {
-    out.put("All files");
+    out.write("All files");
   } else {
-    out.put("<span class=\"letter\">");
+    out.write("<span class=\"letter\">");
     putBoardText(page, std::string_view(&section.area->letter, 1));
-    out.put("</span> ");
+    out.write("</span> ");
     putBoardText(page, section.area->description);
   }
-  out.put("</h2>\n");
+  out.write("</h2>\n");
   if (section.files == 0) {
-    out.put("<p class=\"empty\">No files.</p>\n</section>\n");
+    out.write("<p class=\"empty\">No files.</p>\n</section>\n");
     return;
   }
-  out.put(page.layout.showUploader ? "<table class=\"files uploaders\">\n<thead><tr><th>File</th><th>Size</th>"
+  out.write(page.layout.showUploader ? "<table class=\"files uploaders\">\n<thead><tr><th>File</th><th>Size</th>"
                                      "<th>Date</th><th>Uploaded by</th>"
                                    : "<table class=\"files downloads\">\n<thead><tr><th>File</th><th>Size</th>"
                                      "<th>Date</th><th>Downloads</th>");
-  out.put("<th>Description</th></tr></thead>\n<tbody>\n");
+  out.write("<th>Description</th></tr></thead>\n<tbody>\n");
   for (int entry : entriesOf(page, section)) {
     const FileInfoRecord& record = page.board.records.record(page.board.catalogue.recordNumber(entry));
     if (isListed(page.webPage, record)) writeFileRow(page, entry, record);
   }
-  out.put("</tbody>\n</table>\n</section>\n");
+  out.write("</tbody>\n</table>\n</section>\n");
 }
 
 void writeFoot(Page& page, const Date& runDate) {
   char text[16];
   const std::string_view date(text, putIsoDate(text, runDate));
-  LineBuffer& out = page.out;
-  out.put("</main>\n<footer><p>Listed on <time datetime=\"");
-  out.put(date);
-  out.put("\">");
-  out.put(date);
-  out.put("</time> by velmorix.</p></footer>\n<script>");
-  out.put(kScript);
-  out.put("</script>\n</body>\n</html>\n");
-  out.flush();
+  OutputTextFile& out = page.out;
+  out.write("</main>\n<footer><p>Listed on <time datetime=\"");
+  out.write(date);
+  out.write("\">");
+  out.write(date);
+  out.write("</time> by velmorix.</p></footer>\n<script>");
+  out.write(kScript);
+  out.write("</script>\n</body>\n</html>\n");
 }
 
 }  // namespace
@@ -338,8 +338,7 @@ void writeWebListing(const Services& services, const Board& board, const PageLay
                      const Date& runDate, OutputTextFile& channel) {
   failIfMasterListing(services.files, webPage.name, webPage.masterListing);
   showProgressLine(services.console, 20, {"GENERATING ", webPage.name});
-  LineBuffer out(channel);
-  Page page{services, board, layout, webPage, out, Buckets(board.catalogue)};
+  Page page{services, board, layout, webPage, channel, Buckets(board.catalogue)};
   std::vector<Section> sections = gatherSections(page);
   channel = createTextFile(services.files, webPage.name);
   writeHead(page);

@@ -23,7 +23,7 @@ char* putZeroPadded(char* to, int value, size_t width) {
 }  // namespace
 
 char* putLargeWholeValue(char* to, double whole, char separator) {
-  char digits[kLongestWholeNumber];
+  char digits[kLongestWholeValue];
   const double magnitude = std::fabs(whole);
   const auto count = static_cast<size_t>(
       std::to_chars(digits, digits + sizeof digits, magnitude, std::chars_format::fixed, 0).ptr - digits);
@@ -36,11 +36,11 @@ char* putLargeWholeValue(char* to, double whole, char separator) {
 }
 
 std::string wholeValueText(double whole, char separator) {
-  char text[kLongestWholeNumber];
+  char text[kLongestWholeValue];
   return std::string(text, putWholeValue(text, whole, separator));
 }
 
-char* putIsoDate(char* to, const Date& date) {
+char* putOtherIsoDate(char* to, const Date& date) {
   to = putZeroPadded(to, date.year % 10000, 4);
   *to++ = '-';
   to = putZeroPadded(to, date.month % 100, 2);

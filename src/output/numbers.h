@@ -9,7 +9,7 @@
 #include <limits>
 #include <string>
 
-#include "host/clock.h"
+#include "base/date.h"
 
 namespace velmorix {
 
@@ -81,10 +81,11 @@ inline size_t decimalDigits(uint64_t value) {
   return guess + 1 - (value < kPowersOfTen[guess]);
 }
 
-// The most characters putWholeNumber or putWholeValue puts: the digits of the largest
+// The most characters putWholeNumber puts: 19 digits, 6 separators, a sign.
+inline constexpr size_t kLongestWholeNumber = 26;
+// The most characters putWholeValue puts: the digits of the largest
 // double, a separator before every third of them, a sign.
-inline constexpr size_t kLongestWholeNumber =
-    (std::numeric_limits<double>::max_exponent10 + 1) * 4 / 3 + 1;
+inline constexpr size_t kLongestWholeValue = (std::numeric_limits<double>::max_exponent10 + 1) * 4 / 3 + 1;
 
 // Puts a whole number at `to` in free form: "-" when it is negative, then
 // its digits without leading zeros, with `separator`, when one is given,
@@ -132,9 +133,27 @@ std::string wholeValueText(double whole, char separator = '\0');
 // The characters of an ISO date.
 inline constexpr size_t kIsoDateLength = 10;
 
+// Puts a date outside years 0 to 9999, or of a month or day past 99, as
+// putIsoDate puts it.
+char* putOtherIsoDate(char* to, const Date& date);
+
 // Puts a date as YYYY-MM-DD at `to`, the year's last four digits and the
-// month's and day's last two; returns the end.
-char* putIsoDate(char* to, const Date& date);
+// month's and day's last two; returns the end. Inline: the data puts one
+// for every record, and a date of years 0 to 9999, as every real one is,
+// takes its digits two at a time.
+inline char* putIsoDate(char* to, const Date& date) {
+  const auto year = static_cast<unsigned>(date.year);
+  const auto month = static_cast<unsigned>(date.month);
+  const auto day = static_cast<unsigned>(date.day);
+  if (year >= 10000 || month >= 100 || day >= 100) return putOtherIsoDate(to, date);
+  std::memcpy(to, &kDigitPairs[2 * (year / 100)], 2);
+  std::memcpy(to + 2, &kDigitPairs[2 * (year % 100)], 2);
+  to[4] = '-';
+  std::memcpy(to + 5, &kDigitPairs[2 * month], 2);
+  to[7] = '-';
+  std::memcpy(to + 8, &kDigitPairs[2 * day], 2);
+  return to + kIsoDateLength;
+}
 
 // A date as MM-DD-YYYY, as the page headers show it, each part cut to its
 // last digits as in putIsoDate.

@@ -102,7 +102,7 @@ TEST(WholeNumber, LargeValuesExact) {
   // The largest double fits the longest text.
   const std::string largest = wholeValueText(DBL_MAX, ',');
   EXPECT_EQ(309u + 102u, largest.size());
-  EXPECT_LE(wholeValueText(-DBL_MAX, ',').size(), kLongestWholeNumber);
+  EXPECT_LE(wholeValueText(-DBL_MAX, ',').size(), kLongestWholeValue);
 }
 
 TEST(Dates, IsoAndHeaderForms) {

@@ -118,7 +118,7 @@ void putNumber(LinePen& line, size_t width, double value) {
   double whole = std::round(value);
   // A small negative value rounds to zero and is written as 0, without sign.
   bool negative = whole < 0;
-  char buffer[kLongestWholeNumber];
+  char buffer[kLongestWholeValue];
   std::string_view digits(buffer, static_cast<size_t>(putWholeValue(buffer, std::fabs(whole)) - buffer));
   size_t length = digits.size() + (negative ? 1 : 0);
   if (length <= width) {

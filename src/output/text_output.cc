@@ -57,6 +57,46 @@ void OutputTextFile::close() {
   file_.reset();
 }
 
+void OutputTextFile::putBoardText(std::string_view text, const GlyphTable& glyphs) {
+  text = withoutTrailingBlanks(text);
+  while (!text.empty()) {
+    // A piece at a time, in room for each byte's longest glyph, so that
+    // each glyph is copied as a whole word and the end moved by its length.
+    const size_t piece = std::min(text.size(), kBoardTextPiece);
+    char* const start = room(piece * GlyphTable::kLongest);
+    char* at = start;
+    const char* c = text.data();
+    const char* stop = c + piece;
+    // Sixteen, then eight bytes at a time where all stand for themselves, as
+    // most board text does; else those eight, and the rest, byte by byte.
+    while (stop - c >= 16 && glyphs.plainSixteen(c)) {
+      std::memcpy(at, c, 16);
+      at += 16;
+      c += 16;
+    }
+    while (stop - c >= 8) {
+      if (glyphs.plainEight(c)) {
+        std::memcpy(at, c, 8);
+        at += 8;
+        c += 8;
+        continue;
+      }
+      for (const char* group = c + 8; c < group; ++c) {
+        unsigned char byte = static_cast<unsigned char>(*c);
+        std::memcpy(at, glyphs.bytes(byte), GlyphTable::kLongest);
+        at += glyphs.length(byte);
+      }
+    }
+    for (; c < stop; ++c) {
+      unsigned char byte = static_cast<unsigned char>(*c);
+      std::memcpy(at, glyphs.bytes(byte), GlyphTable::kLongest);
+      at += glyphs.length(byte);
+    }
+    added(static_cast<size_t>(at - start));
+    text.remove_prefix(piece);
+  }
+}
+
 void clearScreen(Console& console) {
   console.display.clearing(console.screen.image());
   console.screen.clear();

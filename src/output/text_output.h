@@ -11,6 +11,7 @@
 
 #include "host/display.h"
 #include "host/files.h"
+#include "output/glyph_table.h"
 #include "output/numbers.h"
 #include "output/screen.h"
 
@@ -47,6 +48,19 @@ class OutputTextFile {
     std::memcpy(room(bytes.size()), bytes.data(), bytes.size());
     added(bytes.size());
   }
+  // A whole number in free form; with a separator, one before every third
+  // digit from the last (2,419,811).
+  void putNumber(long long value, char separator = '\0') {
+    char* start = room(kLongestWholeNumber);
+    added(static_cast<size_t>(putWholeNumber(start, value, separator) - start));
+  }
+  // A double's whole value, exact however large, as putNumber puts a number.
+  void putWholeValue(double whole, char separator = '\0') {
+    char* start = room(kLongestWholeValue);
+    added(static_cast<size_t>(velmorix::putWholeValue(start, whole, separator) - start));
+  }
+  // Board text through a glyph table, trailing blanks and NULs dropped.
+  void putBoardText(std::string_view text, const GlyphTable& glyphs);
   // Room for up to n bytes at the end of what is written, for a caller that
   // forms them in place; they become part of the file only once added.
   char* room(size_t n) {
@@ -71,6 +85,9 @@ class OutputTextFile {
   // large pages, while one that straddles them breaks into many small
   // pages, each allocated, accounted and later freed on its own.
   static constexpr size_t kBufferSize = 1 << 16;
+  // The bytes of board text put in one room, with their longest glyphs
+  // well inside what the buffer keeps beyond kBufferSize.
+  static constexpr size_t kBoardTextPiece = 512;
 
   void grow(size_t n);
   // Writes out the first n bytes of the buffer and keeps the rest.

@@ -1,7 +1,6 @@
-// Board text written into the web page and the data: what each code page
-// 437 byte becomes in the output, looked up in a table made once, and a
-// buffer in which an output's lines are put together before they go to the
-// file.
+// What each code page 437 byte of board text becomes in one kind of
+// output (the web page's HTML, the data's JSON), looked up in a table made
+// once, with the tests that let a run of plain bytes be copied whole.
 #pragma once
 
 #include <array>
@@ -10,9 +9,6 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-
-#include "output/numbers.h"
-#include "output/text_output.h"
 
 namespace velmorix {
 
@@ -66,44 +62,12 @@ class GlyphTable {
 };
 
 // Board text as an output shows it: without trailing blanks, and without
-// trailing NULs, which show as blanks.
-std::string_view withoutTrailingBlanks(std::string_view text);
-
-// Pieces of one output put together in place and handed to its file a
-// block at a time, when the buffer is full and at the end, so that the
-// file's buffer takes a few large writes however many pieces there are.
-class LineBuffer {
- public:
-  explicit LineBuffer(OutputTextFile& file) : file_(file) {}
-  LineBuffer(const LineBuffer&) = delete;
-  LineBuffer& operator=(const LineBuffer&) = delete;
-
-  // Inline, so that a literal's length and copy are known where it is put.
-  void put(std::string_view text) {
-    if (end_ + text.size() > kCapacity) return putLong(text);
-    std::memcpy(bytes_ + end_, text.data(), text.size());
-    end_ += text.size();
-  }
-  // Board text through a glyph table, trailing blanks dropped.
-  void putBoardText(std::string_view text, const GlyphTable& glyphs);
-  // A number in decimal; with a separator, one before every third digit
-  // from the last (2,419,811).
-  void putNumber(long long value, char separator = '\0');
-  // A double's whole value, exact however large, as putNumber puts a number.
-  void putWholeValue(double whole, char separator = '\0');
-  // Hands what was put to the file; the output's last step before it is
-  // closed.
-  void flush();
-
- private:
-  static constexpr size_t kCapacity = 4096;
-  void putLong(std::string_view text);
-
-  OutputTextFile& file_;
-  size_t end_ = 0;
-  // Room for one glyph more than the capacity, so that a glyph is copied
-  // as a whole word without a test of its length.
-  char bytes_[kCapacity + GlyphTable::kLongest];
-};
+// trailing NULs, which show as blanks. Inline: every text of the page and
+// the data passes here.
+inline std::string_view withoutTrailingBlanks(std::string_view text) {
+  size_t end = text.size();
+  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0')) --end;
+  return text.substr(0, end);
+}
 
 }  // namespace velmorix
