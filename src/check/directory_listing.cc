@@ -231,7 +231,7 @@ std::unique_ptr<HostFile> writeDirectoryListing(Files& files, std::string_view a
   char line[18];
   for (const ListedEntry& entry : entries) addLine(entryLine(entry, line));
   // The summary begins with a blank whatever the count, so it names no file.
-  addLine(" " + rightAligned(std::to_string(entries.size()), 8) + " File(s)");
+  addLine(std::string(" ").append(rightAligned(std::to_string(entries.size()), 8)).append(" File(s)"));
   writeText(channel, text, false);
   closeTextFile(channel);
   return listingFile.handle();

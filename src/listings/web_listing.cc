@@ -196,7 +196,7 @@ std::vector<Section> gatherSections(const Page& page) {
       // anchor of its own.
       std::string id = std::string("area-") + area.letter;
       for (const Section& earlier : sections)
-        if (earlier.id == id) id += "-" + std::to_string(row);
+        if (earlier.id == id) id.append("-").append(std::to_string(row));
       unsigned char letter = static_cast<unsigned char>(area.letter);
       sections.push_back(Section{&area, id, totals.files[letter], totals.size[letter]});
     }
