@@ -3,7 +3,8 @@
 # the program and runs every test: once in a normal build and once
 # under AddressSanitizer and UndefinedBehaviorSanitizer; then random boards
 # through the sanitized binary and, where clang with libFuzzer is there, a
-# few seconds of each fuzz target. The last line counts every check that
+# few seconds of each fuzz target. Every build, and the release build of
+# the program beside them, fails on any compiler warning. The last line counts every check that
 # passed: each test of both test runs, board-runs, and each fuzz target.
 set -eu
 cd "$(dirname "$0")/.."
@@ -38,11 +39,17 @@ run_tests() {
 
 scripts/check-layers.sh
 
-configure -S . -B build $(generator build) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORIX_TESTS=ON
+configure -S . -B build $(generator build) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORIX_TESTS=ON -DVELMORIX_WERROR=ON
 cmake --build build -j "$jobs"
 run_tests build
 
-configure -S . -B build-asan $(generator build-asan) -DCMAKE_BUILD_TYPE=Debug -DVELMORIX_SANITIZE=ON -DVELMORIX_TESTS=ON
+# The release build optimizes further, and some warnings come only there.
+configure -S . -B build-release $(generator build-release) -DCMAKE_BUILD_TYPE=Release -DVELMORIX_TESTS=OFF \
+  -DVELMORIX_WERROR=ON
+cmake --build build-release -j "$jobs"
+
+configure -S . -B build-asan $(generator build-asan) -DCMAKE_BUILD_TYPE=Debug -DVELMORIX_SANITIZE=ON -DVELMORIX_TESTS=ON \
+  -DVELMORIX_WERROR=ON
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan
 
@@ -58,7 +65,7 @@ if command -v clang++ >/dev/null 2>&1 &&
    clang++ -fsanitize=fuzzer "$probe/probe.cc" -o "$probe/probe" >/dev/null 2>&1; then
   rm -rf "$probe"
   CXX=clang++ configure -S . -B build-fuzz $(generator build-fuzz) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORIX_FUZZ=ON \
-    -DVELMORIX_TESTS=OFF
+    -DVELMORIX_TESTS=OFF -DVELMORIX_WERROR=ON
   cmake --build build-fuzz -j "$jobs"
   for target in build-fuzz/fuzz/*_fuzz; do
     name=$(basename "$target")
