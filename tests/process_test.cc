@@ -154,6 +154,9 @@ TEST(ProcessStart, ClosedStandardDescriptorsWithoutDevNullTakeNoBoardFile) {
 }
 
 TEST(ProcessStart, ClosedStandardDescriptorWithNoneToSpareEndsWith67BeforeAnyFile) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers' runtime cannot start in a process of two descriptors";
+#endif
   // Two descriptors at most: the first closed one is filled, the second
   // cannot be.
   std::string dir = makeBoard();
