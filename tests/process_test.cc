@@ -15,6 +15,7 @@
 #include <set>
 #include <thread>
 
+#include "catalogue/record.h"
 #include "support/fixture.h"
 #include "support/harness.h"
 #include "support/terminal_run.h"
@@ -212,6 +213,68 @@ TEST(ProcessEnd, StopSignalEndsTheRunThroughTheTrap) {
     }
     EXPECT_EQ(catalogue, readFile(dir + "/FILEINFO.DAT"));
     EXPECT_FALSE(fileExists(dir + "/ALLFILES.TXT"));
+  }
+}
+
+// Writes bytes into a file in place, as the board updates its catalogue.
+void writeInPlace(const std::string& path, uint64_t offset, const std::string& bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(static_cast<ssize_t>(bytes.size()), pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset)));
+  ::close(fd);
+}
+
+// The board writes into FILEINFO.DAT while a run that has loaded it is held
+// before its listings: a record given to another file, or records cut
+// away, fail the run with 62, and the listing holds none of that file; a
+// download counted or an upload appended keeps every record's name and
+// fails nothing.
+TEST(ProcessEnd, CatalogueWrittenDuringTheRun) {
+  std::map<std::string, std::string> expected = undisturbedOutputs();
+  FileInfoValues newer = fileIn('B', "NEWER.ZIP");
+  newer.description1 = "another file's description";
+  const std::string catalogue = "/FILEINFO.DAT";
+  const std::string changed =
+      "velmorix: error 62: Input past end of file: FILEINFO.DAT, changed by another program during the run: "
+      "record 2 no longer holds the file it was read with; run again\n";
+  const std::string cut =
+      "velmorix: error 62: Input past end of file: FILEINFO.DAT, cut short by another program while the run read "
+      "it\n";
+  struct Case {
+    const char* what;
+    uint64_t offset;  // where the bytes go; 0 for the end of the file
+    std::string bytes;
+    std::string error;
+    bool cutAfterRecord1 = false;
+  } cases[] = {
+      {"another file in a record's place", recordOffset(2), fileInfoRecord(newer), changed},
+      {"a download counted", recordOffset(2) + kDownloadCountOffset, "\x05", ""},
+      {"an upload appended", 0, fileInfoRecord(newer), ""},
+      {"all records but the first cut away", 0, "", cut, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string dir = makeBoard();
+    ProcessSetup setup;
+    setup.args = {"BU"};
+    setup.environment = kFixedDate;
+    bool held = false;
+    HeldRun run = startHeldRun(dir, setup, &held);
+    ASSERT_TRUE(held);
+    if (c.cutAfterRecord1) {
+      ASSERT_EQ(0, truncate((dir + catalogue).c_str(), recordOffset(2)));
+    } else {
+      writeInPlace(dir + catalogue, c.offset != 0 ? c.offset : readFile(dir + catalogue).size(), c.bytes);
+    }
+    ProcessResult result = finishHeldRun(dir, run);
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(c.error.empty() ? 0 : 62, result.status);
+    EXPECT_EQ(c.error, result.err);
+    std::string listing = readFile(dir + "/ALLFILES.TXT");
+    EXPECT_EQ(std::string::npos, listing.find("another file's")) << listing;
+    if (c.error.empty()) {
+      EXPECT_TRUE(expected["FILEA.BBS"] == readFile(dir + "/FILEA.BBS"));
+    }
   }
 }
 

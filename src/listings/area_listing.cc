@@ -19,7 +19,7 @@ static_assert(kAreaLineTemplate.fixedColumns);
 // lines, each blank-padded to its 40 columns, joined and cut to 79 by the
 // template's field.
 void writeAreaLine(const Board& board, int entry, OutputTextFile& file) {
-  const FileInfoRecord& record = board.records.record(board.catalogue.recordNumber(entry));
+  const FileInfoRecord& record = board.records.fetch(board.catalogue.recordNumber(entry));
   std::string_view name(board.catalogue.name(entry), kNameLength);
   std::array<char, 2 * kDescriptionWidth> description;
   description.fill(' ');

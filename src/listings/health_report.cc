@@ -196,7 +196,7 @@ void findRecordFaults(const Services& services, const ReportInputs& board,
   for (int entry = 1; entry <= catalogue.catalogueCount; ++entry) {
     services.location.at(entry);
     int32_t number = catalogue.recordNumber(entry);
-    const FileInfoRecord& record = board.records.record(number);
+    const FileInfoRecord& record = board.records.fetch(number);
     auto add = [&](Kind kind, const std::string& detail) {
       findings[kind].push_back({number, recordLine(number, catalogue.name(entry), detail)});
     };

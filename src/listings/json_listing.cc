@@ -124,7 +124,7 @@ void writeJsonListing(const Services& services, const Board& board, std::string_
   out.write("\n],\"files\":[");
   for (int entry = 1; entry <= catalogue.catalogueCount; ++entry) {
     out.write(entry == 1 ? "\n" : ",\n");
-    putFile(out, catalogue, listed, entry, board.records.record(catalogue.recordNumber(entry)));
+    putFile(out, catalogue, listed, entry, board.records.fetch(catalogue.recordNumber(entry)));
   }
   out.write("\n]}\n");
   closeTextFile(channel);

@@ -187,29 +187,42 @@ class PrefetchedRecords {
     for (size_t k = 0; k < std::min(count, kPrefetchDistance); ++k) prefetch(k);
   }
 
-  // The record of the k-th entry, taken in turn from 0.
+  // The record of the k-th entry, taken in turn from 0, once it has been
+  // found to hold the name it was read with.
   const FileInfoRecord& take(size_t k) {
-    const FileInfoRecord& record = *prefetched_[k % kPrefetchDistance];
+    const Prefetched& taken = prefetched_[k % kPrefetchDistance];
+    const FileInfoRecord& record = *taken.record;
+    if (!CatalogueRecords::holdsName(record, taken.readName))
+      records_.nameChanged(catalogue_.recordNumber(entryAt_(k)));
     if (k + kPrefetchDistance < count_) prefetch(k + kPrefetchDistance);
     return record;
   }
 
  private:
+  // A record prefetched, and the name it was read with, prefetched with it.
+  struct Prefetched {
+    const FileInfoRecord* record;
+    const char* readName;
+  };
+
   void prefetch(size_t k) {
     const int entry = entryAt_(k);
-    const FileInfoRecord& record = records_.record(catalogue_.recordNumber(entry));
+    const int32_t number = catalogue_.recordNumber(entry);
+    const FileInfoRecord& record = records_.record(number);
+    const char* readName = records_.readName(number);
     CatalogueRecords::prefetch(record);
+    __builtin_prefetch(readName);
     const char* name = catalogue_.name(entry);
     __builtin_prefetch(name);
     __builtin_prefetch(name + kNameLength - 1);
-    prefetched_[k % kPrefetchDistance] = &record;
+    prefetched_[k % kPrefetchDistance] = {&record, readName};
   }
 
   const Catalogue& catalogue_;
   const CatalogueRecords& records_;
   size_t count_;
   EntryAt entryAt_;
-  std::array<const FileInfoRecord*, kPrefetchDistance> prefetched_;
+  std::array<Prefetched, kPrefetchDistance> prefetched_;
 };
 
 // True when the listing holds the record's entry.

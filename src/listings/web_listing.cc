@@ -166,7 +166,7 @@ LetterTotals countListedFiles(const Page& page) {
   // Each record's letter is its catalogue entry's, and every record has an
   // entry, so the records 1 to catalogueCount are the catalogue.
   for (int32_t number = 1; number <= page.board.catalogue.catalogueCount; ++number) {
-    const FileInfoRecord& record = page.board.records.record(number);
+    const FileInfoRecord& record = page.board.records.fetch(number);
     if (!isListed(page.webPage, record)) continue;
     ++totals.files[record.areaLetter()];
     totals.size[record.areaLetter()] += wholeFileSize(record.fileSize());
@@ -305,7 +305,7 @@ void writeSection(Page& page, const Section& section) {
                                      "<th>Date</th><th>Downloads</th>");
   out.write("<th>Description</th></tr></thead>\n<tbody>\n");
   for (int entry : entriesOf(page, section)) {
-    const FileInfoRecord& record = page.board.records.record(page.board.catalogue.recordNumber(entry));
+    const FileInfoRecord& record = page.board.records.fetch(page.board.catalogue.recordNumber(entry));
     if (isListed(page.webPage, record)) writeFileRow(page, entry, record);
   }
   out.write("</tbody>\n</table>\n</section>\n");

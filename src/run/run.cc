@@ -294,8 +294,7 @@ void runSequence(Run& run, std::string_view commandTail) {
   // Records another program took away while the run read them were listed
   // empty: the listings are not whole, and the run does not end as if
   // they were.
-  if (run.records.cutShort())
-    fail(kInputPastEnd, "FILEINFO.DAT, cut short by another program while the run read it");
+  run.records.failIfCutShort();
 
   enter(run, kClosingScreen);
   closingScreen(console);

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <new>
 
+#include "catalogue/record.h"
 #include "support/memory_disk.h"
 #include "support/fixture.h"
 #include "support/harness.h"
@@ -69,6 +72,117 @@ TEST(RunTest, CatalogueCutShortWhileReadFailsTheRun) {
             "read it\n",
             run.errors.str());
   EXPECT_NE(std::string::npos, disk.content("ALLFILES.TXT").find("ONE.ZIP"));
+}
+
+// A view of FILEINFO.DAT that shows what is written into it afterwards, as
+// the mapped view of the real host does.
+class LiveView : public FileView {
+ public:
+  explicit LiveView(std::string bytes) : bytes_(std::move(bytes)) {}
+  const char* bytes() const override { return bytes_.data(); }
+  bool cutShort() const override { return false; }
+  // Record n's bytes, written in place.
+  char* record(int n) { return bytes_.data() + recordOffset(n); }
+
+ private:
+  std::string bytes_;
+};
+
+// An open file whose view is a LiveView, kept where the disk can write it.
+class LiveViewFile : public HostFile {
+ public:
+  LiveViewFile(std::unique_ptr<HostFile> file, LiveView** live) : file_(std::move(file)), live_(live) {}
+  uint64_t size() override { return file_->size(); }
+  size_t readAt(uint64_t offset, char* buffer, size_t n) override { return file_->readAt(offset, buffer, n); }
+  std::unique_ptr<FileView> view(size_t n) override {
+    std::string bytes(n, '\0');
+    bytes.resize(file_->readAt(0, bytes.data(), n));
+    bytes.resize(n, '\0');
+    auto view = std::make_unique<LiveView>(std::move(bytes));
+    *live_ = view.get();
+    return view;
+  }
+  void writeAt(uint64_t offset, const char* data, size_t n) override { file_->writeAt(offset, data, n); }
+  FileStatus status() override { return file_->status(); }
+  void truncate() override { file_->truncate(); }
+
+ private:
+  std::unique_ptr<HostFile> file_;
+  LiveView** live_;
+};
+
+// A disk on which the board writes into the catalogue the run has loaded,
+// as the run opens a given output: the change is made to the view the run
+// reads the records from.
+class CatalogueWritingDisk : public MemoryDisk {
+ public:
+  CatalogueWritingDisk(std::string output, std::function<void(LiveView&)> change)
+      : output_(std::move(output)), change_(std::move(change)) {}
+  std::unique_ptr<HostFile> open(const std::string& path, OpenMode mode) override {
+    if (path == output_ && live_ != nullptr) change_(*live_);
+    std::unique_ptr<HostFile> file = MemoryDisk::open(path, mode);
+    if (path == "FILEINFO.DAT") return std::make_unique<LiveViewFile>(std::move(file), &live_);
+    return file;
+  }
+
+ private:
+  std::string output_;
+  std::function<void(LiveView&)> change_;
+  LiveView* live_ = nullptr;
+};
+
+// A record an output takes must hold the name it was loaded with: where the
+// board has put another file in its place, the output stops and the run
+// fails with 62, so that the nightly run is made again. A change that keeps
+// the name is listed as it stands.
+TEST(RunTest, RecordRewrittenDuringTheRun) {
+  const std::string replaced =
+      "velmorix: error 62: Input past end of file: FILEINFO.DAT, changed by another program during the run: "
+      "record 2 no longer holds the file it was read with; run again\n";
+  auto newFile = [](LiveView& view) {
+    FileInfoValues values = fileIn('A', "NEWER.ZIP");
+    values.description1 = "another file's description";
+    std::memcpy(view.record(2), fileInfoRecord(values).data(), kRecordSize);
+  };
+  auto counted = [](LiveView& view) { ++view.record(2)[kDownloadCountOffset]; };
+  auto described = [](LiveView& view) { std::memcpy(view.record(2) + kDescriptionLine1Offset, "NEW TEXT", 8); };
+  auto respelled = [](LiveView& view) { view.record(2)[1] = 'a'; };
+  struct Case {
+    const char* what;
+    const char* output;  // the change comes as the run opens it
+    const char* tail;
+    std::function<void(LiveView&)> change;
+    std::string error;
+    const char* listed;  // in the output, when it is written whole
+  } cases[] = {
+      {"another file in its place, master listing", "ALLFILES.TXT", "", newFile, replaced, nullptr},
+      {"in the area listings", "FILEA.BBS", "NO BU", newFile, replaced, nullptr},
+      {"in the health report", "HEALTH.TXT", "NO HE", newFile, replaced, nullptr},
+      {"in the web page", "ALLFILES.HTM", "NO HT", newFile, replaced, nullptr},
+      {"in the data", "ALLFILES.JSON", "NO JS", newFile, replaced, nullptr},
+      {"in the new files", "NEWFILES.TXT", "NO NEW", newFile, replaced, nullptr},
+      {"the name in another case", "ALLFILES.TXT", "", respelled, replaced, nullptr},
+      {"a download counted", "ALLFILES.TXT", "", counted, "", "\r\n                  8              Second line"},
+      {"a description rewritten", "ALLFILES.TXT", "", described, "", "NEW TEXT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CatalogueWritingDisk disk(c.output, c.change);
+    std::vector<FileInfoValues> files = exampleBoardFiles();  // PAINT.EXE, then ARCHIVE.ZIP
+    for (FileInfoValues& file : files) file.date = "02-01-90";
+    disk.writeFile("FILEINFO.DAT", fileInfoOf(files));
+    disk.writeFile("SORT.DTA", "Title\r\nA\r\n");
+    MemoryRun run;
+    run.seenDisk = &disk;
+    EXPECT_EQ(c.error.empty() ? 0 : 62, run.run(c.tail));
+    EXPECT_EQ(c.error, run.errors.str());
+    std::string output = disk.content(c.output);
+    EXPECT_EQ(std::string::npos, output.find("NEWER.ZIP")) << output;
+    EXPECT_EQ(std::string::npos, output.find("another file's")) << output;
+    if (c.listed != nullptr) {
+      EXPECT_NE(std::string::npos, output.find(c.listed)) << output;
+    }
+  }
 }
 
 // A terminal with a person at it: the screen as it stood when the run
