@@ -294,7 +294,9 @@ DirectoryCount countDirectoryFiles(Files& files, std::string_view areaPath) {
   DirectoryCount count;
   try {
     if (!files.driveProblem(areaPath).empty()) return {DirectoryCount::kUnreadable, 0, kPathNotFound};
-    std::optional<std::string> directory = files.findDirectory(areaPath);
+    PathRefusal refusal;
+    std::optional<std::string> directory = files.findDirectory(areaPath, &refusal);
+    if (!directory && refusal.number != 0) return {DirectoryCount::kUnreadable, 0, refusal.number};
     if (!directory) return {DirectoryCount::kNoDirectory};
     Disk& disk = files.disk();
     std::optional<std::vector<DirectoryEntry>> entries = disk.entries(*directory);

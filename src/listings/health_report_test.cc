@@ -271,6 +271,9 @@ TEST(HealthReport, AreasNearTheCheckCapacity) {
       {"a drive no variable maps", 2700, 0, "A Q:\\AREA\r\n",
        {"  SORT.DTA areas near the 3000 names FC takes: 1", "SORT.DTA areas near the 3000 names FC takes (1)",
         "  line  2  area A: 2700 catalogue names of 3000; directory not read (error 76)"}},
+      {"a directory on the way that cannot be searched", 2700, 0, "A HIDDEN\\AREA\r\n",
+       {"  SORT.DTA areas near the 3000 names FC takes: 1", "SORT.DTA areas near the 3000 names FC takes (1)",
+        "  line  2  area A: 2700 catalogue names of 3000; directory not read (error 70)"}},
       {"no directory", 2700, 0, "A NOWHERE\r\n",
        {"  SORT.DTA areas near the 3000 names FC takes: 1", "SORT.DTA areas near the 3000 names FC takes (1)",
         "  line  2  area A: 2700 catalogue names of 3000, no directory found"}},
@@ -282,6 +285,8 @@ TEST(HealthReport, AreasNearTheCheckCapacity) {
     run.putBoard(catalogue(c.catalogueNames), "Board\r\n" + c.areaLines);
     run.disk.makeDirectory("LOCKED");
     run.disk.setUnreadable("LOCKED");
+    run.disk.makeDirectory("HIDDEN/AREA");
+    run.disk.setUnsearchable("HIDDEN");
     for (int i = 1; i <= c.directoryFiles; ++i) run.disk.writeFile("AREA/FILE" + std::to_string(i) + ".ZIP", "");
     // Not counted: a second spelling of a name, a subdirectory, a name DOS
     // cannot reach.
