@@ -15,16 +15,6 @@ class Clock {
   virtual Date today() = 0;
 };
 
-// A clock that always tells the same date.
-class FixedClock : public Clock {
- public:
-  explicit FixedClock(Date date) : date_(date) {}
-  Date today() override { return date_; }
-
- private:
-  Date date_;
-};
-
 // The date from SOURCE_DATE_EPOCH (as UTC) when it is set, else local time.
 // A value that dateOfSourceEpoch refuses fails every date asked for, so a
 // run that asks for one before it writes fails before anything is written.

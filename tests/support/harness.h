@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "host/clock.h"
 #include "host/display.h"
 #include "host/names.h"
 #include "host/signals.h"
 #include "host/text_out.h"
+#include "support/fixed_clock.h"
 #include "support/memory_disk.h"
 
 namespace velmorix {

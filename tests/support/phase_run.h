@@ -12,7 +12,6 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_records.h"
 #include "catalogue/loader.h"
-#include "host/clock.h"
 #include "host/display.h"
 #include "host/files.h"
 #include "host/signals.h"
@@ -22,6 +21,7 @@
 #include "output/services.h"
 #include "output/text_output.h"
 #include "output/text_reader.h"
+#include "support/fixed_clock.h"
 #include "support/memory_disk.h"
 
 namespace velmorix {
