@@ -226,9 +226,9 @@ TEST(BeforeWriting, StreamThatIsAFileOfTheRun) {
   EXPECT_EQ("", run.errors.str());
 }
 
-// velmorix > ALLFILES.TXT, and the same for standard error and an area
-// listing, through the real program: the run fails where its log would
-// have gone into the listing.
+// velmorix > ALLFILES.TXT, and the same for standard error, an area
+// listing and the inputs, through the real program: the run fails where
+// its log would have gone into the file, and leaves the file alone.
 TEST(BeforeWriting, StreamThatIsAFileOfTheRunInTheRealProgram) {
   const struct {
     std::vector<std::string> args;
@@ -240,11 +240,14 @@ TEST(BeforeWriting, StreamThatIsAFileOfTheRunInTheRealProgram) {
       {{"HE"}, false, "HEALTH.TXT", "HEALTH.TXT is the standard error"},
       {{"NO", "BU"}, true, "FILEA.BBS", "FILEA.BBS is the standard output"},
       {{}, true, "sort.dta", "SORT.DTA is the standard output"},
+      {{}, true, "FILEINFO.DAT", "FILEINFO.DAT is the standard output"},
+      {{}, false, "FILEINFO.DAT", "FILEINFO.DAT is the standard error"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     std::string dir = makeBoard();
     if (c.file == "sort.dta") fs::rename(dir + "/SORT.DTA", dir + "/sort.dta");
+    const std::string before = readFile(dir + "/" + c.file);
     // As the shell's >> leaves it: the file kept, written after its end.
     int fd = ::open((dir + "/" + c.file).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     ASSERT_LE(0, fd);
@@ -255,11 +258,19 @@ TEST(BeforeWriting, StreamThatIsAFileOfTheRunInTheRealProgram) {
     ProcessResult result = finishVelmorix(dir, startVelmorix(dir, setup));
     ::close(fd);
     EXPECT_EQ(55, result.status);
-    std::string line = "velmorix: error 55: File already open: " + c.err + "\n";
-    if (c.output) {
-      EXPECT_EQ(line, result.err);
+    // Neither the log nor the error line goes into the file, which stays
+    // as it stood; the stream that is not the file still says what failed.
+    // An area listing is known only once SORT.DTA is read, when the log
+    // has begun: only the trap's lines are kept from it.
+    if (c.file != "FILEA.BBS") {
+      EXPECT_EQ(before, readFile(dir + "/" + c.file));
     } else {
-      EXPECT_EQ(line, readFile(dir + "/" + c.file));
+      EXPECT_EQ(std::string::npos, readFile(dir + "/" + c.file).find("Unrecoverable"));
+    }
+    if (c.output) {
+      EXPECT_EQ("velmorix: error 55: File already open: " + c.err + "\n", result.err);
+    } else {
+      EXPECT_NE(std::string::npos, result.out.find("Unrecoverable error --  55")) << result.out;
     }
     for (const char* output : {"ALLFILES.TXT", "HEALTH.TXT", "FILEA.BBS"}) {
       if (output != c.file) {

@@ -245,6 +245,7 @@ class ReportChangingDisk : public Disk {
   int directoryError(const std::string& directory) override { return disk_.directoryError(directory); }
   LockResult lock(const std::string& directory) override { return disk_.lock(directory); }
   FileStatus streamStatus(Stream stream) override { return disk_.streamStatus(stream); }
+  void detachStream(Stream stream) override { disk_.detachStream(stream); }
 
  private:
   MemoryDisk& disk_;

@@ -293,6 +293,7 @@ class CountingDisk : public Disk {
   int directoryError(const std::string& directory) override { return disk_.directoryError(directory); }
   LockResult lock(const std::string& directory) override { return disk_.lock(directory); }
   FileStatus streamStatus(Stream stream) override { return disk_.streamStatus(stream); }
+  void detachStream(Stream stream) override { disk_.detachStream(stream); }
 
   int statuses = 0;
 

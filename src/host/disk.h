@@ -121,6 +121,9 @@ class Disk {
   // What a stream of the process is, as a file is known whatever its name:
   // kFile only for a regular file; kMissing when the stream is closed.
   virtual FileStatus streamStatus(Stream stream) = 0;
+  // Points a stream away from the file it is, so that nothing more the run
+  // shows or says lands in it: the file is kept as it stands.
+  virtual void detachStream(Stream stream) = 0;
 };
 
 // The error number for an operating-system error code met while opening a

@@ -150,8 +150,16 @@ void failIfStreamIsOneOf(Files& files, const std::vector<std::string>& names) {
       continue;
     }
     FileStatus status = files.disk().status(path);
-    if (sameFile(status, output)) fail(kFileAlreadyOpen, name + " is the standard output");
-    if (sameFile(status, error)) fail(kFileAlreadyOpen, name + " is the standard error");
+    // The trap's screen and line would still go into the file: the stream
+    // is pointed away from it first, so that the file stays as it stands.
+    if (sameFile(status, output)) {
+      files.disk().detachStream(Stream::kOutput);
+      fail(kFileAlreadyOpen, name + " is the standard output");
+    }
+    if (sameFile(status, error)) {
+      files.disk().detachStream(Stream::kError);
+      fail(kFileAlreadyOpen, name + " is the standard error");
+    }
   }
 }
 

@@ -237,6 +237,8 @@ void MemoryDisk::writeFile(const std::string& path, const std::string& content) 
 
 FileStatus MemoryDisk::streamStatus(Stream stream) { return streams_[static_cast<int>(stream)]; }
 
+void MemoryDisk::detachStream(Stream stream) { streams_[static_cast<int>(stream)] = FileStatus{}; }
+
 void MemoryDisk::redirect(Stream stream, const std::string& path) {
   if (!exists(path)) writeFile(path, "");
   streams_[static_cast<int>(stream)] = status(path);

@@ -27,6 +27,8 @@ class MemoryDisk : public Disk {
   LockResult lock(const std::string& directory) override;
   // Closed unless redirected.
   FileStatus streamStatus(Stream stream) override;
+  // Closed from then on.
+  void detachStream(Stream stream) override;
 
   // Creates a directory and any missing parents.
   void makeDirectory(const std::string& path);

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "host/disk.h"
+#include "host/posix/stand_in.h"
 #include "base/failure.h"
 
 namespace velmorix {
@@ -266,6 +267,19 @@ class RealDisk : public Disk {
     struct stat st;
     if (fstat(stream == Stream::kOutput ? STDOUT_FILENO : STDERR_FILENO, &st) != 0) return FileStatus{};
     return fromStat(st);
+  }
+
+  void detachStream(Stream stream) override {
+    int fd = stream == Stream::kOutput ? STDOUT_FILENO : STDERR_FILENO;
+    int standIn = openStandIn(fd);
+    // With no descriptor to spare the stream is closed: the run fails at
+    // once and opens no file after this that could take its number.
+    if (standIn < 0) {
+      ::close(fd);
+      return;
+    }
+    dup2(standIn, fd);
+    ::close(standIn);
   }
 
   LockResult lock(const std::string& directory) override {

@@ -1,4 +1,5 @@
 #include "host/signals.h"
+#include "host/posix/stand_in.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -13,15 +14,6 @@ namespace velmorix {
 static_assert(128 + SIGHUP == kStoppedBySigHup && 128 + SIGINT == kStoppedBySigInt &&
               128 + SIGTERM == kStoppedBySigTerm);
 
-namespace {
-
-void noteStop(int signal) { processStopRequest().note(signal); }
-
-// A descriptor to stand in for a closed standard one: /dev/null, or where
-// there is none (a bare chroot or container) the reading end of a pipe
-// without a writer, from which a read finds the end at once and to which a
-// write fails, so that what would be shown there is dropped. -1 when not
-// even a pipe can be had.
 int openStandIn(int fd) {
   int null = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
   if (null >= 0) return null;
@@ -30,6 +22,10 @@ int openStandIn(int fd) {
   ::close(ends[1]);
   return ends[0];
 }
+
+namespace {
+
+void noteStop(int signal) { processStopRequest().note(signal); }
 
 }  // namespace
 
