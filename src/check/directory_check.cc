@@ -62,14 +62,27 @@ void addEntry(CheckTable& table, int& count, const char* name, size_t length, ch
   table.set(count, name, length, static_cast<unsigned char>(letter), mark);
 }
 
+// A report line through one of the report's templates: the name in its
+// first field, the area letter in its second.
+template <const UsingTemplate& Templ>
+void writeReportLine(OutputTextFile& file, std::string_view name, char letter) {
+  ColumnLine<Templ> line(file.room(ColumnLine<Templ>::kMostBytes), 0);
+  line.template text<0>(name);
+  line.template text<1>(std::string_view(&letter, 1));
+  file.added(line.end());
+}
+
 void writeReportLines(Check& check, int count, bool extra) {
   const CheckTable& table = check.table;
   for (int i = 1; i <= count; ++i) {
     if (table.name(i)[0] == '\0') continue;
     if ((table.mark(i) == kFromDirectory) != extra) continue;
     std::string_view name(table.name(i), kNameLength);
-    std::string letter(1, static_cast<char>(table.letter(i)));
-    writeFormatted(check.output, extra ? kExtraFileTemplate : kMissingFileTemplate, {name, letter});
+    const auto letter = static_cast<char>(table.letter(i));
+    if (extra)
+      writeReportLine<kExtraFileTemplate>(check.output, name, letter);
+    else
+      writeReportLine<kMissingFileTemplate>(check.output, name, letter);
   }
 }
 
