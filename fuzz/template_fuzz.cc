@@ -1,4 +1,4 @@
-// The template writer on arbitrary templates, texts and numbers: whole
+// The template interpreter on arbitrary templates, texts and numbers: whole
 // numbers, any single-precision bit pattern (NaN, infinities, subnormals)
 // and the sizes a 6-byte real decodes to.
 #include <fuzzer/FuzzedDataProvider.h>
@@ -7,20 +7,24 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalogue/record.h"
 #include "fuzz_check.h"
 #include "host/files.h"
-#include "output/template.h"
+#include "output/column_line.h"
+#include "output/system_templates.h"
 #include "support/memory_disk.h"
+#include "support/template_oracle.h"
 
 using namespace velmorix;
 
 namespace {
 
-constexpr UsingTemplate kSystemTemplates[] = {kAreaLineTemplate, kEntryTemplate1, kEntryTemplate2,
+constexpr LineTemplate kSystemTemplates[] = {kAreaLineTemplate, kEntryTemplate1, kEntryTemplate2,
                                               kEntryTemplate2Uploader, kExtraFileTemplate,
                                               kMissingFileTemplate};
 constexpr size_t kSystemFieldCounts[] = {4, 4, 2, 2, 2, 2};
@@ -44,7 +48,7 @@ float anyNumber(FuzzedDataProvider& input) {
 void checkDigitField(float value, size_t width) {
   std::string templ(width, '#');
   float item = value;
-  std::string line = formatTemplateLine(UsingTemplate{templ}, std::vector<TemplateItem>{TemplateItem(item)});
+  std::string line = formatTemplateLine(LineTemplate{templ}, std::vector<TemplateItem>{TemplateItem(item)});
   double exact = static_cast<double>(value);
   if (!std::isfinite(exact)) {
     // No decoded value is infinite or not a number; such a value is marked
@@ -87,6 +91,44 @@ void checkDigitField(float value, size_t width) {
   }
 }
 
+// One item in field F of a line in fixed columns.
+template <const LineTemplate& Templ, size_t F>
+void putInColumns(ColumnLine<Templ>& line, const TemplateItem& item) {
+  if constexpr (Templ.fields[F].kind == TemplateFieldKind::kDigits)
+    line.template number<F>(item.number());
+  else
+    line.template text<F>(item.text());
+}
+
+// The line formed in fixed columns from one item for each field of a
+// system template, in field order; nothing when an item is not of its
+// field's kind or a last text is longer than the line has room for.
+template <const LineTemplate& Templ, size_t... F>
+std::optional<std::string> columnLineOf(const std::vector<TemplateItem>& items, std::index_sequence<F...>) {
+  if (items.size() != sizeof...(F)) return std::nullopt;
+  for (size_t f = 0; f < sizeof...(F); ++f)
+    if (items[f].isText() == (Templ.fields[f].kind == TemplateFieldKind::kDigits)) return std::nullopt;
+  const TemplateField& last = Templ.fields[sizeof...(F) - 1];
+  size_t lastLength = last.kind == TemplateFieldKind::kWholeText ? items.back().text().size() : 0;
+  if (lastLength > LineTemplate::kLongestBlankedLine - Templ.fixedLength) return std::nullopt;
+  std::string room(ColumnLine<Templ>::kMostBytes, '\0');
+  ColumnLine<Templ> line(room.data(), lastLength);
+  (putInColumns<Templ, F>(line, items[F]), ...);
+  size_t length = line.end();
+  return room.substr(0, length - kLineEnd.size());
+}
+
+std::optional<std::string> columnLine(size_t which, const std::vector<TemplateItem>& items) {
+  switch (which) {
+    case 0: return columnLineOf<kAreaLineTemplate>(items, std::make_index_sequence<4>());
+    case 1: return columnLineOf<kEntryTemplate1>(items, std::make_index_sequence<4>());
+    case 2: return columnLineOf<kEntryTemplate2>(items, std::make_index_sequence<2>());
+    case 3: return columnLineOf<kEntryTemplate2Uploader>(items, std::make_index_sequence<2>());
+    case 4: return columnLineOf<kExtraFileTemplate>(items, std::make_index_sequence<2>());
+    default: return columnLineOf<kMissingFileTemplate>(items, std::make_index_sequence<2>());
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -95,15 +137,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   bool system = input.ConsumeBool();
   std::string ownTemplate;
-  UsingTemplate templ;
+  LineTemplate templ;
   size_t fields = 0;
+  size_t which = 0;
   if (system) {
-    size_t which = input.ConsumeIntegralInRange<size_t>(0, std::size(kSystemTemplates) - 1);
+    which = input.ConsumeIntegralInRange<size_t>(0, std::size(kSystemTemplates) - 1);
     templ = kSystemTemplates[which];
     fields = kSystemFieldCounts[which];
   } else {
     ownTemplate = input.ConsumeRandomLengthString(200);
-    templ = UsingTemplate{ownTemplate};
+    templ = LineTemplate{ownTemplate};
   }
   std::vector<std::string> texts;
   texts.reserve(8);
@@ -135,7 +178,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (system) FUZZ_CHECK(failure.number() == kTypeMismatch);
     return 0;
   }
-  // Filled, the fields are never narrower than laid out.
+  // The same items in the same template's fixed columns make the same line.
+  if (system) {
+    if (std::optional<std::string> columns = columnLine(which, items))
+      FUZZ_CHECK(*columns == line, "'%s' in columns, '%s' through the template", columns->c_str(), line.c_str());
+  }
+  // Filled, the fields are never narrower than the template lays them out.
   if (system && allFinite && items.size() >= fields && templ.text.find('&') == std::string_view::npos)
     FUZZ_CHECK(line.size() >= templ.text.size());
 

@@ -12,7 +12,8 @@
 #include "check/directory_listing.h"
 #include "host/shared_file.h"
 #include "host/signals.h"
-#include "output/template.h"
+#include "output/column_line.h"
+#include "output/system_templates.h"
 
 namespace velmorix {
 
@@ -64,7 +65,7 @@ void addEntry(CheckTable& table, int& count, const char* name, size_t length, ch
 
 // A report line through one of the report's templates: the name in its
 // first field, the area letter in its second.
-template <const UsingTemplate& Templ>
+template <const LineTemplate& Templ>
 void writeReportLine(OutputTextFile& file, std::string_view name, char letter) {
   ColumnLine<Templ> line(file.room(ColumnLine<Templ>::kMostBytes), 0);
   line.template text<0>(name);

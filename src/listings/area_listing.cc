@@ -7,7 +7,8 @@
 #include "areas/area_file.h"
 #include "catalogue/record.h"
 #include "listings/listing_steps.h"
-#include "output/template.h"
+#include "output/column_line.h"
+#include "output/system_templates.h"
 
 namespace velmorix {
 

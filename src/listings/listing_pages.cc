@@ -9,7 +9,8 @@
 #include "catalogue/upload_date.h"
 #include "listings/listing_steps.h"
 #include "output/numbers.h"
-#include "output/template.h"
+#include "output/column_line.h"
+#include "output/system_templates.h"
 
 namespace velmorix {
 

@@ -1,4 +1,4 @@
-#include "output/template.h"
+#include "output/column_line.h"
 
 #include <gtest/gtest.h>
 
@@ -6,20 +6,16 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
+#include "output/system_templates.h"
 #include "support/memory_disk.h"
-#include "base/failure.h"
+#include "support/template_oracle.h"
 
 namespace velmorix {
 namespace {
 
 // A digit field as wide as the largest integer digits, and one short.
-constexpr UsingTemplate kWideDigits{"\\ \\ ######### ##########"};
-
-std::string format(std::string_view templ, const std::vector<TemplateItem>& items) {
-  return formatTemplateLine(UsingTemplate{templ}, items);
-}
+constexpr LineTemplate kWideDigits{"\\ \\ ######### ##########"};
 
 // A text blank-padded to a width, as fixed-width fields come from the records.
 std::string padded(std::string_view text, size_t width) {
@@ -30,12 +26,12 @@ std::string padded(std::string_view text, size_t width) {
 
 struct DigitCase {
   size_t width;
-  TemplateItem value;
+  double value;
   std::string_view expected;
 };
 
-TEST(TemplateTest, DigitFieldRoundsAlignsAndOverflows) {
-  const float inf = std::numeric_limits<float>::infinity();
+TEST(DigitField, RoundsAlignsAndOverflows) {
+  const double inf = std::numeric_limits<float>::infinity();
   const DigitCase cases[] = {
       {7, 45678, "  45678"},
       {7, 0, "      0"},
@@ -78,54 +74,15 @@ TEST(TemplateTest, DigitFieldRoundsAlignsAndOverflows) {
       {7, std::numeric_limits<float>::quiet_NaN(), "% NAN"},
   };
   for (const DigitCase& c : cases) {
-    EXPECT_EQ(c.expected, format(std::string(c.width, '#'), {c.value}))
-        << "width " << c.width << ", value " << c.value.number();
+    char field[64];
+    EXPECT_EQ(c.expected, std::string(field, putDigitField(field, c.width, c.value)))
+        << "width " << c.width << ", value " << c.value;
   }
 }
 
-TEST(TemplateTest, StringFieldCutsOrPadsToItsWidth) {
+TEST(SystemTemplates, HaveTheirLengths) {
   const struct {
-    std::string_view templ;
-    std::string_view text;
-    std::string_view expected;
-  } cases[] = {
-      {"\\            \\", "README       ", "README        "},
-      {"\\          \\", "LONGNAME.ZIPX", "LONGNAME.ZIP"},
-      {"\\ \\|", "G", "G  |"},
-      {"\\ \\", "", "   "},
-      {"\\\\", "abc", "ab"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(c.expected, format(c.templ, {c.text})) << c.templ;
-  }
-}
-
-TEST(TemplateTest, LineLayout) {
-  const std::string longText(300, 'x');
-  const struct {
-    std::string_view templ;
-    std::vector<TemplateItem> items;
-    std::string expected;
-  } cases[] = {
-      {"ab &", {""}, "ab "},
-      {"&!", {longText}, longText + "!"},
-      // Only the three field kinds are fields; a lone backslash is literal.
-      {"a\\b !$.,^_ &", {"x"}, "a\\b !$.,^_ x"},
-      {"\\ x \\ &", {"y"}, "\\ x \\ y"},
-      // Items beyond the last field start the template again, on the same line.
-      {"<#>", {1, 2, 3}, "<1><2><3>"},
-      {"[& #]", {"a", 1, "b"}, "[a 1][b "},
-      // Fewer items than fields: the line stops before the first unused field.
-      {"# and # or #", {1}, "1 and "},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(c.expected, format(c.templ, c.items)) << c.templ;
-  }
-}
-
-TEST(TemplateTest, SystemTemplatesHaveTheirLengths) {
-  const struct {
-    UsingTemplate templ;
+    LineTemplate templ;
     size_t length;
   } cases[] = {
       {kAreaLineTemplate, 112},      {kEntryTemplate1, 34},    {kEntryTemplate2, 34},
@@ -134,49 +91,8 @@ TEST(TemplateTest, SystemTemplatesHaveTheirLengths) {
   for (const auto& c : cases) EXPECT_EQ(c.length, c.templ.text.size()) << c.templ.text;
 }
 
-TEST(TemplateTest, FailuresOfTheLayer) {
-  const std::string digits25(25, '#');
-  const struct {
-    std::string_view templ;
-    std::vector<TemplateItem> items;
-    int error;
-  } cases[] = {
-      {"", {1}, 5},
-      {"no field here", {1}, 5},
-      {"\\ unclosed", {"x"}, 5},
-      {digits25, {1}, 5},
-      {"##", {"12"}, 13},
-      {"\\ \\", {5}, 13},
-      {"&", {5.0f}, 13},
-      {"& #", {"a", "b"}, 13},
-  };
-  for (const auto& c : cases) {
-    try {
-      format(c.templ, c.items);
-      ADD_FAILURE() << c.templ;
-    } catch (const Failure& failure) {
-      EXPECT_EQ(c.error, failure.number()) << c.templ;
-    }
-  }
-}
-
-TEST(TemplateTest, FieldsBeyondThoseLaidOutAheadAreFoundAsTheLineIsFormed) {
-  static_assert(UsingTemplate::kLaidOutFields == 8);
-  const std::vector<TemplateItem> letters = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"};
-  EXPECT_EQ("a,b,c,d,e,f,g,h,i,j;k,l,", format("&,&,&,&,&,&,&,&,&,&;", letters));
-  // A digit field too wide as the tenth field fails only a line that reaches it.
-  const std::string templ = "&|&|&|&|&|&|&|&|&|" + std::string(25, '#');
-  EXPECT_EQ("a|b|c|d|e|f|g|h|", format(templ, std::vector<TemplateItem>(letters.begin(), letters.begin() + 8)));
-  try {
-    format(templ, std::vector<TemplateItem>(letters.begin(), letters.begin() + 9));
-    ADD_FAILURE() << templ;
-  } catch (const Failure& failure) {
-    EXPECT_EQ(5, failure.number());
-  }
-}
-
-// Lines written through the system's templates to a file on a MemoryDisk.
-class TemplateFileTest : public ::testing::Test {
+// Lines written to a file on a MemoryDisk.
+class ColumnLineTest : public ::testing::Test {
  protected:
   std::string written(const std::function<void(OutputTextFile&)>& write) {
     OutputTextFile file = createTextFile(files, "OUT.TXT");
@@ -189,65 +105,9 @@ class TemplateFileTest : public ::testing::Test {
   Files files{disk, Drives{}};
 };
 
-TEST_F(TemplateFileTest, MasterListingEntryLines) {
-  std::string content = written([](OutputTextFile& file) {
-    writeFormatted(file, kEntryTemplate1,
-                   {"ARCHIVE.ZIP  ", 45678.0f, "05-30-90", padded("Sample archive of text utilities", 40)});
-    writeFormatted(file, kEntryTemplate2, {int16_t{7}, padded("Second line of the description", 40)});
-    writeFormatted(file, kEntryTemplate1,
-                   {"PAINT.EXE    ", 123456.0f, "04-11-90", padded("A small drawing program", 40)});
-    writeFormatted(file, kEntryTemplate2, {int16_t{112}, padded("", 40)});
-    writeFormatted(file, kEntryTemplate2Uploader,
-                   {padded("GUEST USER", 30), padded("Second line of the description", 40)});
-  });
-  EXPECT_EQ(
-      "ARCHIVE.ZIP     45678 05-30-90   Sample archive of text utilities        \r\n"
-      "                  7              Second line of the description          \r\n"
-      "PAINT.EXE      123456 04-11-90   A small drawing program                 \r\n"
-      "                112                                                      \r\n"
-      "  GUEST USER                     Second line of the description          \r\n",
-      content);
-}
-
-TEST_F(TemplateFileTest, AreaLineCutsNameAndJoinedDescriptions) {
-  std::string content = written([](OutputTextFile& file) {
-    std::string descriptions =
-        padded("Sample archive of text utilities", 40) + padded("Second line of the description", 40);
-    writeFormatted(file, kAreaLineTemplate, {"ARCHIVE.ZIP  ", 45678.0f, "05-30-90", descriptions});
-    // A full second description loses its last character.
-    writeFormatted(file, kAreaLineTemplate,
-                   {"LONGNAME.ZIPX", 1234567.0f, "01-01-90", std::string(40, 'a') + std::string(40, 'b')});
-  });
-  EXPECT_EQ(
-      "ARCHIVE.ZIP    45678   05-30-90  "
-      "Sample archive of text utilities        Second line of the description         \r\n"
-      "LONGNAME.ZIP  %1234567   01-01-90  " +
-          std::string(40, 'a') + std::string(39, 'b') + "\r\n",
-      content);
-}
-
-TEST_F(TemplateFileTest, CheckReportLines) {
-  std::string content = written([](OutputTextFile& file) {
-    writeFormatted(file, kExtraFileTemplate, {"README       ", "G"});
-    writeFormatted(file, kMissingFileTemplate, {"MAZE.ARC     ", "G"});
-  });
-  EXPECT_EQ(
-      "README         IS EXTRA FILE IN AREA G  \r\n"
-      "MAZE.ARC       NOT FOUND IN DIRECTORY G  \r\n",
-      content);
-}
-
-TEST_F(TemplateFileTest, FailingLineLeavesEarlierLinesAndNothingOfItself) {
-  std::string content = written([](OutputTextFile& file) {
-    writeFormatted(file, kExtraFileTemplate, {"README       ", "G"});
-    EXPECT_THROW(writeFormatted(file, kExtraFileTemplate, {"README       ", 7}), Failure);
-  });
-  EXPECT_EQ("README         IS EXTRA FILE IN AREA G  \r\n", content);
-}
-
 // A line put in its columns is the line the template forms from the same
 // items, a number too wide for its field moving what follows it along.
-TEST_F(TemplateFileTest, ColumnLineIsTheTemplatesLine) {
+TEST_F(ColumnLineTest, IsTheTemplatesLine) {
   const std::string description = "Two words";
   const std::string full(40, 'd');
   const std::string shortText = "ab";
@@ -360,6 +220,38 @@ TEST_F(TemplateFileTest, ColumnLineIsTheTemplatesLine) {
     ColumnLine<kEntryTemplate1> line(file.room(ColumnLine<kEntryTemplate1>::kMostBytes), 10);
     EXPECT_THROW(line.text<3>(full), std::length_error);
   });
+}
+
+// The check report's lines, each name in its 14 columns and the letter in
+// three, as the template forms them.
+TEST_F(ColumnLineTest, CheckReportLines) {
+  auto put = [](OutputTextFile& file, std::string_view name, std::string_view letter, bool extra) {
+    if (extra) {
+      ColumnLine<kExtraFileTemplate> line(file.room(ColumnLine<kExtraFileTemplate>::kMostBytes), 0);
+      line.text<0>(name);
+      line.text<1>(letter);
+      file.added(line.end());
+    } else {
+      ColumnLine<kMissingFileTemplate> line(file.room(ColumnLine<kMissingFileTemplate>::kMostBytes), 0);
+      line.text<0>(name);
+      line.text<1>(letter);
+      file.added(line.end());
+    }
+  };
+  const std::string expected =
+      "README         IS EXTRA FILE IN AREA G  \r\n"
+      "MAZE.ARC       NOT FOUND IN DIRECTORY G  \r\n"
+      "ABCDEFGHIJKLM  NOT FOUND IN DIRECTORY \x8E  \r\n";
+  EXPECT_EQ(expected, written([&](OutputTextFile& file) {
+              put(file, "README       ", "G", true);
+              put(file, "MAZE.ARC     ", "G", false);
+              put(file, "ABCDEFGHIJKLM", "\x8E", false);
+            }));
+  EXPECT_EQ(expected, written([&](OutputTextFile& file) {
+              writeFormatted(file, kExtraFileTemplate, {"README       ", "G"});
+              writeFormatted(file, kMissingFileTemplate, {"MAZE.ARC     ", "G"});
+              writeFormatted(file, kMissingFileTemplate, {"ABCDEFGHIJKLM", "\x8E"});
+            }));
 }
 
 }  // namespace
