@@ -44,7 +44,7 @@ bool TextReader::fill() {
   return size_ > 0;
 }
 
-std::string_view TextReader::ahead() {
+std::string_view TextReader::buffered() {
   if (!fill()) return {};
   return {buffer_.get() + next_, size_ - next_};
 }
@@ -71,14 +71,14 @@ LineBytes::LineBytes(TextReader& reader) : reader_(reader) {
 std::string_view LineBytes::next() {
   while (!ended_) {
     // Bytes that end, cut or join no line go out as they stand, as many at
-    // once as are read ahead.
-    std::string_view ahead = reader_.ahead();
+    // once as are buffered.
+    std::string_view buffered = reader_.buffered();
     size_t plain = 0;
-    while (plain < ahead.size() && !isLineControl(ahead[plain])) ++plain;
+    while (plain < buffered.size() && !isLineControl(buffered[plain])) ++plain;
     if (plain > 0) {
       reader_.skip(plain);
       afterLineFeed_ = false;
-      return ahead.substr(0, plain);
+      return buffered.substr(0, plain);
     }
     if (atEndOfText(reader_)) break;
     int c = reader_.take();
@@ -98,13 +98,13 @@ std::string_view LineBytes::next() {
 
 TextLine readTextLine(TextReader& reader) {
   TextLine line;
-  // Most lines are plain bytes ended by CR LF, all read ahead: taken at
+  // Most lines are plain bytes ended by CR LF, all buffered: taken at
   // once, as the rule below takes them.
-  std::string_view ahead = reader.ahead();
+  std::string_view buffered = reader.buffered();
   size_t plain = 0;
-  while (plain < ahead.size() && !isLineControl(ahead[plain])) ++plain;
-  if (plain + 1 < ahead.size() && ahead[plain] == kCarriageReturn && ahead[plain + 1] == kLineFeed) {
-    line.text.assign(ahead.substr(0, std::min(plain, kKeptBytes)));
+  while (plain < buffered.size() && !isLineControl(buffered[plain])) ++plain;
+  if (plain + 1 < buffered.size() && buffered[plain] == kCarriageReturn && buffered[plain + 1] == kLineFeed) {
+    line.text.assign(buffered.substr(0, std::min(plain, kKeptBytes)));
     line.length = plain;
     reader.skip(plain + 2);
     return line;

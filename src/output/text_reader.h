@@ -23,10 +23,10 @@ class TextReader {
   int peek();
   // Takes the next byte, or -1 at the physical end.
   int take();
-  // The bytes read ahead and not yet taken, refilled when none are left;
+  // The bytes buffered and not yet taken, refilled when none are left;
   // empty only at the physical end.
-  std::string_view ahead();
-  // Takes n of the bytes ahead at once.
+  std::string_view buffered();
+  // Takes n of the buffered bytes at once.
   void skip(size_t n) { next_ += n; }
   void close() { file_.reset(); }
   // The name of the file, as given when it was opened.

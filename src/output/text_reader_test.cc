@@ -46,7 +46,7 @@ TEST(TextReaderTest, ReadsEveryByteWhateverLengthTheFileHadWhenOpened) {
     std::string content = lines.substr(0, c.content);
     TextReader reader(std::make_unique<GrowingFile>(content, c.lengthTaken));
     std::string read;
-    for (std::string_view ahead; !(ahead = reader.ahead()).empty(); reader.skip(ahead.size())) read += ahead;
+    for (std::string_view rest; !(rest = reader.buffered()).empty(); reader.skip(rest.size())) read += rest;
     EXPECT_TRUE(read == content) << c.content << " bytes, " << c.lengthTaken << " when opened: " << read.size() << " read";
   }
 }
