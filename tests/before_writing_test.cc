@@ -34,15 +34,6 @@ std::string makeBoard() {
   return dir;
 }
 
-// Every file of a directory with its content and modification time.
-std::map<std::string, std::pair<std::string, fs::file_time_type>> snapshot(const std::string& dir) {
-  std::map<std::string, std::pair<std::string, fs::file_time_type>> files;
-  for (const auto& entry : fs::recursive_directory_iterator(dir))
-    files[entry.path().string()] = {entry.is_regular_file() ? readFile(entry.path().string()) : "",
-                                    fs::last_write_time(entry.path())};
-  return files;
-}
-
 // A SOURCE_DATE_EPOCH that is no whole number of seconds, or whose day a
 // header's four-digit year cannot show, fails with 5 at the switch words'
 // step: no date of its own and none of today in its place, no file made.

@@ -66,15 +66,6 @@ TEST(ListingsEndToEnd, RealRunWritesWhatTheMemoryRunWrites) {
   }
 }
 
-// What the directory holds: each file's content and modification time.
-std::map<std::string, std::pair<std::string, fs::file_time_type>> snapshot(const std::string& dir) {
-  std::map<std::string, std::pair<std::string, fs::file_time_type>> files;
-  for (const auto& entry : fs::recursive_directory_iterator(dir))
-    files[entry.path().string()] = {entry.is_regular_file() ? readFile(entry.path().string()) : "",
-                                    fs::last_write_time(entry.path())};
-  return files;
-}
-
 // A listing name that cannot be created fails after the area table is read,
 // and nothing in the directory changes: no new file, no input touched.
 TEST(ListingsEndToEnd, ListingNamesThatFail) {

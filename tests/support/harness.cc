@@ -70,6 +70,14 @@ std::string makeScratchDirectory() {
   return dir.string();
 }
 
+DirectorySnapshot snapshot(const std::string& directory) {
+  DirectorySnapshot entries;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(directory))
+    entries[entry.path().string()] = {entry.is_regular_file() ? readFile(entry.path().string()) : "",
+                                      std::filesystem::last_write_time(entry.path())};
+  return entries;
+}
+
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

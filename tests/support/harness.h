@@ -2,6 +2,7 @@
 // real process in a scratch directory.
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -116,5 +117,11 @@ std::string makeScratchDirectory();
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& content);
 bool fileExists(const std::string& path);
+
+// Every entry below a directory with its content (a file's) and its
+// modification time: two snapshots are equal when nothing was made,
+// removed, written or touched.
+using DirectorySnapshot = std::map<std::string, std::pair<std::string, std::filesystem::file_time_type>>;
+DirectorySnapshot snapshot(const std::string& directory);
 
 }  // namespace velmorix
