@@ -10,7 +10,7 @@
 
 #include "base/failure.h"
 #include "output/system_templates.h"
-#include "support/memory_disk.h"
+#include "support/written_text.h"
 
 namespace velmorix {
 namespace {
@@ -107,22 +107,8 @@ TEST(TemplateInterpreter, FieldsPastTheFirstEightAreFoundAsTheLineIsFormed) {
   }
 }
 
-// Lines written through the system's templates to a file on a MemoryDisk.
-class TemplateInterpreterFileTest : public ::testing::Test {
- protected:
-  std::string written(const std::function<void(OutputTextFile&)>& write) {
-    OutputTextFile file = createTextFile(files, "OUT.TXT");
-    write(file);
-    closeTextFile(file);
-    return disk.content("OUT.TXT");
-  }
-
-  MemoryDisk disk;
-  Files files{disk, Drives{}};
-};
-
-TEST_F(TemplateInterpreterFileTest, MasterListingEntryLines) {
-  std::string content = written([](OutputTextFile& file) {
+TEST(TemplateInterpreterFileTest, MasterListingEntryLines) {
+  std::string content = writtenText([](OutputTextFile& file) {
     writeFormatted(file, kEntryTemplate1,
                    {"ARCHIVE.ZIP  ", 45678.0f, "05-30-90", padded("Sample archive of text utilities", 40)});
     writeFormatted(file, kEntryTemplate2, {int16_t{7}, padded("Second line of the description", 40)});
@@ -141,8 +127,8 @@ TEST_F(TemplateInterpreterFileTest, MasterListingEntryLines) {
       content);
 }
 
-TEST_F(TemplateInterpreterFileTest, AreaLineCutsNameAndJoinedDescriptions) {
-  std::string content = written([](OutputTextFile& file) {
+TEST(TemplateInterpreterFileTest, AreaLineCutsNameAndJoinedDescriptions) {
+  std::string content = writtenText([](OutputTextFile& file) {
     std::string descriptions =
         padded("Sample archive of text utilities", 40) + padded("Second line of the description", 40);
     writeFormatted(file, kAreaLineTemplate, {"ARCHIVE.ZIP  ", 45678.0f, "05-30-90", descriptions});
@@ -158,8 +144,8 @@ TEST_F(TemplateInterpreterFileTest, AreaLineCutsNameAndJoinedDescriptions) {
       content);
 }
 
-TEST_F(TemplateInterpreterFileTest, CheckReportLines) {
-  std::string content = written([](OutputTextFile& file) {
+TEST(TemplateInterpreterFileTest, CheckReportLines) {
+  std::string content = writtenText([](OutputTextFile& file) {
     writeFormatted(file, kExtraFileTemplate, {"README       ", "G"});
     writeFormatted(file, kMissingFileTemplate, {"MAZE.ARC     ", "G"});
   });
@@ -169,8 +155,8 @@ TEST_F(TemplateInterpreterFileTest, CheckReportLines) {
       content);
 }
 
-TEST_F(TemplateInterpreterFileTest, FailingLineLeavesEarlierLinesAndNothingOfItself) {
-  std::string content = written([](OutputTextFile& file) {
+TEST(TemplateInterpreterFileTest, FailingLineLeavesEarlierLinesAndNothingOfItself) {
+  std::string content = writtenText([](OutputTextFile& file) {
     writeFormatted(file, kExtraFileTemplate, {"README       ", "G"});
     EXPECT_THROW(writeFormatted(file, kExtraFileTemplate, {"README       ", 7}), Failure);
   });

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "output/system_templates.h"
-#include "support/memory_disk.h"
 #include "support/template_oracle.h"
+#include "support/written_text.h"
 
 namespace velmorix {
 namespace {
@@ -91,23 +91,9 @@ TEST(SystemTemplates, HaveTheirLengths) {
   for (const auto& c : cases) EXPECT_EQ(c.length, c.templ.text.size()) << c.templ.text;
 }
 
-// Lines written to a file on a MemoryDisk.
-class ColumnLineTest : public ::testing::Test {
- protected:
-  std::string written(const std::function<void(OutputTextFile&)>& write) {
-    OutputTextFile file = createTextFile(files, "OUT.TXT");
-    write(file);
-    closeTextFile(file);
-    return disk.content("OUT.TXT");
-  }
-
-  MemoryDisk disk;
-  Files files{disk, Drives{}};
-};
-
 // A line put in its columns is the line the template forms from the same
 // items, a number too wide for its field moving what follows it along.
-TEST_F(ColumnLineTest, IsTheTemplatesLine) {
+TEST(ColumnLineTest, IsTheTemplatesLine) {
   const std::string description = "Two words";
   const std::string full(40, 'd');
   const std::string shortText = "ab";
@@ -123,7 +109,7 @@ TEST_F(ColumnLineTest, IsTheTemplatesLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
-    std::string viaColumns = written([&](OutputTextFile& file) {
+    std::string viaColumns = writtenText([&](OutputTextFile& file) {
       ColumnLine<kEntryTemplate1> line(file.room(ColumnLine<kEntryTemplate1>::kMostBytes), 40);
       line.text<0>("ARCHIVE.ZIP  ");
       line.number<1>(c.size);
@@ -133,7 +119,7 @@ TEST_F(ColumnLineTest, IsTheTemplatesLine) {
     });
     std::string shown = c.text;
     shown.resize(40, ' ');
-    std::string viaTemplate = written([&](OutputTextFile& file) {
+    std::string viaTemplate = writtenText([&](OutputTextFile& file) {
       writeFormatted(file, kEntryTemplate1, {"ARCHIVE.ZIP  ", static_cast<float>(c.size), "05-30-90", shown});
     });
     EXPECT_EQ(viaTemplate, viaColumns);
@@ -142,10 +128,10 @@ TEST_F(ColumnLineTest, IsTheTemplatesLine) {
   // ten digits overflow nine columns.
   for (float value : {999999936.0f, 1000000000.0f, 4294967040.0f}) {
     SCOPED_TRACE(value);
-    EXPECT_EQ(written([&](OutputTextFile& file) {
+    EXPECT_EQ(writtenText([&](OutputTextFile& file) {
                 writeFormatted(file, kWideDigits, {"AB", value, value});
               }),
-              written([&](OutputTextFile& file) {
+              writtenText([&](OutputTextFile& file) {
                 ColumnLine<kWideDigits> line(file.room(ColumnLine<kWideDigits>::kMostBytes), 0);
                 line.text<0>("AB");
                 line.number<1>(value);
@@ -157,10 +143,10 @@ TEST_F(ColumnLineTest, IsTheTemplatesLine) {
   // uploader's 30-byte field in its 30 columns.
   for (int count : {0, 7, 999, 1000, 32767, -1, -32768}) {
     SCOPED_TRACE(count);
-    EXPECT_EQ(written([&](OutputTextFile& file) {
+    EXPECT_EQ(writtenText([&](OutputTextFile& file) {
                 writeFormatted(file, kEntryTemplate2, {count, full});
               }),
-              written([&](OutputTextFile& file) {
+              writtenText([&](OutputTextFile& file) {
                 ColumnLine<kEntryTemplate2> line(file.room(ColumnLine<kEntryTemplate2>::kMostBytes), 40);
                 line.number<0>(count);
                 line.text<1>(full, 40);
@@ -171,20 +157,20 @@ TEST_F(ColumnLineTest, IsTheTemplatesLine) {
   // digits after the mark; one digit more takes the exponent form.
   for (double value : {9999.0, 9999999.0, 10000000.0, 4294967040.0}) {
     SCOPED_TRACE(value);
-    EXPECT_EQ(written([&](OutputTextFile& file) {
+    EXPECT_EQ(writtenText([&](OutputTextFile& file) {
                 writeFormatted(file, kEntryTemplate2, {static_cast<float>(value), full});
               }),
-              written([&](OutputTextFile& file) {
+              writtenText([&](OutputTextFile& file) {
                 ColumnLine<kEntryTemplate2> line(file.room(ColumnLine<kEntryTemplate2>::kMostBytes), 40);
                 line.number<0>(value);
                 line.text<1>(full, 40);
                 file.added(line.end());
               }));
   }
-  EXPECT_EQ(written([&](OutputTextFile& file) {
+  EXPECT_EQ(writtenText([&](OutputTextFile& file) {
               writeFormatted(file, kEntryTemplate2Uploader, {padded("GUEST USER", 30), padded("Two words", 40)});
             }),
-            written([&](OutputTextFile& file) {
+            writtenText([&](OutputTextFile& file) {
               ColumnLine<kEntryTemplate2Uploader> line(file.room(ColumnLine<kEntryTemplate2Uploader>::kMostBytes), 40);
               line.text<0>("GUEST USER", 30);
               line.text<1>(description, 40);
@@ -193,10 +179,10 @@ TEST_F(ColumnLineTest, IsTheTemplatesLine) {
   // Every field a string field, a text cut to its field: the area line,
   // its fields put in any order while the size fits.
   std::string joined = full + std::string(40, 'e');
-  EXPECT_EQ(written([&](OutputTextFile& file) {
+  EXPECT_EQ(writtenText([&](OutputTextFile& file) {
               writeFormatted(file, kAreaLineTemplate, {"LONGNAME.ZIPX", 123.0f, "01-01-90", joined});
             }),
-            written([&](OutputTextFile& file) {
+            writtenText([&](OutputTextFile& file) {
               ColumnLine<kAreaLineTemplate> line(file.room(ColumnLine<kAreaLineTemplate>::kMostBytes), 0);
               line.number<1>(123);
               line.text<3>(joined);
@@ -204,10 +190,10 @@ TEST_F(ColumnLineTest, IsTheTemplatesLine) {
               line.text<0>("LONGNAME.ZIPX");
               file.added(line.end());
             }));
-  EXPECT_EQ(written([&](OutputTextFile& file) {
+  EXPECT_EQ(writtenText([&](OutputTextFile& file) {
               writeFormatted(file, kAreaLineTemplate, {"LONGNAME.ZIPX", 1234567.0f, "01-01-90", joined});
             }),
-            written([&](OutputTextFile& file) {
+            writtenText([&](OutputTextFile& file) {
               ColumnLine<kAreaLineTemplate> line(file.room(ColumnLine<kAreaLineTemplate>::kMostBytes), 0);
               line.text<0>("LONGNAME.ZIPX");
               line.number<1>(1234567);
@@ -216,7 +202,7 @@ TEST_F(ColumnLineTest, IsTheTemplatesLine) {
               file.added(line.end());
             }));
   // A last text longer than the room the line was started with is refused.
-  written([&](OutputTextFile& file) {
+  writtenText([&](OutputTextFile& file) {
     ColumnLine<kEntryTemplate1> line(file.room(ColumnLine<kEntryTemplate1>::kMostBytes), 10);
     EXPECT_THROW(line.text<3>(full), std::length_error);
   });
@@ -224,7 +210,7 @@ TEST_F(ColumnLineTest, IsTheTemplatesLine) {
 
 // The check report's lines, each name in its 14 columns and the letter in
 // three, as the template forms them.
-TEST_F(ColumnLineTest, CheckReportLines) {
+TEST(ColumnLineTest, CheckReportLines) {
   auto put = [](OutputTextFile& file, std::string_view name, std::string_view letter, bool extra) {
     if (extra) {
       ColumnLine<kExtraFileTemplate> line(file.room(ColumnLine<kExtraFileTemplate>::kMostBytes), 0);
@@ -242,12 +228,12 @@ TEST_F(ColumnLineTest, CheckReportLines) {
       "README         IS EXTRA FILE IN AREA G  \r\n"
       "MAZE.ARC       NOT FOUND IN DIRECTORY G  \r\n"
       "ABCDEFGHIJKLM  NOT FOUND IN DIRECTORY \x8E  \r\n";
-  EXPECT_EQ(expected, written([&](OutputTextFile& file) {
+  EXPECT_EQ(expected, writtenText([&](OutputTextFile& file) {
               put(file, "README       ", "G", true);
               put(file, "MAZE.ARC     ", "G", false);
               put(file, "ABCDEFGHIJKLM", "\x8E", false);
             }));
-  EXPECT_EQ(expected, written([&](OutputTextFile& file) {
+  EXPECT_EQ(expected, writtenText([&](OutputTextFile& file) {
               writeFormatted(file, kExtraFileTemplate, {"README       ", "G"});
               writeFormatted(file, kMissingFileTemplate, {"MAZE.ARC     ", "G"});
               writeFormatted(file, kMissingFileTemplate, {"ABCDEFGHIJKLM", "\x8E"});

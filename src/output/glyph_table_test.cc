@@ -7,7 +7,7 @@
 
 #include "base/code_page.h"
 #include "output/text_output.h"
-#include "support/memory_disk.h"
+#include "support/written_text.h"
 
 namespace velmorix {
 namespace {
@@ -35,12 +35,7 @@ std::string lettersEscaped(std::string_view glyph) {
 // What putBoardText writes for a text, and what the table says it is:
 // each byte's entry in turn, after trailing blanks and NULs are dropped.
 std::string putThrough(const GlyphTable& glyphs, std::string_view text) {
-  MemoryDisk disk;
-  Files files(disk, Drives{});
-  OutputTextFile file = createTextFile(files, "OUT.TXT");
-  file.putBoardText(text, glyphs);
-  closeTextFile(file);
-  return disk.content("OUT.TXT");
+  return writtenText([&](OutputTextFile& file) { file.putBoardText(text, glyphs); });
 }
 
 std::string lookedUp(const GlyphTable& glyphs, std::string_view text) {
