@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <ctime>
 #include <optional>
 #include <string>
 
@@ -35,6 +34,7 @@ Date dateOfSourceEpoch(std::string_view value) {
 
 namespace {
 
+// SOURCE_DATE_EPOCH when it is set, else the system's local date.
 class RealClock : public Clock {
  public:
   RealClock() {
@@ -47,31 +47,21 @@ class RealClock : public Clock {
       } catch (const Failure& failure) {
         refused_ = failure;
       }
+    } else {
+      local_ = makeLocalClock();
     }
   }
 
   Date today() override {
     if (refused_) throw *refused_;
     if (fixed_) return *fixed_;
-    // The date is asked for at every page header, many times a second; it
-    // is worked out again only when the second has changed.
-    time_t now = time(nullptr);
-    if (!known_ || now != second_) {
-      struct tm parts {};
-      localtime_r(&now, &parts);
-      date_ = Date{parts.tm_mon + 1, parts.tm_mday, parts.tm_year + 1900};
-      second_ = now;
-      known_ = true;
-    }
-    return date_;
+    return local_->today();
   }
 
  private:
   std::optional<Date> fixed_;
   std::optional<Failure> refused_;
-  bool known_ = false;
-  time_t second_ = 0;
-  Date date_;
+  std::unique_ptr<Clock> local_;
 };
 
 }  // namespace

@@ -20,6 +20,9 @@ class Clock {
 // run that asks for one before it writes fails before anything is written.
 std::unique_ptr<Clock> makeRealClock();
 
+// The local date from the system's clock and time zone.
+std::unique_ptr<Clock> makeLocalClock();
+
 // The UTC date of SOURCE_DATE_EPOCH's value: whole seconds since
 // 1970-01-01, digits with an optional minus. Fails with 5, naming the
 // variable, for a value that is no such number or whose day is outside
