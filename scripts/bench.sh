@@ -165,10 +165,11 @@ rss_most=$(calc "($rss4000 > $rss_plain4000) ? $rss4000 : $rss_plain4000")
 target "peak memory: $rss_most KB (target under 5120 KB)" "$(calc "$rss_most < 5120")"
 
 # The fixed tables: 4000 catalogue rows of a 13-byte name, a letter and a
-# 32-bit number; 3000 check rows of a name, a letter and a 16-bit mark; and
-# the 4000 records of 162 bytes held as a view of FILEINFO.DAT, whose pages
-# are the file's own in the system's cache but count in peak memory.
-tables=$(((4000 * 18 + 3000 * 16 + 4000 * 162) / 1024))
+# 16-bit number; the 16 name bytes each record was read with; 3000 check
+# rows of a name, a letter and a 16-bit mark; and the 4000 records of 162
+# bytes held as a view of FILEINFO.DAT, whose pages are the file's own in
+# the system's cache but count in peak memory.
+tables=$(((4000 * 16 + 4000 * 16 + 3000 * 16 + 4000 * 162) / 1024))
 growth=$(calc "$rss4000 - $rss1000")
 target "memory growth from 1000 to 4000 records: $growth KB (target at most the fixed tables, $tables KB)" \
   "$(calc "$growth <= $tables")"

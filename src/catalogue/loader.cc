@@ -92,7 +92,7 @@ void loadCatalogue(const Services& services, std::unique_ptr<HostFile>& channel,
   // A record of which even one byte exists is read; its missing bytes are
   // NUL. The records held are those up to the capacity; one more fails.
   const int32_t held = records.count();
-  catalogue.prepareRows(held);
+  catalogue.populateRows(held);
   int32_t n = 1;
   for (; n <= held; ++n) {
     const FileInfoRecord& record = records.record(n);

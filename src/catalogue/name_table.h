@@ -26,13 +26,13 @@ class NameTable {
         names_(reinterpret_cast<char*>(block_.get() + kNumbersSize)),
         letters_(block_.get() + kNumbersSize + Capacity * kNameLength) {}
 
-  // Asks ahead for the memory of rows 1 to count, for a caller about to
-  // fill them all.
-  void prepareRows(int count) {
+  // Populates the memory of rows 1 to count, for a caller about to fill
+  // them all.
+  void populateRows(int count) {
     const auto rows = static_cast<size_t>(count);
-    prepareMemory(numbers_, rows * sizeof(Number));
-    prepareMemory(names_, rows * kNameLength);
-    prepareMemory(letters_, rows);
+    populateMemory(numbers_, rows * sizeof(Number));
+    populateMemory(names_, rows * kNameLength);
+    populateMemory(letters_, rows);
   }
 
   // The 13 bytes of a row's name.

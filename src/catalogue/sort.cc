@@ -434,10 +434,10 @@ void radixSortKeys(NameKey* keys, size_t n, uint16_t* scratch, uint32_t* codes) 
 void sortNameColumns(char* names, unsigned char* letters, int16_t* numbers, int count) {
   // Key k is put in place k; the rows themselves follow once the keys are
   // in order. Every key is set before it is read, so the 64 KB of a full
-  // table's keys are not cleared first, only populated ahead; place 0 is
+  // table's keys are not cleared first, only populated; place 0 is
   // never a key's.
   const auto keys = std::make_unique_for_overwrite<NameKey[]>(static_cast<size_t>(count) + 1);
-  prepareMemory(keys.get(), (static_cast<size_t>(count) + 1) * sizeof(NameKey));
+  populateMemory(keys.get(), (static_cast<size_t>(count) + 1) * sizeof(NameKey));
   keys[0] = 0;
   auto keyRows = [names, &keys, count] {
     for (int row = 1; row <= count; ++row)

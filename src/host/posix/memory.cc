@@ -8,7 +8,7 @@
 
 namespace velmorix {
 
-void prepareMemory(void* block, size_t bytes) {
+void populateMemory(void* block, size_t bytes) {
 #ifdef MADV_POPULATE_WRITE
   static const uintptr_t kPage = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
   const auto start = reinterpret_cast<uintptr_t>(block);
