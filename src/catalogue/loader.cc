@@ -57,8 +57,8 @@ CleanedName cleanNameField(const FileInfoRecord& record) {
 
 void loadCatalogue(const Services& services, std::unique_ptr<HostFile>& channel, Catalogue& catalogue,
                    CatalogueRecords& records, CatalogueFileNotes& notes) {
-  // Made afresh where they stand: a fresh set of notes copied over them
-  // would take 11 KB of stack.
+  // Reset in place (destroyed and constructed again): assigning a fresh
+  // set of notes would build an 11 KB temporary on the stack.
   std::destroy_at(&notes);
   std::construct_at(&notes);
   Console& console = services.console;
