@@ -9,6 +9,7 @@
 #include "host/files.h"
 #include "run/options.h"
 #include "support/memory_disk.h"
+#include "support/memory_out.h"
 
 using namespace velmorix;
 

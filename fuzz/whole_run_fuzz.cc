@@ -14,6 +14,7 @@
 #include "host/names.h"
 #include "run/options.h"
 #include "support/harness.h"
+#include "support/memory_out.h"
 #include "whole_run_input.h"
 
 using namespace velmorix;

@@ -18,6 +18,7 @@
 #include "catalogue/record.h"
 #include "support/fixture.h"
 #include "support/harness.h"
+#include "support/memory_out.h"
 #include "support/terminal_run.h"
 
 namespace velmorix {

@@ -3,7 +3,6 @@
 // names a failure.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 #include "host/signals.h"
@@ -43,17 +42,5 @@ class DescriptorOut final : public TextOut {
 // Standard output and standard error of the process.
 DescriptorOut standardOutput(const StopRequest& stop);
 DescriptorOut standardError(const StopRequest& stop);
-
-// Keeps what was written, for tests.
-class MemoryOut final : public TextOut {
- public:
-  void write(std::string_view text) override { text_ += text; }
-  // Everything written since the start or the last clear().
-  const std::string& str() const { return text_; }
-  void clear() { text_.clear(); }
-
- private:
-  std::string text_;
-};
 
 }  // namespace velmorix

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/memory_out.h"
 
 namespace velmorix {
 namespace {

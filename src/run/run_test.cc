@@ -8,6 +8,7 @@
 
 #include "catalogue/record.h"
 #include "support/memory_disk.h"
+#include "support/memory_out.h"
 #include "support/fixture.h"
 #include "support/harness.h"
 

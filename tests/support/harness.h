@@ -13,6 +13,7 @@
 #include "host/text_out.h"
 #include "support/fixed_clock.h"
 #include "support/memory_disk.h"
+#include "support/memory_out.h"
 
 namespace velmorix {
 

@@ -23,6 +23,7 @@
 #include "output/text_reader.h"
 #include "support/fixed_clock.h"
 #include "support/memory_disk.h"
+#include "support/memory_out.h"
 
 namespace velmorix {
 
