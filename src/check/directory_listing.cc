@@ -10,6 +10,7 @@
 #include "base/code_page.h"
 #include "base/failure.h"
 #include "catalogue/name_table.h"
+#include "host/names.h"
 #include "host/shared_file.h"
 
 namespace velmorix {
@@ -42,56 +43,24 @@ struct ListingFile {
   std::string hostName;
 };
 
-// A DOS name of a directory entry with its upper-cased spelling as a key
-// that orders as its bytes do: the spelling NUL-padded to 12 bytes (a DOS
-// name is at most 12 and holds no NUL), read as two big-endian numbers.
-struct Candidate {
-  uint64_t head;
-  uint32_t tail;
-  const DirectoryEntry* entry;
-};
-
-// Every byte from a to z of a word upper-cased, where every byte is below
-// 128, as a DOS name's are: a byte's top bit, set by the additions without
-// a carry into the next byte, marks it at least "a" and not above "z".
-template <typename Word>
-Word dosUpperBytes(Word bytes) {
-  constexpr Word kOnes = static_cast<Word>(0x0101010101010101);
-  Word fromA = bytes + kOnes * (0x80 - 'a');
-  Word aboveZ = bytes + kOnes * (0x80 - 'z' - 1);
-  Word lower = fromA & ~aboveZ & kOnes * 0x80;
-  return bytes - (lower >> 2);
-}
-
-// Adds the entry of a candidate, spelled as its key holds it; formed in
-// its place in the list.
-void addListedEntry(std::vector<ListedEntry>& entries, const Candidate& candidate, bool directory) {
+// Adds the entry of a DOS name, spelled as its key holds it; formed in its
+// place in the list.
+void addListedEntry(std::vector<ListedEntry>& entries, const DosEntry& shown, bool directory) {
   ListedEntry& entry = entries.emplace_back();
-  entry.length = static_cast<uint8_t>(candidate.entry->name.size());
+  entry.length = static_cast<uint8_t>(shown.entry->name.size());
   entry.directory = directory;
-  uint64_t head = bigEndian(candidate.head);
-  uint32_t tail = bigEndian(candidate.tail);
+  uint64_t head = bigEndian(shown.head);
+  uint32_t tail = bigEndian(shown.tail);
   std::memcpy(entry.name, &head, 8);
   std::memcpy(entry.name + 8, &tail, 4);
 }
 
-// The candidate of an entry with a DOS file name.
-Candidate candidateOf(const DirectoryEntry& entry) {
-  const std::string& name = entry.name;
-  uint64_t head = 0;
-  uint32_t tail = 0;
-  std::memcpy(&head, name.data(), std::min<size_t>(name.size(), 8));
-  if (name.size() > 8) std::memcpy(&tail, name.data() + 8, std::min<size_t>(name.size() - 8, 4));
-  return {bigEndian(dosUpperBytes(head)), bigEndian(dosUpperBytes(tail)), &entry};
-}
-
 // The subdirectories and files a DOS program sees in a directory, from its
-// entries, in byte order of their names, "." and ".." first. Of host names
-// that upper-case alike the first in byte order stands for them all, as the
-// board's file services pick it; the listing file itself is left out. A
-// name's status is taken only where the directory does not say what it is
-// (a link, or a file system that gives no kinds), or where it may be the
-// listing file: the same inode, or the same name. The entries may have been
+// entries, in byte order of their names, "." and ".." first, one host name
+// standing for each DOS name (see dosEntries); the listing file itself is
+// left out. A name's status is taken only where the directory does not say
+// what it is (a link, or a file system that gives no kinds), or where it may
+// be the listing file: the same inode, or the same name. The entries may have been
 // taken before the listing file was made: an entry of its name is then what
 // the listing file replaced, and its status now finds the listing file.
 std::vector<ListedEntry> entriesOf(Disk& disk, const AreaDirectory& area, const ListingFile& listing) {
@@ -102,22 +71,8 @@ std::vector<ListedEntry> entriesOf(Disk& disk, const AreaDirectory& area, const 
   entries.reserve(found->size() + 2);
   entries.push_back(listedEntry(".", true));
   entries.push_back(listedEntry("..", true));
-  // Each DOS name beside the entry it came from, in order of the DOS name
-  // and, within names that upper-case alike, of the host name, so that the
-  // first of each run is the one that stands for it.
-  std::vector<Candidate> candidates;
-  candidates.reserve(found->size());
-  for (const DirectoryEntry& entry : *found)
-    if (isDosFileName(entry.name)) candidates.push_back(candidateOf(entry));
-  std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
-    if (a.head != b.head) return a.head < b.head;
-    if (a.tail != b.tail) return a.tail < b.tail;
-    return a.entry->name < b.entry->name;
-  });
-  for (size_t i = 0; i < candidates.size(); ++i) {
-    if (i > 0 && candidates[i].head == candidates[i - 1].head && candidates[i].tail == candidates[i - 1].tail)
-      continue;
-    const DirectoryEntry& entry = *candidates[i].entry;
+  for (const DosEntry& shown : dosEntries(*found)) {
+    const DirectoryEntry& entry = *shown.entry;
     DirectoryEntry::Kind kind = entry.kind;
     bool mayBeListing = entry.inode == listing.status.inode || entry.name == listing.hostName;
     if (kind == DirectoryEntry::kUnknown || mayBeListing) {
@@ -128,7 +83,7 @@ std::vector<ListedEntry> entriesOf(Disk& disk, const AreaDirectory& area, const 
                                                      : DirectoryEntry::kOther;
     }
     if (kind == DirectoryEntry::kFile || kind == DirectoryEntry::kDirectory)
-      addListedEntry(entries, candidates[i], kind == DirectoryEntry::kDirectory);
+      addListedEntry(entries, shown, kind == DirectoryEntry::kDirectory);
   }
   return entries;
 }

@@ -3,15 +3,39 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "base/bytes.h"
 #include "base/failure.h"
 
 namespace velmorix {
 
 namespace {
+
+// Every byte from a to z of a word upper-cased, where every byte is below
+// 128, as a DOS name's are: a byte's top bit, set by the additions without
+// a carry into the next byte, marks it at least "a" and not above "z".
+template <typename Word>
+Word dosUpperBytes(Word bytes) {
+  constexpr Word kOnes = static_cast<Word>(0x0101010101010101);
+  Word fromA = bytes + kOnes * (0x80 - 'a');
+  Word aboveZ = bytes + kOnes * (0x80 - 'z' - 1);
+  Word lower = fromA & ~aboveZ & kOnes * 0x80;
+  return bytes - (lower >> 2);
+}
+
+// The DOS entry of an entry with a DOS file name.
+DosEntry dosEntryOf(const DirectoryEntry& entry) {
+  const std::string& name = entry.name;
+  uint64_t head = 0;
+  uint32_t tail = 0;
+  std::memcpy(&head, name.data(), std::min<size_t>(name.size(), 8));
+  if (name.size() > 8) std::memcpy(&tail, name.data() + 8, std::min<size_t>(name.size() - 8, 4));
+  return {bigEndian(dosUpperBytes(head)), bigEndian(dosUpperBytes(tail)), &entry};
+}
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -246,6 +270,24 @@ std::string dosUpper(std::string_view name) {
   std::string upper(name);
   for (char& c : upper) c = dosUpper(c);
   return upper;
+}
+
+std::vector<DosEntry> dosEntries(const std::vector<DirectoryEntry>& entries) {
+  // Each DOS name beside the entry it came from, in order of the DOS name
+  // and, within names that upper-case alike, of the host name, so that the
+  // first of each run is the one that stands for it.
+  std::vector<DosEntry> shown;
+  shown.reserve(entries.size());
+  for (const DirectoryEntry& entry : entries)
+    if (isDosFileName(entry.name)) shown.push_back(dosEntryOf(entry));
+  std::sort(shown.begin(), shown.end(), [](const DosEntry& a, const DosEntry& b) {
+    if (a.head != b.head) return a.head < b.head;
+    if (a.tail != b.tail) return a.tail < b.tail;
+    return a.entry->name < b.entry->name;
+  });
+  auto sameName = [](const DosEntry& a, const DosEntry& b) { return a.head == b.head && a.tail == b.tail; };
+  shown.erase(std::unique(shown.begin(), shown.end(), sameName), shown.end());
+  return shown;
 }
 
 bool sameDosName(std::string_view a, std::string_view b) {

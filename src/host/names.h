@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -35,6 +36,23 @@ bool isForbiddenInDosName(unsigned char c);
 // optionally a full stop and an extension of 1 to 3, none of them forbidden,
 // a separator or a blank. Board programs reach no other name.
 bool isDosFileName(std::string_view name);
+
+// A DOS name a directory listing shows, and the host entry that stands for
+// it. The upper-cased name is held as a key that orders as its bytes do:
+// NUL-padded to 12 bytes (a DOS name is at most 12 and holds no NUL), read
+// as two big-endian numbers.
+struct DosEntry {
+  uint64_t head;
+  uint32_t tail;
+  const DirectoryEntry* entry;
+};
+
+// The entries of a directory that a DOS directory listing shows: those with
+// a DOS 8.3 file name, one for each DOS name, in byte order of the
+// upper-cased names. Of host names that upper-case alike the first in byte
+// order stands for them all, as the board's file services pick it. What
+// each entry is (file, directory or other) is left to the caller.
+std::vector<DosEntry> dosEntries(const std::vector<DirectoryEntry>& entries);
 
 // True when two names are one name to DOS: equal but for the case of a to z.
 bool sameDosName(std::string_view a, std::string_view b);

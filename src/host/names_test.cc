@@ -212,6 +212,31 @@ TEST_F(NamesTest, DriveMapToAMissingDirectoryIsPathNotFound) {
 // after each of its own creations and erasures every name must resolve as
 // a fresh look at the disk resolves it, the upper-case spelling first, else
 // the first in byte order.
+// A DOS listing shows each DOS file name once, in byte order of the
+// upper-cased names, by the first of its host names in byte order; names
+// DOS cannot reach are not shown, and a shorter name sorts before a longer
+// one it begins.
+TEST(DosEntriesTest, EachDosNameOnceByItsFirstHostName) {
+  const struct {
+    std::vector<std::string> names;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {{}, {}},
+      {{"b.txt", "A.TXT", "a.txt"}, {"A.TXT", "b.txt"}},
+      {{"readme", "ReadMe", "README"}, {"README"}},
+      {{"ab.c", "a.c", "ab", "a"}, {"a", "a.c", "ab", "ab.c"}},
+      {{"longer-name.txt", "has space", "x+y.txt", ".hidden", "abcdefgh.ijk", "ABCDEFGHI"}, {"abcdefgh.ijk"}},
+      {{"zz.zzz", "yyyyyyyy.yyy", "ZZ.zzz", "YYYYYYYY.YYy"}, {"YYYYYYYY.YYy", "ZZ.zzz"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<DirectoryEntry> entries;
+    for (const std::string& name : c.names) entries.push_back({name, DirectoryEntry::kFile, 0});
+    std::vector<std::string> shown;
+    for (const DosEntry& entry : dosEntries(entries)) shown.push_back(entry.entry->name);
+    EXPECT_EQ(c.shown, shown) << ::testing::PrintToString(c.names);
+  }
+}
+
 TEST(DirectoryMemoryTest, NamesResolveAsOnTheDiskAfterTheRunsOwnChanges) {
   MemoryDisk disk;
   disk.writeFile("Notes.txt", "");

@@ -285,10 +285,8 @@ struct DirectoryCount {
   int error = 0;  // kUnreadable: the error number, when the disk gives one
 };
 
-// Counts the files of an area's directory as the check lists them: each
-// DOS 8.3 name once, without regard to case, the first in byte order of
-// the host names that upper-case alike standing for them, and only where
-// it is a file. Fails on nothing: a directory that cannot be read is
+// Counts the files of an area's directory as the check lists them: the
+// entries a DOS listing shows (see dosEntries) that are files. Fails on nothing: a directory that cannot be read is
 // counted as such, and the check, not this count, fails the run for it.
 DirectoryCount countDirectoryFiles(Files& files, std::string_view areaPath) {
   DirectoryCount count;
@@ -301,15 +299,8 @@ DirectoryCount countDirectoryFiles(Files& files, std::string_view areaPath) {
     Disk& disk = files.disk();
     std::optional<std::vector<DirectoryEntry>> entries = disk.entries(*directory);
     if (!entries) return {DirectoryCount::kUnreadable, 0, disk.directoryError(*directory)};
-    std::vector<std::pair<std::string, const DirectoryEntry*>> names;
-    for (const DirectoryEntry& entry : *entries)
-      if (isDosFileName(entry.name)) names.emplace_back(dosUpper(entry.name), &entry);
-    std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) {
-      return a.first != b.first ? a.first < b.first : a.second->name < b.second->name;
-    });
-    for (size_t i = 0; i < names.size(); ++i) {
-      if (i > 0 && names[i].first == names[i - 1].first) continue;
-      const DirectoryEntry& entry = *names[i].second;
+    for (const DosEntry& shown : dosEntries(*entries)) {
+      const DirectoryEntry& entry = *shown.entry;
       bool file = entry.kind == DirectoryEntry::kFile;
       if (entry.kind == DirectoryEntry::kUnknown) {
         std::string path = *directory == "/" ? "/" + entry.name : *directory + "/" + entry.name;
