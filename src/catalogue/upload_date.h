@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "host/clock.h"
+#include "base/date.h"
 
 namespace velmorix {
 
