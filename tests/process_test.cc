@@ -298,6 +298,18 @@ TEST(ProcessEnd, SignalIgnoredAtTheStartStaysIgnored) {
 
 constexpr tcflag_t kPersonModes = ECHO | ICANON | ISIG;
 
+// A key typed at the prompt of a run failing on makeFailingBoard's board
+// ends it as the trap says, 53 and its line, with the terminal's modes
+// given back.
+void keyEndsTheFailingRun(TerminalRun& run) {
+  ASSERT_EQ(1, ::write(run.masterForTyping(), "x", 1));
+  std::optional<ProcessResult> result = run.finish(20);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(53, result->status);
+  EXPECT_EQ("velmorix: error 53: File not found: SORT.DTA\n", result->err);
+  EXPECT_EQ(kPersonModes, run.localModes() & kPersonModes);
+}
+
 TEST(ProcessEnd, StopAtTheKeyPromptGivesTheTerminalBack) {
   for (auto [signal, name] : {std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGINT, "SIGINT"}, std::pair{SIGHUP, "SIGHUP"}}) {
     SCOPED_TRACE(name);
@@ -363,12 +375,7 @@ TEST(ProcessEnd, StopAtTheKeyPromptGivesTheTerminalBackUntilContinued) {
       run.signal(SIGCONT);
       ASSERT_TRUE(run.waitForModesOff(kPersonModes, 20));
     }
-    ASSERT_EQ(1, ::write(run.masterForTyping(), "x", 1));
-    std::optional<ProcessResult> result = run.finish(20);
-    ASSERT_TRUE(result);
-    EXPECT_EQ(53, result->status);
-    EXPECT_EQ("velmorix: error 53: File not found: SORT.DTA\n", result->err);
-    EXPECT_EQ(kPersonModes, run.localModes() & kPersonModes);
+    keyEndsTheFailingRun(run);
   }
 }
 
@@ -377,12 +384,7 @@ TEST(ProcessEnd, KeyPromptEndsTheFailingRun) {
   TerminalRun run(dir, {}, TerminalRun::Place::kForeground);
   ASSERT_TRUE(run.waitForText("Hit any key to return to system", 20));
   ASSERT_TRUE(run.waitForModesOff(kPersonModes, 20));
-  ASSERT_EQ(1, ::write(run.masterForTyping(), "x", 1));
-  std::optional<ProcessResult> result = run.finish(20);
-  ASSERT_TRUE(result);
-  EXPECT_EQ(53, result->status);
-  EXPECT_EQ("velmorix: error 53: File not found: SORT.DTA\n", result->err);
-  EXPECT_EQ(kPersonModes, run.localModes() & kPersonModes);
+  keyEndsTheFailingRun(run);
 }
 
 TEST(ProcessEnd, FailureInTheTerminalsBackgroundAsksForNoKey) {
