@@ -32,10 +32,6 @@ ListedEntry listedEntry(std::string_view name, bool directory) {
   return entry;
 }
 
-std::string inDirectory(const std::string& directory, const std::string& name) {
-  return directory == "/" ? "/" + name : directory + "/" + name;
-}
-
 // The listing file as the directory check sees it: its status, and its name
 // on the host without the directory.
 struct ListingFile {
@@ -76,7 +72,7 @@ std::vector<ListedEntry> entriesOf(Disk& disk, const AreaDirectory& area, const 
     DirectoryEntry::Kind kind = entry.kind;
     bool mayBeListing = entry.inode == listing.status.inode || entry.name == listing.hostName;
     if (kind == DirectoryEntry::kUnknown || mayBeListing) {
-      FileStatus status = disk.status(inDirectory(directory, entry.name));
+      FileStatus status = disk.status(pathInDirectory(directory, entry.name));
       if (sameFile(status, listing.status)) continue;
       kind = status.kind == FileStatus::kFile        ? DirectoryEntry::kFile
              : status.kind == FileStatus::kDirectory ? DirectoryEntry::kDirectory

@@ -56,14 +56,6 @@ std::vector<std::string_view> components(std::string_view path) {
   return parts;
 }
 
-// Names in the current directory stay bare, so failures name them as given.
-std::string join(const std::string& directory, std::string_view name) {
-  if (directory.empty()) return std::string(name);
-  std::string path = directory;
-  if (directory != "/") path += '/';
-  path.append(name);
-  return path;
-}
 
 // What checkDosName accepts, for a name that is not empty.
 bool isValidDosName(std::string_view name) {
@@ -142,7 +134,7 @@ std::optional<std::string> findDosName(Disk& disk, const Drives& drives, std::st
     std::string_view part = parts[i];
     bool last = i + 1 == parts.size();
     if (part == "." || part == "..") {
-      directory = join(directory, part);
+      directory = pathInDirectory(directory, part);
       isDirectory = false;
       continue;
     }
@@ -163,7 +155,8 @@ std::optional<std::string> findDosName(Disk& disk, const Drives& drives, std::st
       const DirectoryEntry* match = matchListedEntry(*listed, part);
       if (match == nullptr && (!last || refusal != nullptr)) return std::nullopt;
       DirectoryEntry::Kind kind = match != nullptr ? match->kind : DirectoryEntry::kFile;
-      directory = join(directory, match != nullptr ? std::string_view(match->name) : std::string_view(upper));
+      directory =
+          pathInDirectory(directory, match != nullptr ? std::string_view(match->name) : std::string_view(upper));
       if (kind == DirectoryEntry::kDirectory) memory->markDirectory(directory);
       if (last) break;
       if (kind == DirectoryEntry::kUnknown) {
@@ -190,7 +183,7 @@ std::optional<std::string> findDosName(Disk& disk, const Drives& drives, std::st
     // without listing the directory; any other spelling needs the list. A
     // directory that cannot be listed leaves only the name as given, and
     // where that is missing, whether another spelling exists is not known.
-    FileStatus exact = disk.status(join(directory, part));
+    FileStatus exact = disk.status(pathInDirectory(directory, part));
     std::string entry;
     if (exact.kind != FileStatus::kMissing && part == upper) {
       entry = std::string(part);
@@ -199,7 +192,8 @@ std::optional<std::string> findDosName(Disk& disk, const Drives& drives, std::st
       if (memory != nullptr) memory->remember(here, std::move(*entries));
     } else if (exact.kind != FileStatus::kMissing) {
       entry = std::string(part);
-    } else if (refusedStatus(refusal, exact, join(directory, part)) || refusedListing(disk, refusal, here, upper)) {
+    } else if (refusedStatus(refusal, exact, pathInDirectory(directory, part)) ||
+               refusedListing(disk, refusal, here, upper)) {
       return std::nullopt;
     }
     if (entry.empty()) {
@@ -208,7 +202,7 @@ std::optional<std::string> findDosName(Disk& disk, const Drives& drives, std::st
       entry = upper;
     }
     bool asGiven = entry == part;
-    directory = join(directory, entry);
+    directory = pathInDirectory(directory, entry);
     if (last) break;
     FileStatus status = asGiven ? exact : disk.status(directory);
     if (status.kind != FileStatus::kDirectory) {
@@ -308,6 +302,14 @@ Drives drivesFromEnvironment() {
 void checkDosName(std::string_view name) {
   if (name.empty()) fail(kBadFileNameOrNumber);
   if (!isValidDosName(name)) fail(kBadFileName, std::string(name));
+}
+
+std::string pathInDirectory(const std::string& directory, std::string_view name) {
+  if (directory.empty()) return std::string(name);
+  std::string path = directory;
+  if (directory != "/") path += '/';
+  path.append(name);
+  return path;
 }
 
 std::pair<std::string, std::string_view> splitHostPath(const std::string& path) {

@@ -57,6 +57,10 @@ std::vector<DosEntry> dosEntries(const std::vector<DirectoryEntry>& entries);
 // True when two names are one name to DOS: equal but for the case of a to z.
 bool sameDosName(std::string_view a, std::string_view b);
 
+// The host path of a name in a host directory ("/" for the root); a name in
+// the current directory ("") stays bare, so failures name it as given.
+std::string pathInDirectory(const std::string& directory, std::string_view name);
+
 // The directory part of a host path that resolution formed, as a
 // DirectoryMemory keys it ("." for the current directory, "/" for the root),
 // and the name in it, which views `path`.

@@ -303,8 +303,7 @@ DirectoryCount countDirectoryFiles(Files& files, std::string_view areaPath) {
       const DirectoryEntry& entry = *shown.entry;
       bool file = entry.kind == DirectoryEntry::kFile;
       if (entry.kind == DirectoryEntry::kUnknown) {
-        std::string path = *directory == "/" ? "/" + entry.name : *directory + "/" + entry.name;
-        file = disk.status(path).kind == FileStatus::kFile;
+        file = disk.status(pathInDirectory(*directory, entry.name)).kind == FileStatus::kFile;
       }
       if (file) ++count.files;
     }
