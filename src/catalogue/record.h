@@ -106,8 +106,10 @@ inline double wholeFileSize(float size) {
   return value < 4503599627370496.0 ? static_cast<double>(static_cast<int64_t>(value + 0.5)) : value;
 }
 
-// The file size the six bytes store, with all 39 bits of its fraction: the
-// value decodeFileSize cuts down, for telling how far a listed size is off.
+// The file size the six bytes store, exactly: all 39 bits of its fraction
+// and its sign, and 0 for an exponent of 0. decodeFileSize cuts its
+// magnitude down; this is for telling how far a listed size is off, and
+// for the data, which gives the size as stored.
 double decodeStoredFileSize(const char* bytes);
 
 // The 162 bytes of one record, with its fields decoded on request. A text
@@ -135,7 +137,7 @@ struct FileInfoRecord {
   int16_t downloadCount() const { return decodeDownloadCount(bytes.data() + kDownloadCountOffset); }
   // The decoded file size.
   float fileSize() const { return decodeFileSize(bytes.data() + kFileSizeOffset); }
-  // The file size as stored, not cut down.
+  // The file size as stored, not cut down, its sign kept.
   double storedFileSize() const { return decodeStoredFileSize(bytes.data() + kFileSizeOffset); }
 
  private:

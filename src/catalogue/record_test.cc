@@ -91,10 +91,13 @@ TEST(DecodeFileSize, EveryExponentAndFraction) {
   EXPECT_EQ(0, wrongWhole);
 }
 
-// The stored size in full: what the cut-down decode leaves out is there.
-TEST(DecodeStoredFileSize, KeepsEveryFractionBit) {
+// The stored size in full: what the cut-down decode leaves out is there,
+// the sign the listings drop included; an exponent of 0 is zero.
+TEST(DecodeStoredFileSize, KeepsEveryFractionBitAndTheSign) {
   EXPECT_EQ(1234567.0, decodeStoredFileSize(bytes({0x95, 0x00, 0x00, 0x38, 0xB4, 0x16}).data()));
-  EXPECT_EQ(1234567.0, decodeStoredFileSize(bytes({0x95, 0x00, 0x00, 0x38, 0xB4, 0x96}).data()));
+  EXPECT_EQ(-1234567.0, decodeStoredFileSize(bytes({0x95, 0x00, 0x00, 0x38, 0xB4, 0x96}).data()));
+  EXPECT_EQ(0.0, decodeStoredFileSize(bytes({0x00, 0x12, 0x34, 0x56, 0x78, 0x9A}).data()));
+  EXPECT_EQ(-2.5, decodeStoredFileSize(sixByteReal(-2.5).data()));
   EXPECT_EQ(123457.0, decodeStoredFileSize(bytes({0x91, 0x00, 0x00, 0x80, 0x20, 0x71}).data()));
   for (double v : {1.0, 65535.0, 65537.0, 2419811.0, 16777215.0, 99999999.0, 549755813887.0})
     EXPECT_EQ(v, decodeStoredFileSize(sixByteReal(v).data())) << v;

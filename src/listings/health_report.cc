@@ -31,6 +31,7 @@ enum Kind {
   kNoDate,
   kWrappedDownloads,
   kZeroSize,
+  kNegativeSize,
   kApproximateSize,
   kLineControls,
   kPartialRecord,
@@ -57,6 +58,7 @@ std::string heading(Kind kind) {
     case kNoDate: return "Upload dates that are no date";
     case kWrappedDownloads: return "Download counts below 0";
     case kZeroSize: return "Sizes of 0";
+    case kNegativeSize: return "Sizes stored below 0";
     case kApproximateSize: return "Sizes listed only approximately";
     case kLineControls: return "Descriptions holding CR, LF, form feed or Ctrl-Z";
     case kPartialRecord: return "Partial last record";
@@ -104,7 +106,7 @@ std::string letterText(char letter) { return letter == ' ' ? "blank" : byteText(
 // so that the line keeps its width.
 std::string wholeText(double value) {
   char text[32];
-  std::snprintf(text, sizeof text, value < 1e12 ? "%.0f" : "%.4g", value);
+  std::snprintf(text, sizeof text, std::fabs(value) < 1e12 ? "%.0f" : "%.4g", value);
   return text;
 }
 
@@ -212,11 +214,15 @@ void findRecordFaults(const Services& services, const ReportInputs& board,
     if (record.downloadCount() < 0)
       add(kWrappedDownloads, "download count " + std::to_string(record.downloadCount()) + ": the counter wrapped");
     // The sizes as the listings print them: rounded to whole numbers.
+    // A size stored below 0 is listed as its magnitude, which is what
+    // "approximately" compares against.
     double listedSize = std::round(record.fileSize());
     double storedSize = std::round(record.storedFileSize());
     if (listedSize == 0) add(kZeroSize, "size 0");
-    if (listedSize != storedSize)
-      add(kApproximateSize, "listed as " + wholeText(listedSize) + ", stored as " + wholeText(storedSize));
+    if (storedSize < 0)
+      add(kNegativeSize, "stored as " + wholeText(storedSize) + ", listed as " + wholeText(listedSize));
+    if (listedSize != std::fabs(storedSize))
+      add(kApproximateSize, "listed as " + wholeText(listedSize) + ", stored as " + wholeText(std::fabs(storedSize)));
     if (std::optional<std::string> held = readerControls(record)) add(kLineControls, *held);
     if (notes.partialRecordBytes > 0 && number == catalogue.catalogueCount)
       add(kPartialRecord, "cut short: the file holds " + std::to_string(notes.partialRecordBytes) + " of its " +

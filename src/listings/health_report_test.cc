@@ -37,7 +37,8 @@ std::string faultyCatalogue() {
       file('B', "EMPTY.ZIP", 0),       // 16
       file('B', "BIG.ZIP", 2419811),   // 17
       file('B', "EXACT.ZIP", 131072),  // 18: large, but listed exactly
-      file('B', "CUT.ZIP"),            // 19: 100 bytes of it, no letter and no size
+      file('B', "MINUS.ZIP", -4096),   // 19: listed as 4096
+      file('B', "CUT.ZIP"),            // 20: 100 bytes of it, no letter and no size
   };
   files[11].counted = true;
   files[13].date = "13-45-99";
@@ -75,9 +76,9 @@ TEST(HealthReport, EveryKindOfFindingLineByLine) {
   std::vector<std::string> expected = {
       "Board health of FILEINFO.DAT and SORT.DTA",
       "",
-      "Records: 19",
+      "Records: 20",
       "Areas: 10",
-      "Findings: 28",
+      "Findings: 29",
       "  Records in no area listing: 5",
       "  Names held twice in one area: 1",
       "  Names held in more than one area: 1",
@@ -86,6 +87,7 @@ TEST(HealthReport, EveryKindOfFindingLineByLine) {
       "  Upload dates that are no date: 1",
       "  Download counts below 0: 1",
       "  Sizes of 0: 2",
+      "  Sizes stored below 0: 1",
       "  Sizes listed only approximately: 1",
       "  Partial last record: 1",
       "  SORT.DTA letters used twice: 1",
@@ -102,7 +104,7 @@ TEST(HealthReport, EveryKindOfFindingLineByLine) {
       "  record    3  BLANK.ZIP      area letter blank",
       "  record    4  DIGIT.ZIP      area letter 1 is no letter",
       "  record    5  ORPHAN.ZIP     area Q, which no line of SORT.DTA names",
-      "  record   19  CUT.ZIP        area letter code 0 is no letter",
+      "  record   20  CUT.ZIP        area letter code 0 is no letter",
       "",
       "Names held twice in one area (1)",
       "  record    7  twice.zip      area A, as record 6",
@@ -127,13 +129,16 @@ TEST(HealthReport, EveryKindOfFindingLineByLine) {
       "",
       "Sizes of 0 (2)",
       "  record   16  EMPTY.ZIP      size 0",
-      "  record   19  CUT.ZIP        size 0",
+      "  record   20  CUT.ZIP        size 0",
+      "",
+      "Sizes stored below 0 (1)",
+      "  record   19  MINUS.ZIP      stored as -4096, listed as 4096",
       "",
       "Sizes listed only approximately (1)",
       "  record   17  BIG.ZIP        listed as 2419776, stored as 2419811",
       "",
       "Partial last record (1)",
-      "  record   19  CUT.ZIP        cut short: the file holds 100 of its 162 bytes",
+      "  record   20  CUT.ZIP        cut short: the file holds 100 of its 162 bytes",
       "",
       "SORT.DTA letters used twice (1)",
       "  line  5  letter A, as on line 2",
