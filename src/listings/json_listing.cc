@@ -60,6 +60,15 @@ void putSize(OutputTextFile& out, float size) {
     out.write(nlohmann::json(whole).dump());
 }
 
+// A size exactly as stored: a whole number as an integer, any other as the
+// library writes a number, which reads back as the same double.
+void putStoredSize(OutputTextFile& out, double size) {
+  if (std::trunc(size) == size && holdsAsInteger(size))
+    out.putNumber(static_cast<long long>(size));
+  else
+    out.write(nlohmann::json(size).dump());
+}
+
 void putFile(OutputTextFile& out, const Catalogue& catalogue, const std::array<bool, 256>& listed, int entry,
              const FileInfoRecord& record) {
   const GlyphTable& glyphs = jsonGlyphs();
@@ -74,6 +83,8 @@ void putFile(OutputTextFile& out, const Catalogue& catalogue, const std::array<b
   out.write(glyphs[letter]);
   out.write(listed[letter] ? "\",\"listed\":true,\"size\":" : "\",\"listed\":false,\"size\":");
   putSize(out, record.fileSize());
+  out.write(",\"storedSize\":");
+  putStoredSize(out, record.storedFileSize());
   out.write(",\"uploadDate\":\"");
   out.putBoardText(record.uploadDate(), glyphs);
   out.write("\",\"isoDate\":");
@@ -103,7 +114,9 @@ void writeJsonListing(const Services& services, const Board& board, std::string_
   showProgressLine(services.console, 20, {"GENERATING ", name});
   channel = createTextFile(services.files, name);
   OutputTextFile& out = channel;
-  out.write("{\"title\":");
+  out.write("{\"format\":");
+  out.putNumber(kJsonListingFormat);
+  out.write(",\"title\":");
   putText(out, board.title.text);
   out.write(",\"generated\":");
   putDateString(out, runDate);
