@@ -73,7 +73,7 @@ TEST(ManualPage, SaysWhatTheUsageTextSays) {
   MemoryRun run;
   ASSERT_EQ(0, run.run("/?"));
   Items usage = usageItems(run.out.str());
-  EXPECT_EQ(16u, usage.size());  // fourteen switch lines and two variables
+  EXPECT_EQ(18u, usage.size());  // fourteen switch lines and four variables
   EXPECT_EQ(usage, manualItems(readFile(kManualPage)));
 }
 

@@ -264,7 +264,14 @@ void writeContents(Page& page, const std::vector<Section>& sections) {
 void writeFileRow(Page& page, int entry, const FileInfoRecord& record) {
   OutputTextFile& out = page.out;
   out.write("<tr class=\"file\"><td>");
+  const std::string_view link = page.webPage.links != nullptr ? page.webPage.links->of(entry) : std::string_view();
+  if (!link.empty()) {
+    out.write("<a href=\"");
+    out.write(escapeHtml(link));
+    out.write("\">");
+  }
   putBoardText(page, std::string_view(page.board.catalogue.name(entry), kNameLength));
+  if (!link.empty()) out.write("</a>");
   out.write("</td><td>");
   putGroupedSize(out, record.fileSize());
   out.write("</td><td>");

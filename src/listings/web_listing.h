@@ -8,6 +8,7 @@
 
 #include "host/clock.h"
 #include "listings/board.h"
+#include "listings/download_links.h"
 #include "output/services.h"
 #include "output/text_output.h"
 
@@ -27,6 +28,9 @@ struct WebPage {
   // through a link: a page whose name stands for that file fails with 55
   // before it is opened.
   std::optional<std::string> masterListing;
+  // Where the files are downloaded: each file's name links to its file;
+  // none links without them.
+  const DownloadLinks* links = nullptr;
 };
 
 // Writes the page through channel 2 and closes it. The files and their

@@ -26,6 +26,7 @@
 #include "host/terminal.h"
 #include "listings/area_listing.h"
 #include "listings/board.h"
+#include "listings/download_links.h"
 #include "listings/health_report.h"
 #include "listings/json_listing.h"
 #include "listings/listing_steps.h"
@@ -61,6 +62,8 @@ struct Run {
   AreaTable areas;
   AreaFileNotes areaNotes;
   CheckTable check;
+  WebAddresses addresses;  // checked, when the run writes the web pages
+  DownloadLinks links;     // the pages' links, found before the first page
 
   std::unique_ptr<DirectoryLock> boardLock;  // one run at a time on a board
   OutputTextFile output;  // channel 2 while a file is written
@@ -91,6 +94,8 @@ constexpr std::string_view kUsage =
     "\n"
     "Environment:\n"
     "  VELMORIX_DRIVE_X   the host directory that stands for drive X:\n"
+    "  VELMORIX_URL       the web address of the board's directory\n"
+    "  VELMORIX_URL_X     the web address of drive X:'s directory\n"
     "  SOURCE_DATE_EPOCH  the date of the page headers, in seconds since 1970\n"
     "\n"
     "Exit status: 0 after a normal end, else the error number; 128 + the\n"
@@ -198,7 +203,9 @@ void checkAreaListingNames(Files& files, const RunOptions& options, const AreaTa
 
 // One web page of the catalogue, laid out by the run's switches.
 void writeWebPage(Run& run, const WebPage& page) {
-  writeWebListing(run.services, board(run), run.options.layout, page, run.host.clock.today(), run.output);
+  WebPage linked = page;
+  linked.links = &run.links;
+  writeWebListing(run.services, board(run), run.options.layout, linked, run.host.clock.today(), run.output);
 }
 
 // ALLFILES.HTM, or the master listing's name with .HTM: the whole listing.
@@ -248,6 +255,8 @@ void runSequence(Run& run, std::string_view commandTail) {
   // A date the clock cannot give, from a SOURCE_DATE_EPOCH of no day the
   // headers can show, fails here, before any file is written.
   run.host.clock.today();
+  // So does a web address that cannot serve the pages' links.
+  if (run.options.webListing) run.addresses = checkedWebAddresses(run.host.addresses);
   // No output file may ever replace SORT.DTA, under whatever name it is
   // given; FILEINFO.DAT is kept safe the same way once it is open.
   protectInput(run.files, "SORT.DTA", run.host.warnings);
@@ -279,7 +288,10 @@ void runSequence(Run& run, std::string_view commandTail) {
   if (run.options.areaFiles) writeAreaListings(run.services, board(run), run.output);
 
   enter(run, kWebListing);
-  if (run.options.webListing) writeListingPage(run);
+  if (run.options.webListing) {
+    run.links = DownloadLinks(run.files, run.host.warnings, board(run), run.addresses);
+    writeListingPage(run);
+  }
 
   enter(run, kJsonListing);
   if (run.options.jsonListing)
@@ -443,6 +455,7 @@ int runOnRealHost(std::string_view commandTail) {
   DescriptorOut out = standardOutput(stop);
   DescriptorOut errors = standardError(stop);
   Host host{*disk, drivesFromEnvironment(), *display, *clock, out, errors, stop, utf8};
+  host.addresses = webAddressesFromEnvironment();
   return runProgram(commandTail, host);
 }
 

@@ -11,6 +11,7 @@
 #include "host/signals.h"
 #include "host/text_out.h"
 #include "host/warnings.h"
+#include "host/web_address.h"
 
 namespace velmorix {
 
@@ -25,6 +26,9 @@ struct Host {
   StopRequest& stop = processStopRequest();  // noted by SIGINT, SIGTERM, SIGHUP
   bool utf8 = false;     // the locale's character set is UTF-8
   Warnings warnings{errors, utf8};
+  // Where the board's directories are served on the web, as given; checked
+  // by a run that writes the web pages.
+  WebAddresses addresses{};
 };
 
 // The module name the trap shows.

@@ -37,6 +37,7 @@ void MemoryRun::putBoard(const std::string& fileInfo, const std::string& sortDta
 
 int MemoryRun::run(const std::string& commandTail) {
   Host host{seenDisk != nullptr ? *seenDisk : disk, drives, display, clock, out, errors, stop};
+  host.addresses = addresses;
   status = runProgram(commandTail, host);
   return status;
 }

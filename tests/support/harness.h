@@ -11,6 +11,7 @@
 #include "host/names.h"
 #include "host/signals.h"
 #include "host/text_out.h"
+#include "host/web_address.h"
 #include "support/fixed_clock.h"
 #include "support/memory_disk.h"
 #include "support/memory_out.h"
@@ -39,6 +40,7 @@ class LogDisplay : public Display {
 struct MemoryRun {
   MemoryDisk disk;
   Drives drives;
+  WebAddresses addresses;  // as the environment would give them
   FixedClock clock{Date{6, 2, 1990}};
   LogDisplay display;
   MemoryOut out;
