@@ -89,6 +89,10 @@ DownloadLinks::DownloadLinks(Files& files, Warnings& warnings, const Board& boar
       withoutLinks("the path of " + rowName + " is longer than a path may be");
       continue;
     }
+    if (std::string problem = files.driveProblem(path); !problem.empty()) {
+      withoutLinks("the path of " + rowName + " is on a drive that does not work (" + problem + ")");
+      continue;
+    }
     std::optional<std::string> root;
     std::optional<std::string> directory;
     std::optional<std::vector<DirectoryEntry>> listed;

@@ -44,7 +44,8 @@ std::map<std::string, std::string> linksOf(const std::string& page) {
 
 // Areas in the board's directory (A twice, the second on another path),
 // on a served drive (B), on a drive no address serves (C), at the host's
-// root (R), nowhere (M) and unreadable (U).
+// root (R), nowhere (M), unreadable (U) and on a drive no directory
+// stands for (V).
 constexpr const char* kLinkSortDta =
     "Link Board\r\n"
     "A FILES\\UPLOAD Uploads\r\n"
@@ -53,7 +54,8 @@ constexpr const char* kLinkSortDta =
     "A FILES\\EXTRA Extra\r\n"
     "R \\PUB Public\r\n"
     "M MISSING Missing\r\n"
-    "U SHUT Shut\r\n";
+    "U SHUT Shut\r\n"
+    "V V:\\ Unmapped\r\n";
 
 struct LinkRun {
   MemoryRun run;
@@ -64,7 +66,7 @@ struct LinkRun {
     for (const auto& [letter, name] : std::vector<std::pair<char, std::string>>{
              {'A', "CHESS.ZIP"}, {'A', "100%#.ZIP"}, {'A', "GONE.ZIP"}, {'A', "SUBDIR.ZIP"}, {'A', "TWIN.ZIP"},
              {'A', "LATE.ZIP"}, {'B', "TETRIS.EXE"}, {'C', "README.TXT"}, {'R', "FREE.ZIP"}, {'M', "LOST.ZIP"},
-             {'U', "HIDDEN.ZIP"}}) {
+             {'U', "HIDDEN.ZIP"}, {'V', "ON.V"}}) {
       FileInfoValues file = fileIn(letter, name);
       file.date = "06-01-90";
       files.push_back(file);
@@ -91,6 +93,7 @@ TEST(DownloadLinks, EachFoundFileLinksAsTheHostSpellsIt) {
   LinkRun links;
   links.run.addresses.board = "https://bbs.example/pub";
   links.run.addresses.drive['D' - 'A'] = "https://files.example/d/";
+  links.run.addresses.drive['V' - 'A'] = "https://v.example/";
   ASSERT_EQ(0, links.run.run("HT NEW")) << links.run.errors.str();
   const std::map<std::string, std::string> expected = {
       {"CHESS.ZIP", "https://bbs.example/pub/files/Upload/Chess.zip"},
@@ -117,7 +120,9 @@ TEST(DownloadLinks, EachFoundFileLinksAsTheHostSpellsIt) {
       "velmorix: warning: the path of area M (SORT.DTA line 7) names no directory; its files are listed without "
       "download links: MISSING\n"
       "velmorix: warning: the directory of area U (SORT.DTA line 8) cannot be listed; its files are listed without "
-      "download links: SHUT\n",
+      "download links: SHUT\n"
+      "velmorix: warning: the path of area V (SORT.DTA line 9) is on a drive that does not work (VELMORIX_DRIVE_V "
+      "is unset or empty); its files are listed without download links: V:\\\n",
       links.run.errors.str());
 }
 
