@@ -121,14 +121,15 @@ TEST(WebPageInBrowser, RowsShowTheBoardsTextAndRunNothing) {
   std::vector<Row> rows;
   for (const json& row : (*facts)["rows"]) rows.push_back(rowOf(row));
   const std::vector<Row> expected = {
-      {"ARCHIVE.ARC", "123,456", "05-30-90", "1204", "  indented  text", "", "area-A"},
-      {"BOXES.ZIP", "1,048,576", "05-30-90", "-3", "┌──┐ ─ │ ┌", "café naïve & \"more\" 'too'", "area-A"},
-      {"SCRIPT.TXT", "45,678", "05-30-90", "7", "<script>window.injectedScript=1</script>",
+      {"ARCHIVE.ARC", "123,456", "1990-05-30", "1204", "  indented  text", "", "area-A"},
+      {"BOXES.ZIP", "1,048,576", "1990-05-30", "-3", "┌──┐ ─ │ ┌", "café naïve & \"more\" 'too'", "area-A"},
+      {"SCRIPT.TXT", "45,678", "1990-05-30", "7", "<script>window.injectedScript=1</script>",
        "<img src=x onerror=window.injectedImg=1>", "area-B"},
   };
   EXPECT_EQ(expected, rows);
   json head = {"File", "Size", "Date", "Downloads", "Description"};
-  EXPECT_EQ(json({head, head}), (*facts)["heads"]);
+  EXPECT_EQ(json({head}), (*facts)["heads"]);
+  EXPECT_EQ(json({"File areas", "Files by area"}), (*facts)["captions"]);
 
   // The filter box narrows the rows to those holding every word typed.
   const json& filtered = (*facts)["filtered"];

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/clock.h"
 #include "listings/board.h"
@@ -30,5 +31,19 @@ long firstNewDay(const Date& runDate, int days);
 // before it is created.
 void writeNewFiles(const Services& services, const Board& board, const PageLayout& layout, long firstDay,
                    const std::optional<std::string>& masterListing, OutputTextFile& channel);
+
+// A file the pages of new files list: its catalogue entry and the area
+// row it is listed under (the first row naming its letter; 0 when none
+// does, which only a layout with noAreas lists).
+struct NewFile {
+  int entry = 0;
+  int areaRow = 0;
+};
+
+// The new files as one list, newest first: the entries whose stored upload
+// date is a real date on the first new day or later, those of one day in
+// name order (catalogue order). With noAreas every such entry is listed,
+// otherwise those of the letters A to Z that an area row names, each once.
+std::vector<NewFile> newFilesNewestFirst(const Board& board, const PageLayout& layout, long firstDay);
 
 }  // namespace velmorix

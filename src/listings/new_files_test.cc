@@ -226,42 +226,30 @@ TEST(NewFiles, FailuresKeepWhatWasWritten) {
   }
 }
 
-// The file names of a web page's rows, and its sections, in page order.
-std::vector<std::string> matches(const std::string& page, const std::string& pattern) {
+// The file names of a web page's rows in page order.
+std::vector<std::string> rowNames(const std::string& page) {
   std::vector<std::string> found;
-  std::regex expression(pattern);
-  for (std::sregex_iterator it(page.begin(), page.end(), expression), end; it != end; ++it) found.push_back((*it)[1]);
+  std::regex name("<tr class=\"file\"><th scope=\"row\">([^<]*)</th>");
+  for (std::sregex_iterator it(page.begin(), page.end(), name), end; it != end; ++it) found.push_back((*it)[1]);
   return found;
 }
-const std::string kRowName = "<tr class=\"file\"><td>([^<]*)</td>";
-const std::string kSection = "<section id=\"([^\"]*)\">";
 
 // With HT the new files are also a web page, NEWFILES.HTM, holding the same
-// files; the web page of all files stays as it was, and NO drops neither.
+// files as one table, newest first, whatever the layout; the web page of
+// all files stays as it was, and NO drops neither.
 TEST(NewFiles, WebPageOfTheNewFiles) {
   BoardRun plain;
   ASSERT_EQ(0, plain.run("HT"));
-  const struct {
-    std::string tail;
-    std::vector<std::string> rows;
-    std::vector<std::string> sections;
-    std::string intro;
-  } cases[] = {
-      {"HT NEW", {"COMING.ZIP", "RECENT.ZIP", "CNEW.ZIP"}, {"area-A", "area-C"}, "by file area."},
-      {"NO HT NEW", {"COMING.ZIP", "RECENT.ZIP", "CNEW.ZIP"}, {"area-A", "area-C"}, "by file area."},
-      {"HT NEW NA", {"CNEW.ZIP", "COMING.ZIP", "RECENT.ZIP"}, {"all"}, "in name order."},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.tail);
+  for (std::string tail : {"HT NEW", "NO HT NEW", "HT NEW NA"}) {
+    SCOPED_TRACE(tail);
     BoardRun run;
-    ASSERT_EQ(0, run.run(c.tail)) << run.errors.str();
+    ASSERT_EQ(0, run.run(tail)) << run.errors.str();
     std::string page = run.disk.content("NEWFILES.HTM");
-    EXPECT_EQ(c.rows, matches(page, kRowName));
-    EXPECT_EQ(c.sections, matches(page, kSection));
+    EXPECT_EQ((std::vector<std::string>{"COMING.ZIP", "RECENT.ZIP", "CNEW.ZIP"}), rowNames(page));
     EXPECT_NE(std::string::npos, page.find("<title>Sample Board File Library: new files</title>"));
-    EXPECT_NE(std::string::npos,
-              page.find("<p class=\"intro\">The files uploaded on 05-26-1990 or later, " + c.intro + "</p>"));
-    if (c.tail == "HT NEW") {
+    EXPECT_NE(std::string::npos, page.find("<p class=\"intro\">The files uploaded on 1990-05-26 or later, newest "
+                                           "first; those of one day in name order.</p>"));
+    if (tail == "HT NEW") {
       EXPECT_EQ(plain.disk.content("ALLFILES.HTM"), run.disk.content("ALLFILES.HTM"));
     }
   }

@@ -11,6 +11,7 @@
 #include "catalogue/record.h"
 #include "catalogue/upload_date.h"
 #include "listings/listing_steps.h"
+#include "listings/new_files.h"
 #include "output/glyph_table.h"
 #include "output/numbers.h"
 #include "output/text_output.h"
@@ -19,42 +20,71 @@ namespace velmorix {
 
 namespace {
 
-// The page's style: readable on a phone (each file a block of its own on a
-// narrow screen) and on paper (no filter box, links as plain text, table
-// heads repeated on every page).
+// The page's style. One table holds every file, so its columns line up
+// from area to area; its columns have fixed widths, so hiding rows never
+// moves them. On a narrow screen each file is a block of its own whose
+// numbers carry their column's name, and every long word wraps, so the page
+// never scrolls sideways. On paper: no filter box, links as plain text,
+// table heads repeated on every page.
 constexpr std::string_view kStyle = R"css(
-body{font-family:system-ui,sans-serif;line-height:1.4;color:#111;background:#fff;max-width:72rem;margin:1rem auto;padding:0 1rem}
-h1{font-size:1.6rem;margin:.5rem 0}
-h2{font-size:1.25rem;margin:2rem 0 .5rem;border-bottom:2px solid #444}
+body{font-family:system-ui,sans-serif;line-height:1.45;color:#1b1b1b;background:#fff;max-width:76rem;margin:0 auto;padding:.5rem 1rem 1rem;overflow-wrap:anywhere}
+.skip{position:absolute;left:1rem;top:-5rem;background:#fff;padding:.5rem 1rem;border:2px solid #03c}
+.skip:focus{top:.5rem}
+h1{font-size:1.75rem;margin:.5rem 0 .25rem;line-height:1.2}
+.intro{margin:0 0 1.5rem;color:#444}
 table{border-collapse:collapse;width:100%}
-th,td{text-align:left;vertical-align:top;padding:.25rem .5rem;border-bottom:1px solid #ccc}
-th{background:#eee}
-.letter,.files td:nth-child(1),.files td:nth-child(3),.files td:nth-child(5){font-family:"DejaVu Sans Mono",Consolas,monospace}
-.count,.size,.files :is(td,th):nth-child(2),.downloads :is(td,th):nth-child(4){text-align:right;white-space:nowrap}
-.files td:nth-child(1),.files td:nth-child(3){white-space:nowrap}
-.files td:nth-child(5){white-space:pre-wrap}
+caption{text-align:left;font-weight:700;font-size:1.15rem;padding:0 0 .5rem}
+th,td{text-align:left;vertical-align:top;padding:.3rem .5rem;border-bottom:1px solid #d8d8d8}
+thead th{background:#f2f2f2;border-bottom:2px solid #888;font-size:.9rem}
+tbody th{font-weight:400}
+.areas{max-width:44rem;margin-bottom:1rem}
+.letter,.files tbody th[scope=row],.files td:last-child{font-family:"DejaVu Sans Mono",Consolas,monospace}
+.letter{font-weight:700}
+.count,.size,.files td:nth-child(2),.downloads td:nth-child(4),.files td:nth-child(3){font-variant-numeric:tabular-nums}
+.count,.size,.files :is(td,th):nth-child(2),.downloads :is(td,th):nth-child(4){text-align:right}
+.files{table-layout:fixed}
+.files .name{width:9.5rem}
+.files .size{width:7.5rem}
+.files .date{width:7rem}
+.files .count{width:7.5rem}
+.uploaders .count{width:12rem}
+.files .area{width:12rem}
+.files td:last-child{white-space:pre-wrap}
+.files tr.area th{background:#e9eef6;border-bottom:2px solid #456;font-size:1.1rem;font-weight:700;padding:1.25rem .5rem .3rem}
+.files tr.area:first-child th{padding-top:.5rem}
+.files td.empty{color:#555;font-style:italic}
 .filter{margin:1rem 0}
 .filter input{font-size:1rem;padding:.25rem;width:100%;max-width:24rem}
 a{color:#03c}
 footer{margin-top:2rem;color:#555;font-size:.9rem}
-nav{overflow-x:auto}
 @media (max-width:40rem){
-body{padding:0 .5rem}
+body{padding:.25rem .75rem 1rem}
+h1{font-size:1.4rem}
 th,td{padding:.25rem .3rem}
+.files,.files caption,.files tbody,.files tr{display:block}
 .files thead{display:none}
-.files tr{display:block;border-bottom:1px solid #ccc;padding:.25rem 0}
-.files td{display:inline-block;border:0;padding:.1rem .5rem}
-.files td:nth-child(5){display:block}
+.files tr.area th{display:block}
+.files tr.file{padding:.4rem 0;border-bottom:1px solid #d8d8d8}
+.files tr.file>*{display:inline-block;border:0;padding:0 1rem 0 0;text-align:left}
+.files tr.file>th,.files tr.file>td:last-child{display:block}
+.files tr.file>th{font-weight:700}
+.files tr.file>td:not(:last-child)::before{font:.75rem system-ui,sans-serif;text-transform:uppercase;letter-spacing:.04em;color:#555;margin-right:.35em}
+.files td:nth-child(2)::before{content:"Size"}
+.files td:nth-child(3)::before{content:"Date"}
+.downloads td:nth-child(4)::before{content:"Downloads"}
+.uploaders td:nth-child(4)::before{content:"Uploader"}
+.files td:nth-child(5):not(:last-child)::before{content:"Area"}
+.files tr.file>td:nth-child(5):not(:last-child){display:block}
 }
-tr.file[hidden],section[hidden]{display:none}
+tr.file[hidden],tbody[hidden]{display:none}
 @media print{
-.filter{display:none}
+.filter,.skip{display:none}
 body{max-width:none;margin:0;font-size:10pt}
 a{color:inherit;text-decoration:none}
-th{background:none}
+thead th{background:none}
 thead{display:table-header-group}
 tr{break-inside:avoid}
-h2{break-after:avoid}
+tr.area{break-after:avoid}
 }
 )css";
 
@@ -64,7 +94,7 @@ constexpr std::string_view kScript = R"js(
 (function () {
   var box = document.getElementById("filter");
   var rows = document.querySelectorAll("tr.file");
-  var sections = document.querySelectorAll("main section");
+  var groups = document.querySelectorAll("table.files tbody");
   box.parentNode.parentNode.hidden = false;
   box.addEventListener("input", function () {
     var words = box.value.toLowerCase().split(/\s+/).filter(function (word) { return word !== ""; });
@@ -72,8 +102,8 @@ constexpr std::string_view kScript = R"js(
       var text = row.textContent.toLowerCase();
       row.hidden = !words.every(function (word) { return text.indexOf(word) !== -1; });
     });
-    sections.forEach(function (section) {
-      section.hidden = words.length > 0 && section.querySelector("tr.file:not([hidden])") === null;
+    groups.forEach(function (group) {
+      group.hidden = words.length > 0 && group.querySelector("tr.file:not([hidden])") === null;
     });
   });
 })();
@@ -85,15 +115,14 @@ constexpr std::string_view kScript = R"js(
 // when it no longer matches, and the browser test then sees the refusal.
 constexpr std::string_view kSecurityPolicy =
     "default-src 'none'; base-uri 'none'; form-action 'none'; "
-    "script-src 'sha256-+axyA1WdvKiHMlDr42XrvDm2Gabby9posd8VBBmKHCY='; style-src 'sha256-E+VgTm0TtFyImTo6a3EpRciJU8Sj6q/1hLxdFFN2uy0='";
+    "script-src 'sha256-WR78wTbYLKCTHt3ivgJ2Z9KQu5y0piRa5WGxI/mO43Y='; style-src 'sha256-tu0BtZmsdhHuhbaBkfbCSxe4fLqPIg/3PCgKErMNyaM='";
 
-// One part of the page: an area, or all files as one list.
+// One part of the files table: an area's rows, or all files as one list.
 struct Section {
   const AreaEntry* area = nullptr;  // none: all files
   std::string id;                   // the anchor the table of contents links to
   int files = 0;
   double size = 0;
-  bool shown = true;  // false for an area a page with a first day has nothing of
 };
 
 // The entries of each area letter, in catalogue order, gathered once for
@@ -113,7 +142,6 @@ struct Page {
   const PageLayout& layout;
   const WebPage& webPage;
   OutputTextFile& out;
-  Buckets buckets;
 };
 
 std::string escapeHtml(std::string_view text) {
@@ -138,18 +166,33 @@ const GlyphTable& htmlGlyphs() {
 
 void putBoardText(Page& page, std::string_view text) { page.out.putBoardText(text, htmlGlyphs()); }
 
-// True when the page lists a file of this record.
-bool isListed(const WebPage& page, const FileInfoRecord& record) {
-  return !page.firstDay || uploadedOnOrAfter(record.uploadDate(), *page.firstDay);
-}
-
 // A size grouped in thousands, rounded as the listing's number fields
 // round: halves away from zero.
 void putGroupedSize(OutputTextFile& out, double size) { out.putWholeValue(std::round(size), ','); }
 
+// A date as ISO text in a <time> element that gives it to machines too.
+void putTime(OutputTextFile& out, const Date& date) {
+  char text[16];
+  const std::string_view iso(text, putIsoDate(text, date));
+  out.write("<time datetime=\"");
+  out.write(iso);
+  out.write("\">");
+  out.write(iso);
+  out.write("</time>");
+}
+
+// A stored upload date: the date it names, or, when it names none, the
+// text as stored.
+void putUploadDate(Page& page, std::string_view stored) {
+  if (std::optional<Date> date = readUploadDate(stored))
+    putTime(page.out, *date);
+  else
+    putBoardText(page, stored);
+}
+
 // The entries of a section in catalogue order: those of its letter, or all.
-std::span<const int> entriesOf(const Page& page, const Section& section) {
-  return section.area == nullptr ? std::span<const int>(page.buckets.all) : page.buckets.byLetter.of(section.area->letter);
+std::span<const int> entriesOf(const Buckets& buckets, const Section& section) {
+  return section.area == nullptr ? std::span<const int>(buckets.all) : buckets.byLetter.of(section.area->letter);
 }
 
 // The files of each area letter and the sum of their sizes, each size
@@ -159,15 +202,14 @@ struct LetterTotals {
   std::array<double, 256> size{};
 };
 
-// The files and sizes of each area letter that the page lists, counted in
-// one pass over the records in record order.
-LetterTotals countListedFiles(const Page& page) {
+// The files and sizes of each area letter, counted in one pass over the
+// records in record order.
+LetterTotals countFiles(const Page& page) {
   LetterTotals totals;
   // Each record's letter is its catalogue entry's, and every record has an
   // entry, so the records 1 to catalogueCount are the catalogue.
   for (int32_t number = 1; number <= page.board.catalogue.catalogueCount; ++number) {
     const FileInfoRecord& record = page.board.records.fetch(number);
-    if (!isListed(page.webPage, record)) continue;
     ++totals.files[record.areaLetter()];
     totals.size[record.areaLetter()] += wholeFileSize(record.fileSize());
   }
@@ -175,10 +217,9 @@ LetterTotals countListedFiles(const Page& page) {
 }
 
 // The sections in page order with their counts and sizes, counted in a
-// first pass, since the table of contents comes before the files. A page
-// with a first day leaves out the areas it lists nothing of.
+// first pass, since the table of contents comes before the files.
 std::vector<Section> gatherSections(const Page& page) {
-  const LetterTotals totals = countListedFiles(page);
+  const LetterTotals totals = countFiles(page);
 
   std::vector<Section> sections;
   if (page.layout.noAreas) {
@@ -201,8 +242,6 @@ std::vector<Section> gatherSections(const Page& page) {
       sections.push_back(Section{&area, id, totals.files[letter], totals.size[letter]});
     }
   }
-  if (page.webPage.firstDay)
-    for (Section& section : sections) section.shown = section.files > 0;
   return sections;
 }
 
@@ -216,11 +255,19 @@ void writeHead(Page& page) {
   putBoardText(page, page.webPage.heading);
   out.write("</title>\n<style>");
   out.write(kStyle);
-  out.write("</style>\n</head>\n<body>\n<header>\n<h1>");
+  out.write("</style>\n</head>\n<body>\n<a class=\"skip\" href=\"#files\">Skip to the files</a>\n<header>\n<h1>");
   putBoardText(page, page.webPage.heading);
   out.write("</h1>\n<p class=\"intro\">");
   putBoardText(page, page.webPage.intro);
   out.write("</p>\n</header>\n");
+}
+
+// An area as its letter and description.
+void putArea(Page& page, const AreaEntry& area) {
+  page.out.write("<span class=\"letter\">");
+  putBoardText(page, std::string_view(&area.letter, 1));
+  page.out.write("</span> ");
+  putBoardText(page, area.description);
 }
 
 void putLink(Page& page, const Section& section) {
@@ -231,39 +278,62 @@ void putLink(Page& page, const Section& section) {
 
 void writeContents(Page& page, const std::vector<Section>& sections) {
   OutputTextFile& out = page.out;
-  out.write("<nav aria-label=\"File areas\">\n<table class=\"areas\">\n<thead><tr><th>Area</th><th>Description</th>"
-          "<th class=\"count\">Files</th><th class=\"size\">Size</th></tr></thead>\n<tbody>\n");
+  out.write("<nav aria-label=\"File areas\">\n<table class=\"areas\">\n<caption>File areas</caption>\n"
+            "<thead><tr><th scope=\"col\">Area</th><th scope=\"col\">Description</th>"
+            "<th scope=\"col\" class=\"count\">Files</th><th scope=\"col\" class=\"size\">Size</th></tr></thead>\n"
+            "<tbody>\n");
   for (const Section& section : sections) {
-    if (!section.shown) continue;
     out.write("<tr><td class=\"letter\">");
     if (section.area != nullptr) {
       putLink(page, section);
       putBoardText(page, std::string_view(&section.area->letter, 1));
       out.write("</a>");
     }
-    out.write("</td><td>");
+    out.write("</td><th scope=\"row\">");
     putLink(page, section);
     if (section.area != nullptr)
       putBoardText(page, section.area->description);
     else
       out.write("All files");
-    out.write("</a></td><td class=\"count\">");
+    out.write("</a></th><td class=\"count\">");
     out.putNumber(section.files);
     out.write("</td><td class=\"size\">");
     putGroupedSize(out, section.size);
     out.write("</td></tr>\n");
   }
   out.write("</tbody>\n</table>\n</nav>\n");
-  // Shown by the script: without scripts there is nothing to filter with.
-  out.write("<div class=\"filter\" role=\"search\" hidden><label>Filter: <input id=\"filter\" type=\"search\" "
-          "autocomplete=\"off\"></label></div>\n<main>\n");
 }
 
-// One file's row: its cells in the order of the table's head, known by
-// their place.
-void writeFileRow(Page& page, int entry, const FileInfoRecord& record) {
+// Shown by the script: without scripts there is nothing to filter with.
+void writeFilter(Page& page) {
+  page.out.write("<div class=\"filter\" role=\"search\" hidden><label>Filter: <input id=\"filter\" type=\"search\" "
+                 "autocomplete=\"off\"></label></div>\n");
+}
+
+// The files table's caption, column widths and head: the file, its size,
+// upload date, download count or uploader, with `withArea` its area, and
+// its description.
+void writeTableHead(Page& page, std::string_view caption, bool withArea) {
   OutputTextFile& out = page.out;
-  out.write("<tr class=\"file\"><td>");
+  out.write(page.layout.showUploader ? "<table class=\"files uploaders\">\n<caption>"
+                                     : "<table class=\"files downloads\">\n<caption>");
+  out.write(caption);
+  out.write("</caption>\n<colgroup><col class=\"name\"><col class=\"size\"><col class=\"date\"><col class=\"count\">");
+  if (withArea) out.write("<col class=\"area\">");
+  out.write("<col></colgroup>\n<thead><tr><th scope=\"col\">File</th><th scope=\"col\">Size</th>"
+            "<th scope=\"col\">Date</th>");
+  out.write(page.layout.showUploader ? "<th scope=\"col\">Uploader</th>" : "<th scope=\"col\">Downloads</th>");
+  if (withArea) out.write("<th scope=\"col\">Area</th>");
+  out.write("<th scope=\"col\">Description</th></tr></thead>\n");
+}
+
+// One file's row: its name as the row's header, then its cells in the
+// order of the table's head, known by their place. With `withArea` a cell
+// shows the area row given, or with none the file's area letter alone.
+void writeFileRow(Page& page, int entry, bool withArea, const AreaEntry* area) {
+  OutputTextFile& out = page.out;
+  const FileInfoRecord& record = page.board.records.fetch(page.board.catalogue.recordNumber(entry));
+  out.write("<tr class=\"file\"><th scope=\"row\">");
   const std::string_view link = page.webPage.links != nullptr ? page.webPage.links->of(entry) : std::string_view();
   if (!link.empty()) {
     out.write("<a href=\"");
@@ -272,15 +342,26 @@ void writeFileRow(Page& page, int entry, const FileInfoRecord& record) {
   }
   putBoardText(page, std::string_view(page.board.catalogue.name(entry), kNameLength));
   if (!link.empty()) out.write("</a>");
-  out.write("</td><td>");
+  out.write("</th><td>");
   putGroupedSize(out, record.fileSize());
   out.write("</td><td>");
-  putBoardText(page, record.uploadDate());
+  putUploadDate(page, record.uploadDate());
   out.write("</td><td>");
   if (page.layout.showUploader)
     putBoardText(page, record.uploaderName());
   else
     out.putNumber(record.downloadCount());
+  if (withArea) {
+    out.write("</td><td>");
+    if (area != nullptr) {
+      putArea(page, *area);
+    } else {
+      const char letter = static_cast<char>(record.areaLetter());
+      out.write("<span class=\"letter\">");
+      putBoardText(page, std::string_view(&letter, 1));
+      out.write("</span>");
+    }
+  }
   out.write("</td><td>");
   putBoardText(page, record.descriptionLine1());
   out.write("<br>");
@@ -288,47 +369,64 @@ void writeFileRow(Page& page, int entry, const FileInfoRecord& record) {
   out.write("</td></tr>\n");
 }
 
-void writeSection(Page& page, const Section& section) {
+// A section's rows: a head row naming the area, unless the table lists
+// all files, then its files or a row that says it has none.
+void writeSection(Page& page, const Buckets& buckets, const Section& section) {
   OutputTextFile& out = page.out;
-  out.write("<section id=\"");
+  out.write("<tbody id=\"");
   out.write(section.id);
-  out.write("\">\n<h2>");
-  if (section.area == nullptr) {
-    out.write("All files");
-  } else {
-    out.write("<span class=\"letter\">");
-    putBoardText(page, std::string_view(&section.area->letter, 1));
-    out.write("</span> ");
-    putBoardText(page, section.area->description);
+  out.write("\">\n");
+  if (section.area != nullptr) {
+    out.write("<tr class=\"area\"><th scope=\"rowgroup\" colspan=\"5\">");
+    putArea(page, *section.area);
+    out.write("</th></tr>\n");
   }
-  out.write("</h2>\n");
-  if (section.files == 0) {
-    out.write("<p class=\"empty\">No files.</p>\n</section>\n");
-    return;
-  }
-  out.write(page.layout.showUploader ? "<table class=\"files uploaders\">\n<thead><tr><th>File</th><th>Size</th>"
-                                     "<th>Date</th><th>Uploaded by</th>"
-                                   : "<table class=\"files downloads\">\n<thead><tr><th>File</th><th>Size</th>"
-                                     "<th>Date</th><th>Downloads</th>");
-  out.write("<th>Description</th></tr></thead>\n<tbody>\n");
-  for (int entry : entriesOf(page, section)) {
-    const FileInfoRecord& record = page.board.records.fetch(page.board.catalogue.recordNumber(entry));
-    if (isListed(page.webPage, record)) writeFileRow(page, entry, record);
-  }
-  out.write("</tbody>\n</table>\n</section>\n");
+  if (section.files == 0) out.write("<tr><td class=\"empty\" colspan=\"5\">No files.</td></tr>\n");
+  for (int entry : entriesOf(buckets, section)) writeFileRow(page, entry, false, nullptr);
+  out.write("</tbody>\n");
 }
 
-void writeFoot(Page& page, const Date& runDate) {
-  char text[16];
-  const std::string_view date(text, putIsoDate(text, runDate));
+// The page of all files: the table of contents, then one table of every
+// file, by area or as one list.
+void writeAllFiles(Page& page, const Buckets& buckets, const std::vector<Section>& sections) {
+  writeContents(page, sections);
+  writeFilter(page);
+  page.out.write("<main id=\"files\">\n");
+  writeTableHead(page, page.layout.noAreas ? "All files, in name order" : "Files by area", false);
+  for (const Section& section : sections) writeSection(page, buckets, section);
+  page.out.write("</table>\n</main>\n");
+}
+
+// The page of new files: one table of them, newest first, each with its
+// area; or a line that says there are none.
+void writeNewFilesTable(Page& page, const std::vector<NewFile>& files, long firstDay) {
   OutputTextFile& out = page.out;
-  out.write("</main>\n<footer><p>Listed on <time datetime=\"");
-  out.write(date);
-  out.write("\">");
-  out.write(date);
-  out.write("</time> by velmorix.</p></footer>\n<script>");
-  out.write(kScript);
-  out.write("</script>\n</body>\n</html>\n");
+  if (files.empty()) {
+    out.write("<main id=\"files\">\n<p class=\"empty\">No new files since ");
+    putTime(out, dateOfDayNumber(firstDay));
+    out.write(".</p>\n</main>\n");
+    return;
+  }
+  writeFilter(page);
+  out.write("<main id=\"files\">\n");
+  writeTableHead(page, "New files, newest first", true);
+  out.write("<tbody>\n");
+  for (const NewFile& file : files)
+    writeFileRow(page, file.entry, true, file.areaRow != 0 ? &page.board.areas.row(file.areaRow) : nullptr);
+  out.write("</tbody>\n</table>\n</main>\n");
+}
+
+void writeFoot(Page& page, const Date& runDate, bool withFilter) {
+  OutputTextFile& out = page.out;
+  out.write("<footer><p>Listed on ");
+  putTime(out, runDate);
+  out.write(" by velmorix.</p></footer>\n");
+  if (withFilter) {
+    out.write("<script>");
+    out.write(kScript);
+    out.write("</script>\n");
+  }
+  out.write("</body>\n</html>\n");
 }
 
 }  // namespace
@@ -345,14 +443,23 @@ void writeWebListing(const Services& services, const Board& board, const PageLay
                      const Date& runDate, OutputTextFile& channel) {
   failIfMasterListing(services.files, webPage.name, webPage.masterListing);
   showProgressLine(services.console, 20, {"GENERATING ", webPage.name});
-  Page page{services, board, layout, webPage, channel, Buckets(board.catalogue)};
-  std::vector<Section> sections = gatherSections(page);
-  channel = createTextFile(services.files, webPage.name);
-  writeHead(page);
-  writeContents(page, sections);
-  for (const Section& section : sections)
-    if (section.shown) writeSection(page, section);
-  writeFoot(page, runDate);
+  Page page{services, board, layout, webPage, channel};
+  // What the page lists is gathered before the file is created: the table
+  // of contents, and the order of new files, come before the rows.
+  if (webPage.firstDay) {
+    const std::vector<NewFile> files = newFilesNewestFirst(board, layout, *webPage.firstDay);
+    channel = createTextFile(services.files, webPage.name);
+    writeHead(page);
+    writeNewFilesTable(page, files, *webPage.firstDay);
+    writeFoot(page, runDate, !files.empty());
+  } else {
+    const Buckets buckets(board.catalogue);
+    const std::vector<Section> sections = gatherSections(page);
+    channel = createTextFile(services.files, webPage.name);
+    writeHead(page);
+    writeAllFiles(page, buckets, sections);
+    writeFoot(page, runDate, true);
+  }
   closeTextFile(channel);
 }
 

@@ -1,5 +1,6 @@
 // The web listing: the board's files as one self-contained HTML page, with
-// a table of contents of the areas and one table of files per area.
+// a table of contents of the areas and one table of the files, by area;
+// and the page of new files, one table of them, newest first.
 #pragma once
 
 #include <optional>
@@ -20,9 +21,10 @@ struct WebPage {
   std::string name;     // the DOS name of the page, ALLFILES.HTM
   std::string heading;  // board text (code page 437): the page's title and heading
   std::string intro;    // board text: the line under the heading
-  // When set, only files whose upload date reads as a real date on this
-  // day number (see dayNumber) or later are listed, and areas without such
-  // a file are left out; when empty, every file and every area is.
+  // When set, the page lists the new files: those whose upload date reads
+  // as a real date on this day number (see dayNumber) or later, newest
+  // first, each with its area (see newFilesNewestFirst), or says there are
+  // none; when empty, it lists every file.
   std::optional<long> firstDay;
   // The master listing this run wrote, which the page must not replace
   // through a link: a page whose name stands for that file fails with 55
@@ -33,13 +35,15 @@ struct WebPage {
   const DownloadLinks* links = nullptr;
 };
 
-// Writes the page through channel 2 and closes it. The files and their
-// order are those of the master listing under the same layout (of which
-// the page takes noAreas and showUploader): by area in table order (rows
-// whose letter is not A to Z left out), or all files in catalogue order. The table of contents' counts and sizes are counted from
-// the records in a pass of their own before the files. Board text is
-// decoded from code page 437 and escaped; `runDate` is the date in the
-// footer. The location's detail stays 0.
+// Writes the page through channel 2 and closes it. The files of a page of
+// all files and their order are those of the master listing under the same
+// layout (of which the page takes noAreas and showUploader): by area in
+// table order (rows whose letter is not A to Z left out), or all files in
+// catalogue order. The table of contents' counts and sizes are counted
+// from the records in a pass of their own before the files. Dates that
+// read as real dates show as ISO dates in <time> elements, others as
+// stored. Board text is decoded from code page 437 and escaped; `runDate`
+// is the date in the footer. The location's detail stays 0.
 void writeWebListing(const Services& services, const Board& board, const PageLayout& layout, const WebPage& page,
                      const Date& runDate, OutputTextFile& channel);
 

@@ -23,10 +23,13 @@ std::vector<std::string> cells(const std::string& page, const std::string& cellC
   return found;
 }
 
-// One column of the file rows, counted from 0, in page order.
-std::vector<std::string> column(const std::string& page, int number) {
+// One column of the file rows, counted from 0, in page order: the name
+// (the row's header), size, date, downloads or uploader, and with
+// `withArea` the area, then the description.
+std::vector<std::string> column(const std::string& page, int number, bool withArea = false) {
   std::vector<std::string> found;
-  std::regex row("<tr class=\"file\"><td>(.*)</td><td>(.*)</td><td>(.*)</td><td>(.*)</td><td>(.*)</td></tr>");
+  std::regex row(std::string("<tr class=\"file\"><th scope=\"row\">(.*)</th><td>(.*)</td><td>(.*)</td><td>(.*)</td>") +
+                 (withArea ? "<td>(.*)</td>" : "") + "<td>(.*)</td></tr>");
   for (std::sregex_iterator it(page.begin(), page.end(), row), end; it != end; ++it) found.push_back((*it)[number + 1]);
   return found;
 }
@@ -39,7 +42,7 @@ size_t countOf(const std::string& page, const std::string& text) {
 
 std::vector<std::string> sectionIds(const std::string& page) {
   std::vector<std::string> found;
-  std::regex section("<section id=\"([^\"]*)\">");
+  std::regex section("<tbody id=\"([^\"]*)\">");
   for (std::sregex_iterator it(page.begin(), page.end(), section), end; it != end; ++it) found.push_back((*it)[1]);
   return found;
 }
@@ -133,7 +136,9 @@ TEST(WebListing, SameFilesInTheSameOrderAsTheMasterListing) {
     ASSERT_FALSE(fourth.empty());
     EXPECT_EQ(uploader ? "UPLOADER ALPHA.TXT" : "10", fourth[0]);
     bool all = tail.find("NA") != std::string::npos;
-    EXPECT_EQ(all ? 1u : 3u, countOf(page, uploader ? "<table class=\"files uploaders\">" : "<table class=\"files downloads\">"));
+    // One table, whose rows of each area follow a row naming it.
+    EXPECT_EQ(1u, countOf(page, uploader ? "<table class=\"files uploaders\">" : "<table class=\"files downloads\">"));
+    EXPECT_EQ(all ? 0u : 4u, countOf(page, "<tr class=\"area\"><th scope=\"rowgroup\" colspan=\"5\">"));
     std::vector<std::string> sections = {"area-A", "area-C", "area-B", "area-D"};
     if (all) sections = {"all"};
     EXPECT_EQ(sections, sectionIds(page));
@@ -150,8 +155,10 @@ TEST(WebListing, TableOfContentsCountsEachArea) {
   std::string page = run.disk.content("ALLFILES.HTM");
   EXPECT_EQ((std::vector<std::string>{"2", "1", "2", "0"}), cells(page, "count"));
   EXPECT_EQ("4,001", cells(page, "size").at(0));
-  EXPECT_NE(std::string::npos, page.find("<section id=\"area-D\">\n<h2><span class=\"letter\">D</span> EMPTY</h2>\n"
-                                         "<p class=\"empty\">No files.</p>\n</section>\n"));
+  EXPECT_NE(std::string::npos,
+            page.find("<tbody id=\"area-D\">\n<tr class=\"area\"><th scope=\"rowgroup\" colspan=\"5\">"
+                      "<span class=\"letter\">D</span> EMPTY</th></tr>\n"
+                      "<tr><td class=\"empty\" colspan=\"5\">No files.</td></tr>\n</tbody>\n"));
   EXPECT_NE(std::string::npos, page.find("<a href=\"#area-D\">D</a>"));
 }
 
@@ -212,35 +219,84 @@ TEST(WebListing, FullDiskKeepsWhatFitted) {
   }
 }
 
-// A page of recent files lists those uploaded on its first day or later,
-// and leaves out the areas without one.
-TEST(WebListing, FirstDayListsOnlyLaterUploads) {
+// A page of new files lists those uploaded on its first day or later as
+// one table, newest first and those of one day in name order, each with its
+// area; without any it says so and holds no table and no filter.
+TEST(WebListing, NewFilesNewestFirstWithTheirArea) {
   std::vector<FileInfoValues> files = mixedBoard();
-  const char* dates[] = {"06-01-90", "05-31-90", "12-31-89", "13-01-90", "06-03-90", "06-05-90", "06-02-90"};
+  // ZED.ZIP, ALPHA.TXT, MID.ARC, BETA.EXE, OMEGA.ZIP, LOWER.ZIP, GAMMA.ZIP
+  const char* dates[] = {"06-01-90", "13-01-90", "06-01-90", "06-01-90", "06-03-90", "06-05-90", "06-02-90"};
   for (size_t i = 0; i < files.size(); ++i) files[i].date = dates[i];
-  for (bool noAreas : {false, true}) {
-    SCOPED_TRACE(noAreas);
+  const struct {
+    bool noAreas;
+    Date firstDay;
+    std::vector<std::string> names, areas;
+  } cases[] = {
+      // BETA.EXE before MID.ARC though the table lists area C before B.
+      {false, Date{6, 1, 1990}, {"GAMMA.ZIP", "BETA.EXE", "MID.ARC", "ZED.ZIP"},
+       {"<span class=\"letter\">A</span> FIRST", "<span class=\"letter\">B</span> SECOND",
+        "<span class=\"letter\">C</span> THIRD", "<span class=\"letter\">B</span> SECOND"}},
+      {true, Date{6, 2, 1990}, {"LOWER.ZIP", "OMEGA.ZIP", "GAMMA.ZIP"},
+       {"<span class=\"letter\">a</span>", "<span class=\"letter\">Q</span>", "<span class=\"letter\">A</span> FIRST"}},
+      {false, Date{6, 3, 1990}, {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.noAreas << " " << c.firstDay.day);
     PhaseRun phase;
     phase.disk.writeFile("FILEINFO.DAT", fileInfoOf(files));
     phase.disk.writeFile("SORT.DTA", kMixedSortDta);
     loadCatalogue(phase.services, phase.catalogueFile, phase.catalogue, phase.records, phase.catalogueNotes);
     sortByName(phase.catalogue, phase.catalogue.catalogueCount);
     loadAreaTable(phase.services, phase.input, phase.title, phase.areas, phase.areaNotes);
-    WebPage page{"NEW.HTM", "New Files", "Since 06-01-1990", dayNumber(Date{6, 1, 1990}), std::nullopt};
-    writeWebListing(phase.services, phase.board(), PageLayout{.noAreas = noAreas}, page, Date{6, 2, 1990},
+    WebPage page{"NEW.HTM", "New Files", "Since 1990-06-01", dayNumber(c.firstDay), std::nullopt};
+    writeWebListing(phase.services, phase.board(), PageLayout{.noAreas = c.noAreas}, page, Date{6, 2, 1990},
                     phase.output);
     std::string html = phase.disk.content("NEW.HTM");
-    if (noAreas) {
-      EXPECT_EQ((std::vector<std::string>{"GAMMA.ZIP", "LOWER.ZIP", "OMEGA.ZIP", "ZED.ZIP"}), column(html, 0));
-      EXPECT_EQ(std::vector<std::string>{"all"}, sectionIds(html));
-    } else {
-      EXPECT_EQ((std::vector<std::string>{"GAMMA.ZIP", "ZED.ZIP"}), column(html, 0));
-      EXPECT_EQ((std::vector<std::string>{"area-A", "area-B"}), sectionIds(html));
-    }
+    EXPECT_EQ(c.names, column(html, 0, true));
+    EXPECT_EQ(c.areas, column(html, 4, true));
+    EXPECT_EQ(std::vector<std::string>(), sectionIds(html));
     EXPECT_NE(std::string::npos, html.find("<title>New Files</title>"));
-    EXPECT_NE(std::string::npos, html.find("<p class=\"intro\">Since 06-01-1990</p>"));
+    EXPECT_NE(std::string::npos, html.find("<p class=\"intro\">Since 1990-06-01</p>"));
+    if (c.names.empty()) {
+      EXPECT_NE(std::string::npos,
+                html.find("<p class=\"empty\">No new files since <time datetime=\"1990-06-03\">1990-06-03</time>.</p>"));
+      EXPECT_EQ(0u, countOf(html, "<table") + countOf(html, "<script>") + countOf(html, "id=\"filter\""));
+    } else {
+      EXPECT_EQ(1u, countOf(html, "<table class=\"files downloads\">\n<caption>New files, newest first</caption>"));
+      EXPECT_EQ(0u, countOf(html, "<nav"));
+    }
     EXPECT_FALSE(phase.output.isOpen());
   }
+}
+
+// An upload date that names a real date shows as an ISO date, to people
+// and in a <time> element to machines; any other shows as stored.
+TEST(WebListing, DatesAsIsoDatesOrAsStored) {
+  const struct {
+    const char* stored;
+    const char* shown;
+  } cases[] = {
+      {"05-30-90", "<time datetime=\"1990-05-30\">1990-05-30</time>"},
+      {"01-01-00", "<time datetime=\"2000-01-01\">2000-01-01</time>"},
+      {"12-31-79", "<time datetime=\"2079-12-31\">2079-12-31</time>"},
+      {"02-29-92", "<time datetime=\"1992-02-29\">1992-02-29</time>"},
+      {"02-29-90", "02-29-90"},
+      {"13-01-90", "13-01-90"},
+      {"05/30/90", "05/30/90"},
+      {"<b>-1-90", "&lt;b&gt;-1-90"},
+      {"        ", ""},
+  };
+  std::vector<FileInfoValues> files;
+  for (const auto& c : cases) {
+    files.push_back(fileIn('A', "F" + std::to_string(files.size()) + ".ZIP"));
+    files.back().date = c.stored;
+  }
+  MemoryRun run;
+  run.putBoard(fileInfoOf(files), kMixedSortDta);
+  ASSERT_EQ(0, run.run("NO HT"));
+  const std::vector<std::string> shown = column(run.disk.content("ALLFILES.HTM"), 2);
+  ASSERT_EQ(std::size(cases), shown.size());
+  for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(cases[i].shown, shown[i]) << cases[i].stored;
 }
 
 }  // namespace

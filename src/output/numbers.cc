@@ -48,6 +48,11 @@ char* putOtherIsoDate(char* to, const Date& date) {
   return putZeroPadded(to, date.day % 100, 2);
 }
 
+std::string isoDateText(const Date& date) {
+  char text[16];
+  return std::string(text, putIsoDate(text, date));
+}
+
 std::string monthDayYear(const Date& date) {
   char text[16];
   char* to = putZeroPadded(text, date.month % 100, 2);

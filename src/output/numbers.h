@@ -155,6 +155,9 @@ inline char* putIsoDate(char* to, const Date& date) {
   return to + kIsoDateLength;
 }
 
+// The text putIsoDate puts.
+std::string isoDateText(const Date& date);
+
 // A date as MM-DD-YYYY, as the page headers show it, each part cut to its
 // last digits as in putIsoDate.
 std::string monthDayYear(const Date& date);

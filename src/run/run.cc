@@ -220,9 +220,8 @@ void writeListingPage(Run& run) {
 // NEWFILES.HTM: the web page of the files uploaded since the first new day.
 void writeNewFilesPage(Run& run, long firstDay) {
   const RunOptions& options = run.options;
-  Date since = dateOfDayNumber(firstDay);
-  std::string intro = "The files uploaded on " + monthDayYear(since) + " or later" +
-                      (options.layout.noAreas ? ", in name order." : ", by file area.");
+  const std::string intro = "The files uploaded on " + isoDateText(dateOfDayNumber(firstDay)) +
+                            " or later, newest first; those of one day in name order.";
   writeWebPage(run, WebPage{std::string(kNewFilesPageName), run.listingTitle.text + ": new files", intro, firstDay,
                             writtenListing(options)});
 }

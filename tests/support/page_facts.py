@@ -25,14 +25,15 @@ import time
 READ_PAGE = r"""
 (() => {
   const text = (node) => node ? node.textContent : null;
-  // A row's cells: name, size, date, downloads or uploader, and the
-  // description's lines as they show, one below the other.
+  // A row's cells: name, size, date, downloads or uploader (and on a page
+  // of new files the area), and the description's lines as they show, one
+  // below the other.
   const rows = [...document.querySelectorAll("tr.file")].map((row) => ({
-    cells: [...row.cells].slice(0, 4).map(text),
-    description: row.cells.length > 4 ? row.cells[4].innerText.split("\n") : null,
+    cells: [...row.cells].slice(0, row.cells.length - 1).map(text),
+    description: row.cells.length > 4 ? row.cells[row.cells.length - 1].innerText.split("\n") : null,
     count: row.cells.length,
     table: row.closest("table").className,
-    section: row.closest("section") ? row.closest("section").id : null,
+    section: row.closest("tbody").id,
   }));
   const heads = [...document.querySelectorAll("main thead tr")].map((row) =>
     [...row.cells].map((cell) => cell.textContent));
@@ -46,10 +47,12 @@ READ_PAGE = r"""
     contents: contents,
     heads: heads,
     links: links,
-    sections: [...document.querySelectorAll("main section")].map((s) => s.id),
-    headings: [...document.querySelectorAll("main h2")].map(text),
+    sections: [...document.querySelectorAll("main tbody")].map((s) => s.id),
+    headings: [...document.querySelectorAll("main tr.area th")].map(text),
+    captions: [...document.querySelectorAll("caption")].map(text),
+    times: [...document.querySelectorAll("time")].map((time) => [time.dateTime, time.textContent]),
     elements: document.querySelectorAll("main script, main img, main iframe, main object").length,
-    filterShown: !document.querySelector(".filter").hidden,
+    filterShown: document.querySelector(".filter") !== null && !document.querySelector(".filter").hidden,
     ran: Object.keys(window).filter((key) => key.startsWith("injected")),
   };
 })()
@@ -59,12 +62,13 @@ READ_PAGE = r"""
 FILTER = r"""
 ((words) => {
   const box = document.getElementById("filter");
+  if (box === null) return null;
   box.value = words;
   box.dispatchEvent(new Event("input"));
   const shown = (node) => node.offsetParent !== null;
   return {
     rows: [...document.querySelectorAll("tr.file")].filter(shown).map((row) => row.cells[0].textContent),
-    sections: [...document.querySelectorAll("main section")].filter(shown).map((s) => s.id),
+    sections: [...document.querySelectorAll("main tbody")].filter(shown).map((s) => s.id),
   };
 })
 """
