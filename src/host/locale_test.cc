@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include "support/harness.h"
 
 namespace velmorix {
 namespace {
@@ -19,22 +19,15 @@ TEST(Locale, CharacterSetFromTheFirstVariableSet) {
       {"C", nullptr, "en_US.UTF-8", false},    {nullptr, "C.UTF-8", "C", true},
       {"", "", "POSIX", false},                {nullptr, nullptr, nullptr, false},
   };
-  auto put = [](const char* name, const char* value) {
-    if (value == nullptr) {
-      unsetenv(name);
-    } else {
-      setenv(name, value, 1);
-    }
-  };
   for (const Case& c : cases) {
-    put("LC_ALL", c.all);
-    put("LC_CTYPE", c.ctype);
-    put("LANG", c.lang);
+    setVariable("LC_ALL", c.all);
+    setVariable("LC_CTYPE", c.ctype);
+    setVariable("LANG", c.lang);
     EXPECT_EQ(c.utf8, localeIsUtf8()) << (c.lang ? c.lang : "-");
   }
-  unsetenv("LC_ALL");
-  unsetenv("LC_CTYPE");
-  unsetenv("LANG");
+  setVariable("LC_ALL", nullptr);
+  setVariable("LC_CTYPE", nullptr);
+  setVariable("LANG", nullptr);
 }
 
 }  // namespace

@@ -9,12 +9,6 @@
 namespace velmorix {
 namespace {
 
-size_t openDescriptors() {
-  size_t count = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
-  return count;
-}
-
 // A file written through one channel's handle and read back through the
 // next stays open between them, whichever holder goes last, and is closed
 // once all have gone.

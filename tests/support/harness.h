@@ -83,6 +83,19 @@ struct ProcessSetup {
 int startVelmorix(const std::string& directory, const ProcessSetup& setup);
 ProcessResult finishVelmorix(const std::string& directory, int pid);
 
+// Starts a command found on PATH as startVelmorix starts the program (the
+// setup's args, runner and program aside). Each host has its own side of
+// this, finishVelmorix and the held runs below: support/posix/process.cc,
+// support/windows/process.cc.
+int startCommand(const std::string& directory, const std::vector<std::string>& command, const ProcessSetup& setup);
+// Where a started process's standard output or error (".out", ".err") is
+// captured: beside its directory, so that the run does not list it.
+std::string capturePath(const std::string& directory, const char* extension);
+// The environment of a started process: the given one without the drive
+// letters' and the fixed date's variables of the tests' own environment,
+// and the setup's variables added.
+std::vector<std::string> childEnvironment(const std::vector<std::string>& inherited, const ProcessSetup& setup);
+
 // A run held at its first screen: its standard output is a pipe filled to
 // the brim before the start, so the run waits on it, with the board locked,
 // until its log is read.
@@ -112,6 +125,17 @@ ProcessResult runVelmorix(const std::string& directory, const std::vector<std::s
 // captured. Throws when the command cannot be started.
 ProcessResult runCommand(const std::string& directory, const std::vector<std::string>& command,
                          const std::map<std::string, std::string>& environment = {});
+
+// Sets a variable of this process's environment, or removes it when the
+// value is null.
+void setVariable(const char* name, const char* value);
+
+// How many files, pipes and the like this process holds open.
+size_t openDescriptors();
+
+// True when permissions do not hold for this process: root on POSIX. Never
+// on Windows, where a read-only file is read-only to everyone.
+bool isSuperuser();
 
 // A fresh, empty scratch directory, removed when the test binary ends.
 std::string makeScratchDirectory();

@@ -1,0 +1,195 @@
+// Starting the program and other commands on Windows: CreateProcessW with
+// a command line quoted as the C runtime splits it, the standard handles
+// handed over, and the pipe's own count of bytes to tell where a held run
+// waits.
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+#include <fcntl.h>
+#include <io.h>
+
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+
+#include "support/harness.h"
+
+namespace velmorix {
+
+namespace {
+
+std::wstring wide(const std::string& text) {
+  if (text.empty()) return {};
+  int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring out(static_cast<size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
+  return out;
+}
+
+std::string narrow(const std::wstring& text) {
+  if (text.empty()) return {};
+  int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
+  return out;
+}
+
+// One word of a command line, quoted so that the child's C runtime reads
+// it back unchanged: backslashes are doubled only before a quote.
+std::wstring quoted(const std::wstring& word) {
+  if (!word.empty() && word.find_first_of(L" \t\"") == std::wstring::npos) return word;
+  std::wstring out = L"\"";
+  size_t slashes = 0;
+  for (wchar_t c : word) {
+    if (c == L'\\') {
+      ++slashes;
+      continue;
+    }
+    out.append(c == L'"' ? 2 * slashes + 1 : slashes, L'\\');
+    slashes = 0;
+    out += c;
+  }
+  out.append(2 * slashes, L'\\');
+  return out + L"\"";
+}
+
+// The started processes still to be waited for, by process id.
+std::map<int, HANDLE>& started() {
+  static std::map<int, HANDLE> processes;
+  return processes;
+}
+
+HANDLE inheritableCopy(HANDLE handle) {
+  HANDLE copy = nullptr;
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return nullptr;
+  if (!DuplicateHandle(GetCurrentProcess(), handle, GetCurrentProcess(), &copy, 0, TRUE, DUPLICATE_SAME_ACCESS))
+    throw std::runtime_error("cannot hand over a handle");
+  return copy;
+}
+
+// The handle a child gets for one of its streams: a capture file, none
+// when it is to be closed, or a copy of the descriptor given.
+HANDLE handOver(int given, const std::string& capture) {
+  if (given == ProcessSetup::kClosed) return nullptr;
+  if (given >= 0) return inheritableCopy(reinterpret_cast<HANDLE>(_get_osfhandle(given)));
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE file = CreateFileW(wide(capture).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot capture into " + capture);
+  return file;
+}
+
+}  // namespace
+
+int startCommand(const std::string& directory, const std::vector<std::string>& command, const ProcessSetup& setup) {
+  std::vector<std::string> inherited;
+  if (wchar_t* block = GetEnvironmentStringsW()) {
+    for (const wchar_t* e = block; *e != L'\0'; e += wcslen(e) + 1)
+      if (*e != L'=') inherited.push_back(narrow(e));  // "=C:=C:\..." entries are the shell's own
+    FreeEnvironmentStringsW(block);
+  }
+  std::wstring environment;
+  for (const std::string& entry : childEnvironment(inherited, setup)) environment += wide(entry) + L'\0';
+  environment += L'\0';
+
+  // The program's path is made whole here: the child starts in another
+  // directory, where a path from the root of this one's drive may not lead.
+  std::vector<std::string> words = command;
+  if (words[0].find_first_of("/\\") != std::string::npos) words[0] = std::filesystem::absolute(words[0]).string();
+  std::wstring line;
+  for (const std::string& word : words) line += (line.empty() ? L"" : L" ") + quoted(wide(word));
+
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  startup.hStdOutput = handOver(setup.out, capturePath(directory, ".out"));
+  startup.hStdError = handOver(setup.err, capturePath(directory, ".err"));
+  PROCESS_INFORMATION process{};
+  BOOL made = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
+                             environment.data(), wide(directory).c_str(), &startup, &process);
+  DWORD error = GetLastError();
+  for (HANDLE h : {startup.hStdInput, startup.hStdOutput, startup.hStdError})
+    if (h != nullptr && h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  if (!made) throw std::runtime_error("cannot start " + words[0] + ": error " + std::to_string(error));
+  CloseHandle(process.hThread);
+  int pid = static_cast<int>(process.dwProcessId);
+  started()[pid] = process.hProcess;
+  return pid;
+}
+
+void setVariable(const char* name, const char* value) {
+  // An empty value removes the variable.
+  _putenv_s(name, value == nullptr ? "" : value);
+}
+
+bool isSuperuser() { return false; }
+
+size_t openDescriptors() {
+  DWORD handles = 0;
+  GetProcessHandleCount(GetCurrentProcess(), &handles);
+  return handles;
+}
+
+ProcessResult finishVelmorix(const std::string& directory, int pid) {
+  ProcessResult result;
+  auto found = started().find(pid);
+  if (found == started().end()) throw std::runtime_error("no process " + std::to_string(pid) + " to wait for");
+  WaitForSingleObject(found->second, INFINITE);
+  DWORD code = 0;
+  GetExitCodeProcess(found->second, &code);
+  CloseHandle(found->second);
+  started().erase(found);
+  // Windows has no signals: every process ends by its own exit status.
+  result.exited = true;
+  result.status = static_cast<int>(code);
+  for (auto [text, extension] : {std::pair{&result.out, ".out"}, std::pair{&result.err, ".err"}}) {
+    std::string path = capturePath(directory, extension);
+    *text = readFile(path);
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+  }
+  return result;
+}
+
+HeldRun startHeldRun(const std::string& directory, ProcessSetup setup, bool* held) {
+  HeldRun run;
+  HANDLE reading = nullptr;
+  HANDLE writing = nullptr;
+  constexpr DWORD kPipeSize = 4096;
+  if (!CreatePipe(&reading, &writing, nullptr, kPipeSize)) throw std::runtime_error("no pipe");
+  // Filled to its size, the pipe takes no byte more until it is read.
+  const std::string block(kPipeSize, '.');
+  DWORD put = 0;
+  if (!WriteFile(writing, block.data(), kPipeSize, &put, nullptr)) throw std::runtime_error("pipe not filled");
+  run.filler = put;
+  run.log = _open_osfhandle(reinterpret_cast<intptr_t>(reading), _O_RDONLY | _O_BINARY);
+  int writer = _open_osfhandle(reinterpret_cast<intptr_t>(writing), _O_WRONLY | _O_BINARY);
+  setup.out = writer;
+  run.pid = startVelmorix(directory, setup);
+  _close(writer);
+  // The bytes of a write that waits count in the pipe beside those in it:
+  // more than the filler says the run has begun to show its first screen
+  // and waits there.
+  auto waits = [&] {
+    DWORD available = 0;
+    return PeekNamedPipe(reading, nullptr, 0, nullptr, &available, nullptr) && available > run.filler;
+  };
+  for (int i = 0; i < 1000 && !waits(); ++i) Sleep(10);
+  *held = waits();
+  return run;
+}
+
+ProcessResult finishHeldRun(const std::string& directory, HeldRun& run, std::string* log) {
+  std::string text;
+  char buffer[4096];
+  for (int got; (got = _read(run.log, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(got));
+  _close(run.log);
+  run.log = -1;
+  if (log != nullptr) *log = text.substr(std::min(run.filler, text.size()));
+  return finishVelmorix(directory, run.pid);
+}
+
+}  // namespace velmorix
