@@ -217,6 +217,13 @@ TEST(BeforeWriting, StreamThatIsAFileOfTheRun) {
   EXPECT_EQ("", run.errors.str());
 }
 
+// A descriptor of this process that a started one gets only when handed over.
+#ifdef _WIN32
+constexpr int kNotInherited = O_NOINHERIT | O_BINARY;
+#else
+constexpr int kNotInherited = O_CLOEXEC;
+#endif
+
 // velmorix > ALLFILES.TXT, and the same for standard error, an area
 // listing and the inputs, through the real program: the run fails where
 // its log would have gone into the file, and leaves the file alone.
@@ -240,7 +247,7 @@ TEST(BeforeWriting, StreamThatIsAFileOfTheRunInTheRealProgram) {
     if (c.file == "sort.dta") fs::rename(dir + "/SORT.DTA", dir + "/sort.dta");
     const std::string before = readFile(dir + "/" + c.file);
     // As the shell's >> leaves it: the file kept, written after its end.
-    int fd = ::open((dir + "/" + c.file).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    int fd = ::open((dir + "/" + c.file).c_str(), O_WRONLY | O_CREAT | O_APPEND | kNotInherited, 0644);
     ASSERT_LE(0, fd);
     ProcessSetup setup;
     setup.args = c.args;

@@ -11,6 +11,7 @@
 
 #include "support/fixture.h"
 #include "support/harness.h"
+#include "support/windows_skip.h"
 
 namespace velmorix {
 namespace {
@@ -101,6 +102,7 @@ TEST(BoardInputs, MissingCatalogueIsCreatedEmpty) {
 // where it leads, creates nothing there or here, and leaves every output of
 // an earlier run as it was.
 TEST(BoardInputs, CatalogueLinkedToNothingFailsAndTouchesNoOutput) {
+  SKIP_ON_WINDOWS("symbolic links");
   for (const char* name : {"FILEINFO.DAT", "fileinfo.dat"}) {
     SCOPED_TRACE(name);
     Board board;
@@ -131,6 +133,7 @@ TEST(BoardInputs, CatalogueLinkedToNothingFailsAndTouchesNoOutput) {
 // A stray copy of an input in lower case never shadows the name as DOS
 // spells it; a name in other letters is read only when it is the only one.
 TEST(BoardInputs, UpperCaseSpellingOfAnInputIsRead) {
+  SKIP_ON_WINDOWS("names that differ only in case");
   Board board;
   board.put("fileinfo.dat", namedFileInfo({{"STRAY.ZIP", 'A'}}));
   board.put("FILEINFO.DAT", namedFileInfo({{"REAL.ZIP", 'A'}}));
@@ -167,6 +170,7 @@ long peakKilobytesOf(const std::string& dir, const std::vector<std::string>& arg
 // rule uses is read and counted, never held, and a length that decides an
 // error is still known in full.
 TEST(BoardInputs, HugeLinesCostBoundedMemory) {
+  SKIP_ON_WINDOWS("time-runs, which measures peak memory through wait4");
   const size_t huge = 64u << 20;
   Board board;
   board.put("FILEINFO.DAT", namedFileInfo({{"CHESS.ZIP", 'A'}}));
@@ -208,6 +212,7 @@ TEST(BoardInputs, FourThousandRecordsLoadAndSort) {
 // the program reads one of them, and no output name reaches any of them,
 // neither by its own case nor through a link.
 TEST(BoardInputs, NoOutputReplacesAnInputOfAnotherCase) {
+  SKIP_ON_WINDOWS("names that differ only in case");
   struct Case {
     std::string listingWord;
     std::string link;  // an output name linked to the second catalogue, or none

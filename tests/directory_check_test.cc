@@ -2,8 +2,10 @@
 // CHCKFILE.TXT says, what is left in the board's directory, and that the
 // program lists the directories itself.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +16,7 @@
 
 #include "support/fixture.h"
 #include "support/harness.h"
+#include "support/windows_skip.h"
 
 namespace velmorix {
 namespace {
@@ -47,7 +50,8 @@ TEST(DirectoryCheckEndToEnd, WorkedExampleOnADriveAndARelativePath) {
   std::string interpreter = makeScratchDirectory() + "/command";
   std::string mark = interpreter + ".ran";
   writeFile(interpreter, "#!/bin/sh\ntouch " + mark + "\n");
-  ASSERT_EQ(0, chmod(interpreter.c_str(), 0755));
+  fs::permissions(interpreter, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec);
 
   ProcessResult result = runVelmorix(board, {"NO", "FC"}, {{"VELMORIX_DRIVE_D", drive}, {"COMSPEC", interpreter}});
   EXPECT_EQ(0, result.status) << result.err;
@@ -65,15 +69,18 @@ TEST(DirectoryCheckEndToEnd, WorkedExampleOnADriveAndARelativePath) {
 }
 
 TEST(DirectoryCheckEndToEnd, OnlyFilesWithDosNamesAreInAnArea) {
+  SKIP_ON_WINDOWS("symbolic links, a named pipe and names that differ only in case");
   std::string board = makeScratchDirectory();
   std::string area = board + "/files";
   for (const char* name : {"lower.zip", "_setup.exe", "~temp.txt", "Mixed.Txt", "README.TXT", "extra.arc",
                            "Long File Name.txt", "archive.tar.gz", ".hidden", "caf\xE9.txt", "longbasename.zip"})
     writeFile(area + "/" + name, "data");
   writeFile(board + "/target.zip", "target");
-  ASSERT_EQ(0, symlink("../target.zip", (area + "/link.zip").c_str()));
-  ASSERT_EQ(0, symlink("../nowhere.zip", (area + "/gone.zip").c_str()));
+  fs::create_symlink("../target.zip", area + "/link.zip");
+  fs::create_symlink("../nowhere.zip", area + "/gone.zip");
+#ifndef _WIN32
   ASSERT_EQ(0, mkfifo((area + "/pipe").c_str(), 0666));
+#endif
   fs::create_directories(area + "/docs");
   fs::create_directories(area + "/.git");
   writeFile(board + "/FILEINFO.DAT",
@@ -105,6 +112,7 @@ TEST(DirectoryCheckEndToEnd, OnlyFilesWithDosNamesAreInAnArea) {
 // A drive the host does not give would report a whole area gone: the run
 // fails before the area is listed, and the report keeps the areas before.
 TEST(DirectoryCheckEndToEnd, UnmappedDriveFailsBeforeTheAreaIsListed) {
+  SKIP_ON_WINDOWS("a drive letter that stands for nothing until mapped (on Windows D: is the real drive)");
   std::string drive = makeScratchDirectory();
   std::map<std::string, std::string> unset, empty{{"VELMORIX_DRIVE_D", ""}}, file{{"VELMORIX_DRIVE_D", drive + "/f"}};
   writeFile(drive + "/f", "a file");
@@ -156,6 +164,7 @@ TEST(DirectoryCheckEndToEnd, BoardsOwnDirectoryAsAnArea) {
             namesIn(board));
 }
 
+#ifndef _WIN32
 bool onPath(const std::string& program) {
   const char* path = std::getenv("PATH");
   std::istringstream directories(path == nullptr ? "" : path);
@@ -197,7 +206,11 @@ void giveToUnprivilegedUser(const std::string& tree) {
 // the area's own directory, and the report keeps the areas checked before;
 // only a path that leads to nothing is checked as an empty directory. Run
 // as a user for whom permissions hold.
+#endif
+
 TEST(DirectoryCheckEndToEnd, PermissionRefusedOnTheWayToAnAreaIsError70) {
+  SKIP_ON_WINDOWS("POSIX permission bits and setpriv");
+#ifndef _WIN32
   std::string reason;
   std::optional<std::vector<std::string>> runner = unprivilegedRunner(reason);
   if (!runner) GTEST_SKIP() << reason;
@@ -257,9 +270,12 @@ TEST(DirectoryCheckEndToEnd, PermissionRefusedOnTheWayToAnAreaIsError70) {
     EXPECT_EQ(expected, readFile(board + "/CHCKFILE.TXT"));
     EXPECT_FALSE(fileExists(board + "/TEMP2.$$$"));
   }
+#endif
 }
 
 TEST(DirectoryCheckEndToEnd, StartsNoOtherProgram) {
+  SKIP_ON_WINDOWS("strace");
+#ifndef _WIN32
   if (!onPath("strace")) GTEST_SKIP() << "strace is not installed";
   std::string board = makeScratchDirectory();
   putExampleArea(board + "/uploads");
@@ -279,16 +295,18 @@ TEST(DirectoryCheckEndToEnd, StartsNoOtherProgram) {
     if (line.find("execve") != std::string::npos) programs.push_back(line);
   ASSERT_EQ(1u, programs.size()) << readFile(trace);
   EXPECT_NE(std::string::npos, programs[0].find(std::string("execve(\"") + VELMORIX_BINARY + "\""));
+#endif
 }
 
 TEST(DirectoryCheckEndToEnd, LinkPlantedAsTheScratchFileIsNotFollowed) {
+  SKIP_ON_WINDOWS("symbolic links");
   std::string board = makeScratchDirectory();
   std::string outside = makeScratchDirectory() + "/victim.txt";
   writeFile(outside, "not the program's");
   putExampleArea(board + "/UPLOADS");
   writeFile(board + "/FILEINFO.DAT", namedFileInfo({{"CHESS.ZIP", 'G'}}));
   writeFile(board + "/SORT.DTA", "Board\r\nG UPLOADS\r\n");
-  ASSERT_EQ(0, symlink(outside.c_str(), (board + "/TEMP2.$$$").c_str()));
+  fs::create_symlink(outside, board + "/TEMP2.$$$");
   ProcessResult result = runVelmorix(board, {"NO", "FC"});
   EXPECT_EQ(0, result.status) << result.err;
   EXPECT_EQ("not the program's", readFile(outside));
@@ -301,12 +319,13 @@ TEST(DirectoryCheckEndToEnd, LinkPlantedAsTheScratchFileIsNotFollowed) {
 // directory: making the listing file removes the link, never following it,
 // and the area is checked as its path then stands, a file.
 TEST(DirectoryCheckEndToEnd, AreaPathThroughAPlantedScratchLinkIsCheckedAsItThenStands) {
+  SKIP_ON_WINDOWS("symbolic links");
   std::string board = makeScratchDirectory();
   std::string outside = makeScratchDirectory();
   putExampleArea(outside);
   writeFile(board + "/FILEINFO.DAT", namedFileInfo({{"CHESS.ZIP", 'G'}}));
   writeFile(board + "/SORT.DTA", "Board\r\nG TEMP2.$$$\r\n");
-  ASSERT_EQ(0, symlink(outside.c_str(), (board + "/TEMP2.$$$").c_str()));
+  fs::create_symlink(outside, board + "/TEMP2.$$$");
   ProcessResult result = runVelmorix(board, {"NO", "FC"});
   EXPECT_EQ(0, result.status) << result.err;
   EXPECT_EQ("", result.err);

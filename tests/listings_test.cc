@@ -9,6 +9,7 @@
 
 #include "support/fixture.h"
 #include "support/harness.h"
+#include "support/windows_skip.h"
 
 namespace velmorix {
 namespace {
@@ -113,6 +114,7 @@ TEST(ListingsEndToEnd, NewFilesThatWouldReplaceAnotherFileFail) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.target);
     std::string dir = exampleBoard();
+    if (c.symbolic && !kPosixHost) continue;  // no symbolic links on Windows
     if (!fileExists(dir + "/" + c.target)) writeFile(dir + "/" + c.target, "earlier listing");
     if (c.symbolic)
       fs::create_symlink(c.target, dir + "/NEWFILES.TXT");
@@ -150,6 +152,7 @@ TEST(ListingsEndToEnd, WebPageOrDataThatWouldReplaceAnotherFileFail) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name + " " + c.target);
     std::string dir = exampleBoard();
+    if (c.symbolic && !kPosixHost) continue;  // no symbolic links on Windows
     if (!fileExists(dir + "/" + c.target)) writeFile(dir + "/" + c.target, "earlier listing");
     if (c.symbolic)
       fs::create_symlink(c.target, dir + "/" + c.name);
@@ -171,6 +174,7 @@ TEST(ListingsEndToEnd, WebPageOrDataThatWouldReplaceAnotherFileFail) {
 // HEALTH.TXT is kept from replacing an input as every output is: through a
 // link it would write SORT.DTA, so the run fails before anything is written.
 TEST(ListingsEndToEnd, HealthReportThatWouldReplaceAnInputFails) {
+  SKIP_ON_WINDOWS("symbolic links");
   std::string dir = exampleBoard();
   fs::create_symlink("SORT.DTA", dir + "/HEALTH.TXT");
   fs::last_write_time(dir + "/SORT.DTA", fs::file_time_type::clock::now() - std::chrono::hours(24 * 400));

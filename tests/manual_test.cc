@@ -2,7 +2,9 @@
 // says, and rendered without a complaint.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "support/harness.h"
+#include "support/windows_skip.h"
 
 namespace velmorix {
 namespace {
@@ -20,10 +23,15 @@ using Items = std::vector<std::pair<std::string, std::string>>;
 
 const std::string kManualPage = VELMORIX_SOURCE_DIR "/doc/velmorix.1";
 
-// The exit status of a shell command.
+// The exit status of a command of the POSIX shell.
 int shell(const std::string& command) {
+#ifdef _WIN32
+  static_cast<void>(command);
+  return -1;
+#else
   int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
 }
 
 // A line of the page as it reads: font changes and escapes undone.
@@ -78,6 +86,7 @@ TEST(ManualPage, SaysWhatTheUsageTextSays) {
 }
 
 TEST(ManualPage, InstallPutsProgramAndPageUnderThePrefix) {
+  SKIP_ON_WINDOWS("a POSIX shell to run cmake --install from");
   std::string prefix = makeScratchDirectory();
   // As the README installs it: stripped.
   ASSERT_EQ(0, shell("'" VELMORIX_CMAKE "' --install '" VELMORIX_BUILD_DIR "' --strip --prefix '" + prefix +
@@ -93,6 +102,7 @@ TEST(ManualPage, InstallPutsProgramAndPageUnderThePrefix) {
 }
 
 TEST(ManualPage, RendersWithoutWarnings) {
+  SKIP_ON_WINDOWS("groff");
   if (shell("command -v groff >/dev/null 2>&1") != 0) GTEST_SKIP() << "groff is not installed";
   std::string errors = makeScratchDirectory() + "/groff.err";
   EXPECT_EQ(0, shell("groff -man -Tutf8 -ww -z '" + kManualPage + "' 2>'" + errors + "'"));

@@ -3,15 +3,20 @@
 // own.
 #include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <thread>
 
@@ -19,7 +24,10 @@
 #include "support/fixture.h"
 #include "support/harness.h"
 #include "support/memory_out.h"
-#include "support/terminal_run.h"
+#include "support/windows_skip.h"
+#ifndef _WIN32
+#include "support/posix/terminal_run.h"
+#endif
 
 namespace velmorix {
 namespace {
@@ -50,7 +58,8 @@ std::string makeFailingBoard() {
 
 std::set<std::string> namesIn(const std::string& directory) {
   std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(directory)) names.insert(entry.path().filename());
+  for (const auto& entry : std::filesystem::directory_iterator(directory))
+    names.insert(entry.path().filename().string());
   return names;
 }
 
@@ -68,7 +77,11 @@ std::map<std::string, std::string> undisturbedOutputs() {
 // A pipe whose reading end is already closed.
 int pipeWithoutReader() {
   int ends[2];
+#ifdef _WIN32
+  if (_pipe(ends, 4096, _O_BINARY | _O_NOINHERIT) != 0) return -1;
+#else
   if (pipe(ends) != 0) return -1;
+#endif
   ::close(ends[0]);
   return ends[1];
 }
@@ -108,6 +121,8 @@ TEST(ProcessEnd, GoneOutputOrErrorDropsWhatCannotBeShown) {
 }
 
 TEST(ProcessEnd, FileSizeLimitIsAFullDiskWithWhatFitKept) {
+  SKIP_ON_WINDOWS("a POSIX shell and its limit on file sizes");
+#ifndef _WIN32
   std::string full = undisturbedOutputs()["ALLFILES.TXT"];
   std::string dir = makeBoard();
   // 4 blocks of 512 bytes, far less than the listing.
@@ -118,12 +133,14 @@ TEST(ProcessEnd, FileSizeLimitIsAFullDiskWithWhatFitKept) {
   std::string kept = readFile(dir + "/ALLFILES.TXT");
   EXPECT_EQ(2048u, kept.size());
   EXPECT_TRUE(full.substr(0, kept.size()) == kept);
+#endif
 }
 
 // True when this machine lets a test hide /dev/null in a mount namespace.
 bool canHideDevNull() { return runCommand(".", {"unshare", "-m", "mount", "-t", "tmpfs", "none", "/dev"}).status == 0; }
 
 TEST(ProcessStart, ClosedStandardDescriptorsWithoutDevNullTakeNoBoardFile) {
+  SKIP_ON_WINDOWS("a mount namespace to hide /dev/null in");
   if (!canHideDevNull()) GTEST_SKIP() << "no mount namespace to hide /dev/null in: needs unshare and root";
   // An area without a directory is warned of during the check, when the
   // board's files are open: a warning that must go nowhere.
@@ -156,6 +173,8 @@ TEST(ProcessStart, ClosedStandardDescriptorsWithoutDevNullTakeNoBoardFile) {
 }
 
 TEST(ProcessStart, ClosedStandardDescriptorWithNoneToSpareEndsWith67BeforeAnyFile) {
+  SKIP_ON_WINDOWS("a POSIX shell and its limit on open descriptors");
+#ifndef _WIN32
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the sanitizers' runtime cannot start in a process of two descriptors";
 #endif
@@ -168,6 +187,7 @@ TEST(ProcessStart, ClosedStandardDescriptorWithNoneToSpareEndsWith67BeforeAnyFil
   EXPECT_TRUE(result.exited);
   EXPECT_EQ(67, result.status);
   EXPECT_EQ(before, namesIn(dir));
+#endif
 }
 
 // A run of the board with BU FC held at its first screen (see HeldRun).
@@ -178,6 +198,7 @@ HeldRun startHeldBoardRun(const std::string& dir, bool* held) {
   return startHeldRun(dir, setup, held);
 }
 
+#ifndef _WIN32
 // True when the process ends within the seconds; it stays to be waited for.
 bool endsWithin(int pid, int seconds) {
   for (int i = 0; i < seconds * 100; ++i) {
@@ -187,8 +208,11 @@ bool endsWithin(int pid, int seconds) {
   }
   return false;
 }
+#endif
 
 TEST(ProcessEnd, StopSignalEndsTheRunThroughTheTrap) {
+  SKIP_ON_WINDOWS("POSIX signals");
+#ifndef _WIN32
   // The run's log goes to a pipe that is full until the signal has been
   // sent, which holds the run at a known point: its first screen. Then the
   // pipe is read, or left full: the run ends either way.
@@ -215,14 +239,17 @@ TEST(ProcessEnd, StopSignalEndsTheRunThroughTheTrap) {
     EXPECT_EQ(catalogue, readFile(dir + "/FILEINFO.DAT"));
     EXPECT_FALSE(fileExists(dir + "/ALLFILES.TXT"));
   }
+#endif
 }
 
 // Writes bytes into a file in place, as the board updates its catalogue.
 void writeInPlace(const std::string& path, uint64_t offset, const std::string& bytes) {
-  int fd = ::open(path.c_str(), O_WRONLY);
-  ASSERT_GE(fd, 0);
-  EXPECT_EQ(static_cast<ssize_t>(bytes.size()), pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset)));
-  ::close(fd);
+  std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+  ASSERT_TRUE(file.is_open());
+  file.seekp(static_cast<std::streamoff>(offset));
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  file.close();
+  EXPECT_FALSE(file.fail());
 }
 
 // The board writes into FILEINFO.DAT while a run that has loaded it is held
@@ -255,6 +282,8 @@ TEST(ProcessEnd, CatalogueWrittenDuringTheRun) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    // Windows refuses to cut short a file mapped into memory.
+    if (c.cutAfterRecord1 && !kPosixHost) continue;
     std::string dir = makeBoard();
     ProcessSetup setup;
     setup.args = {"BU"};
@@ -263,7 +292,7 @@ TEST(ProcessEnd, CatalogueWrittenDuringTheRun) {
     HeldRun run = startHeldRun(dir, setup, &held);
     ASSERT_TRUE(held);
     if (c.cutAfterRecord1) {
-      ASSERT_EQ(0, truncate((dir + catalogue).c_str(), recordOffset(2)));
+      std::filesystem::resize_file(dir + catalogue, recordOffset(2));
     } else {
       writeInPlace(dir + catalogue, c.offset != 0 ? c.offset : readFile(dir + catalogue).size(), c.bytes);
     }
@@ -280,6 +309,8 @@ TEST(ProcessEnd, CatalogueWrittenDuringTheRun) {
 }
 
 TEST(ProcessEnd, SignalIgnoredAtTheStartStaysIgnored) {
+  SKIP_ON_WINDOWS("POSIX signals");
+#ifndef _WIN32
   // As nohup starts a program: SIGHUP ignored.
   std::string dir = makeBoard();
   ProcessSetup setup;
@@ -294,8 +325,10 @@ TEST(ProcessEnd, SignalIgnoredAtTheStartStaysIgnored) {
   EXPECT_EQ(0, result.status);
   EXPECT_EQ("", result.err);
   EXPECT_TRUE(undisturbedOutputs()["ALLFILES.TXT"] == readFile(dir + "/ALLFILES.TXT"));
+#endif
 }
 
+#ifndef _WIN32
 constexpr tcflag_t kPersonModes = ECHO | ICANON | ISIG;
 
 // A key typed at the prompt of a run failing on makeFailingBoard's board
@@ -309,8 +342,11 @@ void keyEndsTheFailingRun(TerminalRun& run) {
   EXPECT_EQ("velmorix: error 53: File not found: SORT.DTA\n", result->err);
   EXPECT_EQ(kPersonModes, run.localModes() & kPersonModes);
 }
+#endif
 
 TEST(ProcessEnd, StopAtTheKeyPromptGivesTheTerminalBack) {
+  SKIP_ON_WINDOWS("a pseudo-terminal and POSIX signals");
+#ifndef _WIN32
   for (auto [signal, name] : {std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGINT, "SIGINT"}, std::pair{SIGHUP, "SIGHUP"}}) {
     SCOPED_TRACE(name);
     std::string dir = makeFailingBoard();
@@ -328,11 +364,14 @@ TEST(ProcessEnd, StopAtTheKeyPromptGivesTheTerminalBack) {
               result->err);
     EXPECT_EQ(kPersonModes, run.localModes() & kPersonModes);
   }
+#endif
 }
 
 // Signals that end a program, which the run does not handle itself: each
 // ends it as it would without the key wait, with the terminal given back.
 TEST(ProcessEnd, EndingSignalAtTheKeyPromptGivesTheTerminalBackAndEndsByIt) {
+  SKIP_ON_WINDOWS("a pseudo-terminal and POSIX signals");
+#ifndef _WIN32
   // No core files in the boards' directories.
   struct rlimit noCore = {0, 0};
   struct rlimit before {};
@@ -355,11 +394,14 @@ TEST(ProcessEnd, EndingSignalAtTheKeyPromptGivesTheTerminalBackAndEndsByIt) {
     EXPECT_EQ(kPersonModes, run.localModes() & kPersonModes);
   }
   setrlimit(RLIMIT_CORE, &before);
+#endif
 }
 
 // The signals of job control stop the program with the terminal given
 // back; continued, it takes the key mode again and a key ends it.
 TEST(ProcessEnd, StopAtTheKeyPromptGivesTheTerminalBackUntilContinued) {
+  SKIP_ON_WINDOWS("a pseudo-terminal and job control");
+#ifndef _WIN32
   for (auto [signal, name] : {std::pair{SIGTSTP, "SIGTSTP"}, std::pair{SIGTTIN, "SIGTTIN"},
                               std::pair{SIGTTOU, "SIGTTOU"}}) {
     SCOPED_TRACE(name);
@@ -377,17 +419,23 @@ TEST(ProcessEnd, StopAtTheKeyPromptGivesTheTerminalBackUntilContinued) {
     }
     keyEndsTheFailingRun(run);
   }
+#endif
 }
 
 TEST(ProcessEnd, KeyPromptEndsTheFailingRun) {
+  SKIP_ON_WINDOWS("a pseudo-terminal");
+#ifndef _WIN32
   std::string dir = makeFailingBoard();
   TerminalRun run(dir, {}, TerminalRun::Place::kForeground);
   ASSERT_TRUE(run.waitForText("Hit any key to return to system", 20));
   ASSERT_TRUE(run.waitForModesOff(kPersonModes, 20));
   keyEndsTheFailingRun(run);
+#endif
 }
 
 TEST(ProcessEnd, FailureInTheTerminalsBackgroundAsksForNoKey) {
+  SKIP_ON_WINDOWS("a pseudo-terminal and job control");
+#ifndef _WIN32
   std::string dir = makeFailingBoard();
   TerminalRun run(dir, {}, TerminalRun::Place::kBackground);
   std::optional<ProcessResult> result = run.finish(20);
@@ -396,6 +444,7 @@ TEST(ProcessEnd, FailureInTheTerminalsBackgroundAsksForNoKey) {
   EXPECT_EQ(std::string::npos, result->out.find("Hit any key")) << result->out;
   EXPECT_EQ("velmorix: error 53: File not found: SORT.DTA\n", result->err);
   EXPECT_EQ(kPersonModes, run.localModes() & kPersonModes);
+#endif
 }
 
 }  // namespace

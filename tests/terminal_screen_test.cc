@@ -1,15 +1,19 @@
 // The progress screen on a real terminal: what the trap shows there, and
 // that board text drawn on it never drives the terminal.
 #include <gtest/gtest.h>
-#include <termios.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <optional>
 
 #include "support/fixture.h"
 #include "support/harness.h"
-#include "support/terminal_run.h"
+#include "support/windows_skip.h"
+#ifndef _WIN32
+#include <termios.h>
+#include <unistd.h>
+
+#include "support/posix/terminal_run.h"
+#endif
 
 namespace velmorix {
 namespace {
@@ -20,14 +24,9 @@ class ScopedVariable {
  public:
   ScopedVariable(const char* name, const char* value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value, 1);
+    setVariable(name, value);
   }
-  ~ScopedVariable() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
+  ~ScopedVariable() { setVariable(name_, old_ ? old_->c_str() : nullptr); }
 
  private:
   const char* name_;
@@ -37,6 +36,8 @@ class ScopedVariable {
 // Before it waits for the key the trap names what failed on row 25, below
 // its own lines; the subject's escape sequences are drawn as characters.
 TEST(TerminalScreen, TrapNamesTheFailureOnRow25BeforeTheKey) {
+  SKIP_ON_WINDOWS("a pseudo-terminal");
+#ifndef _WIN32
   ScopedVariable locale("LC_ALL", "C");
   std::string dir = makeScratchDirectory();
   writeFile(dir + "/FILEINFO.DAT", namedFileInfo({{"CHESS.ZIP", 'A'}}));
@@ -59,6 +60,7 @@ TEST(TerminalScreen, TrapNamesTheFailureOnRow25BeforeTheKey) {
   EXPECT_EQ(0u, result->err.find("velmorix: error 5: Illegal function call: the path of area A (SORT.DTA line 2) is "
                                  "120 characters, over 109: \\x1B]0;OWNED\\x07\\x1B[2J\\x9BXXX"))
       << result->err;
+#endif
 }
 
 }  // namespace

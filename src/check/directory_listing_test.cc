@@ -1,9 +1,11 @@
 #include "check/directory_listing.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <set>
@@ -14,6 +16,7 @@
 #include "base/failure.h"
 #include "support/fixture.h"
 #include "support/harness.h"
+#include "support/windows_skip.h"
 
 namespace velmorix {
 namespace {
@@ -241,6 +244,8 @@ TEST(DirectoryListingTest, ControlCharactersOfThePathStayOnTheirHeadLine) {
 }
 
 TEST(DirectoryListingTest, RealDirectoryWithLinksAndSubdirectories) {
+  SKIP_ON_WINDOWS("symbolic links and a named pipe");
+#ifndef _WIN32
   std::string board = makeScratchDirectory();
   std::string area = board + "/Files";
   writeFile(area + "/Chess.zip", "12345");
@@ -275,6 +280,7 @@ TEST(DirectoryListingTest, RealDirectoryWithLinksAndSubdirectories) {
     if (line.size() >= 18 && line.substr(13, 5) == "<DIR>") directories.push_back(trimmed(line.substr(0, 12)));
   EXPECT_EQ((std::vector<std::string>{".", "..", "DOCS", "GAMES"}), directories);
   EXPECT_EQ("        7 File(s)", lines.back());
+#endif
 }
 
 // The disk of a listing, counting the statuses taken.

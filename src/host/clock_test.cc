@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
+#include <chrono>
 #include <string>
 
 #include "base/failure.h"
@@ -10,19 +10,19 @@
 namespace velmorix {
 namespace {
 
-// A fixed date is the UTC day the C library gives the same second, across
-// day ends, leap days and the ends of the years the headers can show.
+// A fixed date is the UTC day the standard library's calendar gives the
+// same second, across day ends, leap days and the ends of the years the
+// headers can show.
 TEST(DateOfSourceEpoch, IsTheUtcDayOfTheSecond) {
   for (long long seconds : {0LL, 86399LL, 86400LL, 644328000LL, 951782400LL, 951868799LL, 4107542400LL,
                             253402214400LL, 253402300799LL}) {
     SCOPED_TRACE(seconds);
-    time_t t = static_cast<time_t>(seconds);
-    struct tm parts {};
-    gmtime_r(&t, &parts);
+    std::chrono::year_month_day day{
+        std::chrono::floor<std::chrono::days>(std::chrono::sys_seconds{std::chrono::seconds{seconds}})};
     Date date = dateOfSourceEpoch(std::to_string(seconds));
-    EXPECT_EQ(parts.tm_mon + 1, date.month);
-    EXPECT_EQ(parts.tm_mday, date.day);
-    EXPECT_EQ(parts.tm_year + 1900, date.year);
+    EXPECT_EQ(static_cast<unsigned>(day.month()), static_cast<unsigned>(date.month));
+    EXPECT_EQ(static_cast<unsigned>(day.day()), static_cast<unsigned>(date.day));
+    EXPECT_EQ(static_cast<int>(day.year()), date.year);
   }
   // Leading zeros and a minus before zero still say a whole second.
   for (const char* value : {"-0", "0000"}) EXPECT_EQ(1970, dateOfSourceEpoch(value).year) << value;

@@ -1,8 +1,10 @@
 #include "host/disk.h"
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include "base/failure.h"
 #include "support/harness.h"
 #include "support/phase_run.h"
+#include "support/windows_skip.h"
 
 namespace velmorix {
 namespace {
@@ -52,8 +55,10 @@ int openError(Disk& disk, const std::string& path, OpenMode mode) {
 TEST(DiskTest, RealAndMemoryDisksFailAlike) {
   std::string dir = makeScratchDirectory();
   writeFile(dir + "/locked.txt", "x");
-  chmod((dir + "/locked.txt").c_str(), 0444);
-  mkdir((dir + "/sub").c_str(), 0755);
+  std::filesystem::permissions(dir + "/locked.txt", std::filesystem::perms::owner_read |
+                                                      std::filesystem::perms::group_read |
+                                                      std::filesystem::perms::others_read);
+  std::filesystem::create_directory(dir + "/sub");
   MemoryDisk memory;
   memory.writeFile(dir + "/locked.txt", "x");
   memory.setReadOnly(dir + "/locked.txt");
@@ -71,7 +76,7 @@ TEST(DiskTest, RealAndMemoryDisksFailAlike) {
       {dir + "/sub", OpenMode::kRead, 75},
       {dir + "/new.txt", OpenMode::kReadCreate, 0},
   };
-  bool root = geteuid() == 0;
+  bool root = isSuperuser();
   for (const Case& c : cases) {
     EXPECT_EQ(c.number, openError(*real, c.path, c.mode)) << c.path;
     EXPECT_EQ(c.number, openError(memory, c.path, c.mode)) << c.path;
@@ -124,12 +129,14 @@ TEST(DiskTest, NamesOfWhatIsNoDirectoryAreNothing) {
   memory.setUnreadable(dir + "/sub");
   EXPECT_FALSE(memory.names(dir + "/sub"));
   EXPECT_EQ(70, memory.directoryError(dir + "/sub"));
-  if (geteuid() != 0) {
+#ifndef _WIN32  // Windows has no permission bits to take a directory's listing away
+  if (!isSuperuser()) {
     chmod((dir + "/sub").c_str(), 0);
     EXPECT_FALSE(real->names(dir + "/sub"));
     EXPECT_EQ(70, real->directoryError(dir + "/sub"));
     chmod((dir + "/sub").c_str(), 0755);
   }
+#endif
 }
 
 TEST(DiskTest, FullDiskKeepsWhatFitAndFailsWith61) {
@@ -189,10 +196,11 @@ TEST(FilesTest, EveryCaseOfAProtectedNameIsProtected) {
 }
 
 TEST(FilesTest, ProtectionFollowsLinksOnTheRealDisk) {
+  SKIP_ON_WINDOWS("symbolic links");
   std::string dir = makeScratchDirectory();
   writeFile(dir + "/SORT.DTA", "Title\r\n");
-  ASSERT_EQ(0, link((dir + "/SORT.DTA").c_str(), (dir + "/HARD.TXT").c_str()));
-  ASSERT_EQ(0, symlink("SORT.DTA", (dir + "/SOFT.TXT").c_str()));
+  std::filesystem::create_hard_link(dir + "/SORT.DTA", dir + "/HARD.TXT");
+  std::filesystem::create_symlink("SORT.DTA", dir + "/SOFT.TXT");
   std::unique_ptr<Disk> disk = makeRealDisk();
   Files files(*disk, Drives{});
   files.protect(dir + "/SORT.DTA");
@@ -238,8 +246,11 @@ TEST(FilesTest, OutputSwappedForAnInputAtTheOpenLeavesTheInputWhole) {
 
 // Opening never waits on a named pipe, and only a regular file is opened.
 TEST(DiskTest, RealDiskOpensOnlyRegularFilesAndNeverWaits) {
+  SKIP_ON_WINDOWS("named pipes in the file system and /dev/null");
   std::string dir = makeScratchDirectory();
+#ifndef _WIN32
   ASSERT_EQ(0, mkfifo((dir + "/PIPE").c_str(), 0644));
+#endif
   std::unique_ptr<Disk> real = makeRealDisk();
   for (OpenMode mode : {OpenMode::kRead, OpenMode::kReadCreate, OpenMode::kCreate, OpenMode::kAppend})
     EXPECT_EQ(75, openError(*real, dir + "/PIPE", mode));
@@ -257,8 +268,9 @@ TEST(DiskTest, RealDiskOpensOnlyRegularFilesAndNeverWaits) {
 TEST(DiskTest, ScratchFileIsMadeAnewNeverThroughALink) {
   std::string dir = makeScratchDirectory();
   writeFile(dir + "/KEEP.TXT", "precious");
-  ASSERT_EQ(0, symlink("KEEP.TXT", (dir + "/SOFT.$$$").c_str()));
-  ASSERT_EQ(0, link((dir + "/KEEP.TXT").c_str(), (dir + "/HARD.$$$").c_str()));
+  // A symbolic link only where an ordinary user may make one.
+  if (kPosixHost) std::filesystem::create_symlink("KEEP.TXT", dir + "/SOFT.$$$");
+  std::filesystem::create_hard_link(dir + "/KEEP.TXT", dir + "/HARD.$$$");
   std::unique_ptr<Disk> real = makeRealDisk();
   MemoryDisk memory;
   memory.writeFile("KEEP.TXT", "precious");
@@ -271,15 +283,18 @@ TEST(DiskTest, ScratchFileIsMadeAnewNeverThroughALink) {
   };
   for (const Case& c : {Case{*real, dir + "/", "SOFT.$$$"}, Case{*real, dir + "/", "HARD.$$$"},
                         Case{memory, "", "HARD.$$$"}}) {
+    if (!kPosixHost && std::string(c.name) == "SOFT.$$$") continue;
     std::unique_ptr<HostFile> file = c.disk.open(c.prefix + c.name, OpenMode::kScratch);
     file->writeAt(0, "listing", 7);
     EXPECT_FALSE(sameFile(file->status(), c.disk.status(c.prefix + "KEEP.TXT"))) << c.name;
   }
   EXPECT_EQ("precious", readFile(dir + "/KEEP.TXT"));
-  EXPECT_EQ("listing", readFile(dir + "/SOFT.$$$"));
+  if (kPosixHost) {
+    EXPECT_EQ("listing", readFile(dir + "/SOFT.$$$"));
+  }
   EXPECT_EQ("precious", memory.content("KEEP.TXT"));
   EXPECT_EQ("listing", memory.content("HARD.$$$"));
-  ASSERT_EQ(0, mkdir((dir + "/DIR.$$$").c_str(), 0755));
+  ASSERT_TRUE(std::filesystem::create_directory(dir + "/DIR.$$$"));
   EXPECT_EQ(75, openError(*real, dir + "/DIR.$$$", OpenMode::kScratch));
   EXPECT_EQ(75, openError(memory, "DIR.$$$", OpenMode::kScratch));
 }
@@ -288,12 +303,13 @@ TEST(DiskTest, ScratchFileIsMadeAnewNeverThroughALink) {
 // its name: a link is followed to read what it reaches, never to create
 // what it names.
 TEST(DiskTest, MissingFileToReadIsCreatedNeverThroughALink) {
+  SKIP_ON_WINDOWS("symbolic links");
   std::string dir = makeScratchDirectory();
   std::string outside = makeScratchDirectory();  // a mount point, empty
   writeFile(dir + "/REAL.DAT", "records");
-  ASSERT_EQ(0, symlink("REAL.DAT", (dir + "/LINKED.DAT").c_str()));
-  ASSERT_EQ(0, symlink((outside + "/FILEINFO.DAT").c_str(), (dir + "/GONE.DAT").c_str()));
-  ASSERT_EQ(0, symlink("GONE.DAT", (dir + "/CHAIN.DAT").c_str()));
+  std::filesystem::create_symlink("REAL.DAT", dir + "/LINKED.DAT");
+  std::filesystem::create_symlink(outside + "/FILEINFO.DAT", dir + "/GONE.DAT");
+  std::filesystem::create_symlink("GONE.DAT", dir + "/CHAIN.DAT");
   std::unique_ptr<Disk> real = makeRealDisk();
   struct Case {
     const char* name;
@@ -329,7 +345,11 @@ TEST(DiskTest, MissingFileToReadIsCreatedNeverThroughALink) {
 // file cut short by another program while viewed reads NUL where it lost
 // bytes, says so, and never faults, even for pages wholly past its new end.
 TEST(DiskTest, ViewOfAFileCutShortReadsNulAndSaysSo) {
+#ifdef _WIN32
+  const size_t page = 4096;
+#else
   const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+#endif
   std::string content(2 * page + 100, 'x');
   for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>('a' + i % 26);
   std::string dir = makeScratchDirectory();
@@ -349,7 +369,9 @@ TEST(DiskTest, ViewOfAFileCutShortReadsNulAndSaysSo) {
     file.reset();  // the view outlives the file's channel
 
     if (disk == real.get()) {
-      ASSERT_EQ(0, truncate(path.c_str(), static_cast<off_t>(page / 2)));
+      // Windows refuses to cut short a file mapped into memory.
+      if (!kPosixHost) continue;
+      std::filesystem::resize_file(path, page / 2);
       EXPECT_EQ(content.substr(0, page / 2), std::string(view->bytes(), page / 2));
       EXPECT_EQ(std::string(page, '\0'), std::string(view->bytes() + page, page));
     } else {

@@ -1,24 +1,32 @@
 #include "host/text_out.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <pthread.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <csignal>
 #include <string>
 #include <thread>
 
+#include "support/windows_skip.h"
+
 namespace velmorix {
 namespace {
 
+#ifndef _WIN32
 void noteNothing(int) {}
+#endif
 
 // Text far larger than a pipe holds, written while signals interrupt the
 // blocked writer (short writes and EINTR), reaches the reader whole and in
 // order; once the reader is gone the output drops what is left and every
 // later text without failing.
 TEST(DescriptorOutTest, WritesWholeThroughInterruptionsAndDropsOnceTheReaderIsGone) {
+  SKIP_ON_WINDOWS("signals that interrupt a write");
+#ifndef _WIN32
   std::signal(SIGPIPE, SIG_IGN);
   struct sigaction interrupt {};
   interrupt.sa_handler = noteNothing;  // no SA_RESTART, as for the stop signals
@@ -53,6 +61,7 @@ TEST(DescriptorOutTest, WritesWholeThroughInterruptionsAndDropsOnceTheReaderIsGo
   out.write("lost\n");
   out.write("lost too\n");
   ::close(ends[1]);
+#endif
 }
 
 }  // namespace
