@@ -238,6 +238,9 @@ class ReportChangingDisk : public Disk {
     return disk_.entries(directory);
   }
   std::unique_ptr<HostFile> open(const std::string& path, OpenMode mode) override { return disk_.open(path, mode); }
+  std::unique_ptr<NewVersion> createNewVersion(const std::string& path) override {
+    return disk_.createNewVersion(path);
+  }
   void remove(const std::string& path) override {
     disk_.remove(path);
     if (path == "TEMP2.$$$" && change_) std::exchange(change_, nullptr)(disk_);

@@ -295,6 +295,9 @@ class CountingDisk : public Disk {
     return disk_.entries(directory);
   }
   std::unique_ptr<HostFile> open(const std::string& path, OpenMode mode) override { return disk_.open(path, mode); }
+  std::unique_ptr<NewVersion> createNewVersion(const std::string& path) override {
+    return disk_.createNewVersion(path);
+  }
   void remove(const std::string& path) override { disk_.remove(path); }
   int directoryError(const std::string& directory) override { return disk_.directoryError(directory); }
   LockResult lock(const std::string& directory) override { return disk_.lock(directory); }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/failure.h"
@@ -60,6 +61,33 @@ class HostFile {
   virtual void truncate() = 0;
 };
 
+// A new version of a file, written whole before it takes the file's place.
+// It is made exclusively, never through a link, under a name of its own
+// (see newVersionName) beside the file, or beside what the file's name
+// finally links to, so that a link stays a link and leads to the new file.
+// Until it is put in place the file stays as it was; a version destroyed
+// before then is removed, and the file keeps its bytes.
+class NewVersion : public HostFile {
+ public:
+  // Makes the bytes written durable, on the disk and not only in the
+  // system's cache, so that a crash after this leaves the old file or the
+  // new one whole, never a part. Fails with 61 when the disk cannot take them.
+  virtual void finish() = 0;
+  // Puts the finished version in the file's place in one step, a rename
+  // over it: a reader opens the old file or the new one.
+  virtual void putInPlace() = 0;
+  // False when the old file's owner or group could not be given to the new
+  // version: only the superuser may give a file away, and an owner may give
+  // it only a group of its own. Its permissions are kept in any case.
+  virtual bool ownerKept() const = 0;
+};
+
+// The name under which a new version of a file of the given name is made
+// beside it: hidden, never a DOS name, so that it meets no file of the
+// board, and the same for each run, so that one left by a run that was
+// killed is removed by the next.
+std::string newVersionName(std::string_view name);
+
 // How a file is opened. Only a regular file is ever opened: a named pipe, a
 // device or a directory fails with 75, and opening never waits on one.
 enum class OpenMode {
@@ -111,6 +139,11 @@ class Disk {
   std::optional<std::vector<std::string>> names(const std::string& directory);
   // Opens a file in the given mode.
   virtual std::unique_ptr<HostFile> open(const std::string& path, OpenMode mode) = 0;
+  // Begins a new version of the file at a path (see NewVersion). An
+  // existing file must be one this process could write in place, else 75,
+  // as opening it to write would; a missing one is made where the name, or
+  // the link it is, leads.
+  virtual std::unique_ptr<NewVersion> createNewVersion(const std::string& path) = 0;
   // Removes a file; a missing file is no failure.
   virtual void remove(const std::string& path) = 0;
   // 0 when a directory can be listed, else the error number of what keeps

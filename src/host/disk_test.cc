@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <set>
 #include <gtest/gtest.h>
 
 #include "host/files.h"
@@ -379,6 +380,135 @@ TEST(DiskTest, ViewOfAFileCutShortReadsNulAndSaysSo) {
     }
     EXPECT_TRUE(view->cutShort());
   }
+}
+
+}  // namespace
+}  // namespace velmorix
+
+namespace velmorix {
+namespace {
+
+// The names a directory holds, on either disk.
+std::set<std::string> namesOn(Disk& disk, const std::string& directory) {
+  std::vector<std::string> names = disk.names(directory).value_or(std::vector<std::string>());
+  return {names.begin(), names.end()};
+}
+
+void writeVersion(NewVersion& version, const std::string& bytes) { version.writeAt(0, bytes.data(), bytes.size()); }
+
+// A new version leaves the file as it was until it is put in place, then
+// is the file, whole, under the file's name alone; dropped before, it
+// leaves nothing. Both disks keep to this, or runs in memory prove nothing.
+TEST(NewVersionTest, FileChangesOnlyWhenTheVersionIsPutInPlace) {
+  std::string dir = makeScratchDirectory();
+  std::unique_ptr<Disk> real = makeRealDisk();
+  MemoryDisk memory;
+  struct Case {
+    Disk& disk;
+    std::string dir;
+  };
+  for (const Case& c : {Case{*real, dir}, Case{memory, "board"}}) {
+    SCOPED_TRACE(c.dir);
+    std::string page = c.dir + "/PAGE.HTM";
+    // A version left by a run that was killed is made anew.
+    if (&c.disk == &memory) {
+      memory.writeFile(page, "yesterday");
+      memory.writeFile(c.dir + "/" + newVersionName("PAGE.HTM"), "left over");
+    } else {
+      writeFile(page, "yesterday");
+      writeFile(c.dir + "/" + newVersionName("PAGE.HTM"), "left over");
+    }
+    const std::set<std::string> before = {"PAGE.HTM"};
+    {
+      std::unique_ptr<NewVersion> dropped = c.disk.createNewVersion(page);
+      writeVersion(*dropped, "half a pa");
+    }
+    EXPECT_EQ(before, namesOn(c.disk, c.dir));
+    std::unique_ptr<NewVersion> version = c.disk.createNewVersion(page);
+    writeVersion(*version, "today's page");
+    version->finish();
+    std::unique_ptr<HostFile> old = c.disk.open(page, OpenMode::kRead);
+    char held[16] = {};
+    EXPECT_EQ(9u, old->readAt(0, held, sizeof held));
+    EXPECT_STREQ("yesterday", held);
+    version->putInPlace();
+    EXPECT_TRUE(version->ownerKept());
+    version.reset();
+    EXPECT_EQ(before, namesOn(c.disk, c.dir));
+    EXPECT_EQ(12u, c.disk.status(page).size);
+    // A missing file is made by its first version.
+    std::unique_ptr<NewVersion> first = c.disk.createNewVersion(c.dir + "/NEW.HTM");
+    first->finish();
+    first->putInPlace();
+    EXPECT_EQ(FileStatus::kFile, c.disk.status(c.dir + "/NEW.HTM").kind);
+  }
+  EXPECT_EQ("today's page", readFile(dir + "/PAGE.HTM"));
+  EXPECT_EQ("today's page", memory.content("board/PAGE.HTM"));
+}
+
+int newVersionError(Disk& disk, const std::string& path) {
+  try {
+    disk.createNewVersion(path);
+  } catch (const Failure& failure) {
+    return failure.number();
+  }
+  return 0;
+}
+
+// What could not be written in place is not replaced either, on both disks.
+TEST(NewVersionTest, FailsAsOpeningToWriteWould) {
+  std::string dir = makeScratchDirectory();
+  writeFile(dir + "/LOCKED.HTM", "kept");
+  chmod((dir + "/LOCKED.HTM").c_str(), 0444);
+  mkdir((dir + "/SUB").c_str(), 0755);
+  std::unique_ptr<Disk> real = makeRealDisk();
+  MemoryDisk memory;
+  memory.writeFile(dir + "/LOCKED.HTM", "kept");
+  memory.setReadOnly(dir + "/LOCKED.HTM");
+  memory.makeDirectory(dir + "/SUB");
+  for (Disk* disk : {static_cast<Disk*>(real.get()), static_cast<Disk*>(&memory)}) {
+    EXPECT_EQ(75, newVersionError(*disk, dir + "/SUB"));
+    EXPECT_EQ(76, newVersionError(*disk, dir + "/NODIR/PAGE.HTM"));
+    if (disk == &memory || geteuid() != 0) {
+      EXPECT_EQ(75, newVersionError(*disk, dir + "/LOCKED.HTM"));
+    }
+  }
+  EXPECT_EQ("kept", readFile(dir + "/LOCKED.HTM"));
+  EXPECT_EQ((std::set<std::string>{"LOCKED.HTM", "SUB"}), namesOn(*real, dir));
+}
+
+// A page that is a link into the web server's folder, through a link of
+// links or to a file yet to be made, stays a link: the new version is made
+// beside what it leads to and replaces that, with its permissions; a link
+// planted at the version's own name is never followed.
+TEST(NewVersionTest, LinkStaysALinkToTheNewFile) {
+  namespace fs = std::filesystem;
+  std::string dir = makeScratchDirectory();
+  std::string web = dir + "/web";
+  fs::create_directories(dir + "/board");
+  fs::create_directories(web);
+  writeFile(web + "/ALLFILES.HTM", "yesterday");
+  chmod((web + "/ALLFILES.HTM").c_str(), 0640);
+  writeFile(dir + "/OUTSIDE", "precious");
+  fs::create_symlink("../OUTSIDE", web + "/" + newVersionName("ALLFILES.HTM"));
+  fs::create_symlink("../web/ALLFILES.HTM", dir + "/board/ALLFILES.HTM");
+  fs::create_symlink("ALLFILES.HTM", dir + "/board/INDEX.HTM");  // a link to the link
+  fs::create_symlink(web + "/NEWFILES.HTM", dir + "/board/NEWFILES.HTM");  // to no file yet
+  std::unique_ptr<Disk> disk = makeRealDisk();
+  for (const char* name : {"ALLFILES.HTM", "INDEX.HTM", "NEWFILES.HTM"}) {
+    SCOPED_TRACE(name);
+    std::unique_ptr<NewVersion> version = disk->createNewVersion(dir + "/board/" + name);
+    writeVersion(*version, std::string("new ") + name);
+    version->finish();
+    version->putInPlace();
+    EXPECT_TRUE(fs::is_symlink(dir + "/board/" + name));
+  }
+  EXPECT_EQ("new INDEX.HTM", readFile(web + "/ALLFILES.HTM"));
+  EXPECT_EQ("new NEWFILES.HTM", readFile(web + "/NEWFILES.HTM"));
+  EXPECT_EQ(fs::perms(0640), fs::status(web + "/ALLFILES.HTM").permissions());
+  EXPECT_EQ("precious", readFile(dir + "/OUTSIDE"));
+  EXPECT_EQ((std::set<std::string>{"ALLFILES.HTM", "NEWFILES.HTM"}), namesOn(*disk, web));
+  EXPECT_EQ((std::set<std::string>{"ALLFILES.HTM", "INDEX.HTM", "NEWFILES.HTM"}), namesOn(*disk, dir + "/board"));
 }
 
 }  // namespace

@@ -74,6 +74,47 @@ class MemoryFile : public HostFile {
   std::string path_;
 };
 
+// A new version held under its own name in the tree until it is put in
+// place; removed when dropped before.
+class MemoryNewVersion : public NewVersion {
+ public:
+  MemoryNewVersion(MemoryDisk& disk, std::string made, std::string target, const MemoryDisk::Node& node,
+                   std::string path)
+      : disk_(disk),
+        made_(std::move(made)),
+        target_(std::move(target)),
+        inode_(node.inode),
+        file_(disk, node.data, node.inode, true, std::move(path)) {}
+  ~MemoryNewVersion() override {
+    auto it = disk_.nodes_.find(made_);
+    if (!placed_ && it != disk_.nodes_.end() && it->second.inode == inode_) disk_.nodes_.erase(it);
+  }
+
+  uint64_t size() override { return file_.size(); }
+  size_t readAt(uint64_t offset, char* buffer, size_t n) override { return file_.readAt(offset, buffer, n); }
+  std::unique_ptr<FileView> view(size_t n) override { return file_.view(n); }
+  void writeAt(uint64_t offset, const char* data, size_t n) override { file_.writeAt(offset, data, n); }
+  FileStatus status() override { return file_.status(); }
+  void truncate() override { file_.truncate(); }
+  void finish() override {}
+  void putInPlace() override {
+    auto it = disk_.nodes_.find(made_);
+    if (it == disk_.nodes_.end() || it->second.inode != inode_) fail(kPathFileAccessError, made_);
+    disk_.nodes_[target_] = it->second;
+    disk_.nodes_.erase(made_);
+    placed_ = true;
+  }
+  bool ownerKept() const override { return true; }
+
+ private:
+  MemoryDisk& disk_;
+  std::string made_;
+  std::string target_;
+  uint64_t inode_;
+  MemoryFile file_;
+  bool placed_ = false;
+};
+
 MemoryDisk::MemoryDisk() {
   Node root;
   root.directory = true;
@@ -206,6 +247,24 @@ std::unique_ptr<HostFile> MemoryDisk::open(const std::string& path, OpenMode mod
   node.data = std::make_shared<std::string>();
   nodes_[key] = node;
   return std::make_unique<MemoryFile>(*this, node.data, node.inode, mode != OpenMode::kReadCreate, path);
+}
+
+std::unique_ptr<NewVersion> MemoryDisk::createNewVersion(const std::string& path) {
+  std::string key = normalize(path);
+  if (unreachable(key)) fail(kPathFileAccessError, path);
+  auto it = nodes_.find(key);
+  if (it != nodes_.end() && (it->second.directory || it->second.readOnly)) fail(kPathFileAccessError, path);
+  std::string parent = parentOf(key);
+  auto above = nodes_.find(parent);
+  if (above == nodes_.end() || !above->second.directory) fail(kPathNotFound, path);
+  std::string made = (parent.empty() ? "" : parent + "/") + newVersionName(key.substr(key.rfind('/') + 1));
+  auto held = nodes_.find(made);
+  if (held != nodes_.end() && held->second.directory) fail(kPathFileAccessError, made);
+  Node node;
+  node.inode = nextInode_++;
+  node.data = std::make_shared<std::string>();
+  nodes_[made] = node;
+  return std::make_unique<MemoryNewVersion>(*this, made, key, node, path);
 }
 
 void MemoryDisk::remove(const std::string& path) {

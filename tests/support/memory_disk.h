@@ -20,6 +20,9 @@ class MemoryDisk : public Disk {
   FileStatus status(const std::string& path) override;
   std::optional<std::vector<DirectoryEntry>> entries(const std::string& directory) override;
   std::unique_ptr<HostFile> open(const std::string& path, OpenMode mode) override;
+  // Made beside the file, under its own name, as on a real disk; a failure
+  // as the run writes it comes of the capacity.
+  std::unique_ptr<NewVersion> createNewVersion(const std::string& path) override;
   void remove(const std::string& path) override;
   int directoryError(const std::string& directory) override;
   // A directory that refuses to be listed cannot be locked either, as a
@@ -67,6 +70,7 @@ class MemoryDisk : public Disk {
     std::shared_ptr<std::string> data;
   };
   friend class MemoryFile;
+  friend class MemoryNewVersion;
   friend class MemoryLock;
 
   static std::string normalize(const std::string& path);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 #include <optional>
 
 #include "host/disk.h"
@@ -134,6 +135,9 @@ class RealFile : public HostFile {
 
   std::unique_ptr<FileView> view(size_t n) override { return viewOfRealFile(fd_, size(), n, path_); }
 
+  int descriptor() const { return fd_; }
+  const std::string& path() const { return path_; }
+
   FileStatus status() override {
     if (known_) return *known_;
     struct stat st;
@@ -166,6 +170,78 @@ class RealFile : public HostFile {
   // (or by another program, which a file just opened leaves no time for),
   // so one status serves from the open until the first write.
   std::optional<FileStatus> known_;
+};
+
+// The host path a name finally stands for, each link followed however far
+// they lead; a link that leads to nothing gives the missing path it names,
+// where a new file is then made.
+std::string followLinks(const std::string& path) {
+  std::string at = path;
+  // As many links as the system itself follows in one path.
+  for (int hops = 0; hops < 40; ++hops) {
+    char target[4096];
+    ssize_t length = ::readlink(at.c_str(), target, sizeof target);
+    if (length < 0) return at;  // not a link, or nothing there
+    if (static_cast<size_t>(length) == sizeof target) fail(kBadFileName, path);
+    std::string to(target, static_cast<size_t>(length));
+    size_t slash = at.rfind('/');
+    at = to[0] == '/' || slash == std::string::npos ? to : at.substr(0, slash + 1) + to;
+  }
+  fail(kPathNotFound, path);
+}
+
+// Repeats a call that a signal interrupted.
+template <typename Call>
+int untilDone(Call call) {
+  int result;
+  do result = call();
+  while (result != 0 && errno == EINTR);
+  return result;
+}
+
+class RealNewVersion : public NewVersion {
+ public:
+  RealNewVersion(int fd, std::string path, std::string made, std::string target, bool ownerKept)
+      : file_(fd, std::move(path)), made_(std::move(made)), target_(std::move(target)), ownerKept_(ownerKept) {}
+  ~RealNewVersion() override {
+    if (!placed_) ::unlink(made_.c_str());
+  }
+
+  uint64_t size() override { return file_.size(); }
+  size_t readAt(uint64_t offset, char* buffer, size_t n) override { return file_.readAt(offset, buffer, n); }
+  std::unique_ptr<FileView> view(size_t n) override { return file_.view(n); }
+  void writeAt(uint64_t offset, const char* data, size_t n) override { file_.writeAt(offset, data, n); }
+  FileStatus status() override { return file_.status(); }
+  void truncate() override { file_.truncate(); }
+
+  void finish() override {
+    // A file system that keeps nothing to flush (EINVAL) has nothing to lose.
+    if (untilDone([&] { return ::fsync(file_.descriptor()); }) != 0 && errno != EINVAL)
+      fail(errorForWrite(errno), file_.path());
+  }
+
+  void putInPlace() override {
+    if (::rename(made_.c_str(), target_.c_str()) != 0) fail(errorForOpen(errno, OpenMode::kCreate), file_.path());
+    placed_ = true;
+    // The rename itself is made durable with the directory. The file is in
+    // place whatever comes of it: a crash before the directory reaches the
+    // disk leaves the old file, whole.
+    size_t slash = target_.rfind('/');
+    std::string directory = slash == std::string::npos ? "." : target_.substr(0, slash + 1);
+    int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    untilDone([&] { return ::fsync(fd); });
+    ::close(fd);
+  }
+
+  bool ownerKept() const override { return ownerKept_; }
+
+ private:
+  RealFile file_;
+  std::string made_;    // the new version's own name
+  std::string target_;  // the file it replaces, past every link
+  bool ownerKept_;
+  bool placed_ = false;
 };
 
 class RealLock : public DirectoryLock {
@@ -251,6 +327,47 @@ class RealDisk : public Disk {
     std::unique_ptr<RealFile> file = std::make_unique<RealFile>(fd, path);
     if (file->status().kind != FileStatus::kFile) fail(kPathFileAccessError, path);
     return file;
+  }
+
+  std::unique_ptr<NewVersion> createNewVersion(const std::string& path) override {
+    std::string target = followLinks(path);
+    struct stat old;
+    bool replacing = ::stat(target.c_str(), &old) == 0;
+    if (!replacing && errno != ENOENT) fail(errorForOpen(errno, OpenMode::kCreate), path);
+    // What could not be written in place is not replaced either: a
+    // directory, a device, a file kept read-only.
+    if (replacing && !S_ISREG(old.st_mode)) fail(kPathFileAccessError, path);
+    if (replacing && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+      fail(errorForOpen(errno, OpenMode::kCreate), path);
+    size_t slash = target.rfind('/');
+    std::string made = slash == std::string::npos ? newVersionName(target)
+                                                  : target.substr(0, slash + 1) + newVersionName(target.substr(slash + 1));
+    // Made exclusively, never through a link: whatever holds the name, as a
+    // version left by a run that was killed or a link planted there, goes
+    // first, and a directory of that name stays and fails the create.
+    int flags = O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
+    int fd = ::open(made.c_str(), flags, 0666);
+    if (fd < 0 && errno == EEXIST) {
+      ::unlink(made.c_str());
+      fd = ::open(made.c_str(), flags, 0666);
+    }
+    if (fd < 0) fail(errorForOpen(errno, OpenMode::kCreate), made);
+    // The new file is the old one's to a reader: the same permissions, and
+    // the same owner and group where the system lets this process give them.
+    bool ownerKept = true;
+    if (replacing) {
+      struct stat now {};
+      bool same = ::fstat(fd, &now) == 0 && now.st_uid == old.st_uid && now.st_gid == old.st_gid;
+      if (!same && ::fchown(fd, old.st_uid, old.st_gid) != 0)
+        ownerKept = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0 && now.st_uid == old.st_uid;
+      if (::fchmod(fd, old.st_mode & 0777) != 0) {
+        int error = errno;
+        ::close(fd);
+        ::unlink(made.c_str());
+        fail(errorForOpen(error, OpenMode::kCreate), made);
+      }
+    }
+    return std::make_unique<RealNewVersion>(fd, path, made, target, ownerKept);
   }
 
   void remove(const std::string& path) override { ::unlink(path.c_str()); }
