@@ -136,6 +136,76 @@ TEST(ProcessEnd, FileSizeLimitIsAFullDiskWithWhatFitKept) {
 #endif
 }
 
+// A board whose web page is a link into a web server's folder beside it,
+// with the last run's pages and data: board/ and web/ in one directory.
+std::string makePublishedBoard() {
+  std::string dir = makeScratchDirectory();
+  std::string board = makeBoard();
+  std::filesystem::rename(board, dir + "/board");
+  std::filesystem::create_directory(dir + "/web");
+  EXPECT_EQ(0, runVelmorix(dir + "/board", {"HT", "JS", "NEW"}, {{"SOURCE_DATE_EPOCH", "644198400"}}).status);
+  std::filesystem::rename(dir + "/board/ALLFILES.HTM", dir + "/web/ALLFILES.HTM");
+  std::filesystem::create_symlink("../web/ALLFILES.HTM", dir + "/board/ALLFILES.HTM");
+  return dir;
+}
+
+// Each file below a directory with its content; a link by where it leads.
+std::map<std::string, std::string> filesBelow(const std::string& directory) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(directory)) {
+    std::string name = entry.path().lexically_relative(directory);
+    if (entry.is_symlink())
+      files[name] = "-> " + std::filesystem::read_symlink(entry.path()).string();
+    else if (entry.is_regular_file())
+      files[name] = readFile(entry.path());
+  }
+  return files;
+}
+
+// A run stopped by a file-size limit or a full disk while it writes the
+// page leaves the last run's pages and data byte for byte, the link a link,
+// and nothing of its own beside them; a run that ends well replaces them.
+TEST(ProcessEnd, FullDiskOrFileSizeLimitKeepsTheLastPagesAndData) {
+  const std::vector<std::string> words = {"NO", "HT", "JS", "NEW"};
+  {
+    SCOPED_TRACE("file-size limit");
+    std::string dir = makePublishedBoard();
+    std::map<std::string, std::string> before = filesBelow(dir);
+    ProcessResult result =
+        runVelmorix(dir + "/board", words, kFixedDate, {"sh", "-c", "ulimit -f 4 && exec \"$@\"", "sh"});
+    EXPECT_EQ(61, result.status);
+    EXPECT_EQ(0u, result.err.rfind("velmorix: error 61: Disk full: ALLFILES.HTM", 0)) << result.err;
+    EXPECT_EQ(before, filesBelow(dir));
+
+    ASSERT_EQ(0, runVelmorix(dir + "/board", words, kFixedDate).status);
+    std::map<std::string, std::string> after = filesBelow(dir);
+    EXPECT_EQ(before["board/ALLFILES.HTM"], after["board/ALLFILES.HTM"]);
+    EXPECT_NE(std::string::npos, after["web/ALLFILES.HTM"].find("1990-06-02"));
+    for (const char* name : {"web/ALLFILES.HTM", "board/NEWFILES.HTM", "board/ALLFILES.JSON"})
+      EXPECT_NE(before[name], after[name]) << name;
+    EXPECT_EQ(before.size(), after.size());
+  }
+  // A small file system of its own, mounted in a namespace of the test's
+  // own and filled up to 16 KB, far less than the page.
+  if (runCommand(".", {"unshare", "-m", "true"}).status != 0) GTEST_SKIP() << "no mount namespace here";
+  SCOPED_TRACE("full disk");
+  std::string dir = makePublishedBoard();
+  std::map<std::string, std::string> before = filesBelow(dir);
+  std::string mount = makeScratchDirectory();
+  std::string after = makeScratchDirectory();
+  const char* script =
+      "mount -t tmpfs -o size=1m none \"$1\" && cp -a \"$2\"/. \"$1\"/ || exit 100\n"
+      "dd if=/dev/zero of=\"$1/.fill\" bs=4096 2>/dev/null; truncate -s -16K \"$1/.fill\" || exit 100\n"
+      "mount=$1 after=$3; shift 3; cd \"$mount/board\" && \"$@\"; status=$?\n"
+      "rm \"$mount/.fill\" && cp -a \"$mount\"/. \"$after\"/; exit $status\n";
+  ProcessResult result =
+      runVelmorix(dir, words, kFixedDate, {"unshare", "-m", "sh", "-c", script, "sh", mount, dir, after});
+  if (result.status == 100) GTEST_SKIP() << "no file system of its own here: " << result.err;
+  EXPECT_EQ(61, result.status);
+  EXPECT_EQ(0u, result.err.rfind("velmorix: error 61: Disk full: ALLFILES.HTM", 0)) << result.err;
+  EXPECT_EQ(before, filesBelow(after));
+}
+
 // True when this machine lets a test hide /dev/null in a mount namespace.
 bool canHideDevNull() { return runCommand(".", {"unshare", "-m", "mount", "-t", "tmpfs", "none", "/dev"}).status == 0; }
 
@@ -480,8 +550,12 @@ struct StoppedRun {
   int clearings;
 };
 
-StoppedRun runStoppedAt(int clearing) {
+// A run of the board with the tail given, stopped at a clearing of the
+// screen, on a disk that holds the files given beside the board.
+StoppedRun runStoppedAt(int clearing, const std::string& tail = "BU FC",
+                        const std::map<std::string, std::string>& before = {}) {
   MemoryDisk disk;
+  for (const auto& [name, content] : before) disk.writeFile(name, content);
   disk.writeFile("FILEINFO.DAT", namedFileInfo({{"ONE.ZIP", 'A'}, {"TWO.ZIP", 'B'}, {"THREE.ZIP", 'B'}}));
   disk.writeFile("SORT.DTA", kBoardSortDta);
   disk.writeFile("AREAA/ONE.ZIP", "1");
@@ -493,7 +567,7 @@ StoppedRun runStoppedAt(int clearing) {
   MemoryOut errors;
   Host host{disk, Drives{}, display, clock, out, errors, stop};
   StoppedRun run;
-  run.status = runProgram("BU FC", host);
+  run.status = runProgram(tail, host);
   std::vector<std::string> names = disk.names("").value_or(std::vector<std::string>());
   for (const std::string& name : names)
     if (disk.status(name).kind == FileStatus::kFile) run.files[name] = disk.content(name);
@@ -523,6 +597,24 @@ TEST(StopRequest, EndsTheRunAtTheNextStepWithWhatWasWrittenKept) {
   }
   // A stop after the last step leaves a finished run finished.
   EXPECT_EQ(0, runStoppedAt(whole.clearings).status);
+}
+
+// The pages and data of the last run stay as they were until a run ends
+// well, whatever step a stop comes in, and then all are the new ones.
+TEST(StopRequest, PagesAndDataStayTheLastRunsUntilTheRunEndsWell) {
+  const std::map<std::string, std::string> lastRun = {
+      {"ALLFILES.HTM", "last page"}, {"NEWFILES.HTM", "last new page"}, {"ALLFILES.JSON", "last data"}};
+  const std::string tail = "BU FC HT JS NEW";
+  StoppedRun whole = runStoppedAt(0, tail, lastRun);
+  ASSERT_EQ(0, whole.status);
+  for (const auto& [name, content] : lastRun) EXPECT_NE(content, whole.files[name]) << name;
+  for (int clearing = 1; clearing < whole.clearings; ++clearing) {
+    SCOPED_TRACE("stop at clearing " + std::to_string(clearing));
+    StoppedRun stopped = runStoppedAt(clearing, tail, lastRun);
+    EXPECT_EQ(143, stopped.status);
+    for (const auto& [name, content] : lastRun) EXPECT_EQ(content, stopped.files[name]) << name;
+    for (const auto& [name, content] : stopped.files) EXPECT_NE('.', name[0]) << name;
+  }
 }
 
 }  // namespace

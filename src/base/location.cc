@@ -21,6 +21,7 @@ const char* stepWork(int step) {
     case kNewFiles: return "writing the new files";
     case kDirectoryCheck: return "checking the area directories";
     case kClosingCatalogue: return "closing FILEINFO.DAT";
+    case kPublishing: return "putting the web pages and data in place";
     case kClosingScreen: return "showing the closing screen";
   }
   return "running";

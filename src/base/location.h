@@ -37,6 +37,7 @@ enum Step : int {
                           // entry; then with HT NEWFILES.HTM, detail 0
   kDirectoryCheck = 10,   // detail is the area row and a CheckPart
   kClosingCatalogue = 11,
+  kPublishing = 17,       // the new web pages and data put in place
   kClosingScreen = 12,
 };
 

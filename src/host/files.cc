@@ -43,6 +43,29 @@ std::unique_ptr<HostFile> Files::open(std::string_view dosName, OpenMode mode) {
   return file;
 }
 
+std::unique_ptr<NewVersion> Files::createNewVersion(std::string_view dosName) {
+  std::string path = resolve(dosName);
+  // The file the name stands for now, past every link, is what is checked.
+  if (isProtected(disk_.status(path))) fail(kFileAlreadyOpen, std::string(dosName));
+  return disk_.createNewVersion(path);
+}
+
+void Files::hold(std::unique_ptr<NewVersion> version, std::string_view dosName) {
+  held_.push_back({std::move(version), std::string(dosName)});
+}
+
+void Files::publish(Warnings& warnings) {
+  for (Held& held : held_) {
+    held.version->putInPlace();
+    // A name that was missing is there now; one that was there, a link
+    // included, is what it was.
+    memory_.created(resolve(held.dosName), false);
+    if (!held.version->ownerKept())
+      warnings.warn("the replaced file's owner and group could not be kept", held.dosName);
+  }
+  held_.clear();
+}
+
 bool Files::isSameFile(std::string_view dosName, std::string_view otherName) {
   std::string path = resolve(dosName);
   std::string other = resolve(otherName);

@@ -33,6 +33,17 @@ class Files {
   // that is one of the protected inputs, under any name or link, fails
   // with 55 before anything of it changes.
   std::unique_ptr<HostFile> open(std::string_view dosName, OpenMode mode);
+  // Begins a new version of a file by its DOS name (see NewVersion), to
+  // take the file's place when the run publishes what it made. A protected
+  // input, under any name or link, fails with 55 before anything is made.
+  std::unique_ptr<NewVersion> createNewVersion(std::string_view dosName);
+  // Keeps a finished new version of the file of a DOS name until publish().
+  void hold(std::unique_ptr<NewVersion> version, std::string_view dosName);
+  // Puts every version held in its file's place, in the order held, and
+  // warns of each whose old file's owner and group it could not keep.
+  void publish(Warnings& warnings);
+  // Removes every version held: each file stays as it was.
+  void dropHeld() { held_.clear(); }
   // True when two DOS names stand for one file: the same host name, or two
   // names of one existing file.
   bool isSameFile(std::string_view dosName, std::string_view otherName);
@@ -57,6 +68,11 @@ class Files {
   // creates or erases is reported to it.
   DirectoryMemory memory_;
   std::vector<FileStatus> protected_;
+  struct Held {
+    std::unique_ptr<NewVersion> version;
+    std::string dosName;
+  };
+  std::vector<Held> held_;
 };
 
 // Protects an input (see Files::protect) and warns of each other spelling

@@ -112,7 +112,7 @@ void writeJsonListing(const Services& services, const Board& board, std::string_
   const AreaTable& areas = board.areas;
   failIfMasterListing(services.files, name, masterListing);
   showProgressLine(services.console, 20, {"GENERATING ", name});
-  channel = createTextFile(services.files, name);
+  channel = replaceTextFile(services.files, name);
   OutputTextFile& out = channel;
   out.write("{\"format\":");
   out.putNumber(kJsonListingFormat);

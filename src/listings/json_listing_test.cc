@@ -38,16 +38,16 @@ TEST(JsonListing, FailuresAsForTheListing) {
     EXPECT_EQ("velmorix: error 55: File already open: DATA.JSON\n", run.errors.str());
     EXPECT_FALSE(run.disk.exists("DATA.JSON"));
   }
+  // The data replace the last run's only when whole.
   std::string fileInfo = fileInfoOf(exampleBoardFiles());
-  MemoryRun whole;
-  whole.putBoard(fileInfo, kExampleSortDta);
-  ASSERT_EQ(0, whole.run("NO JS"));
-  std::string full = whole.disk.content("ALLFILES.JSON");
+  const std::string yesterday = "{\"title\":\"yesterday\"}";
   MemoryRun run;
   run.putBoard(fileInfo, kExampleSortDta);
-  run.disk.setCapacity(fileInfo.size() + std::string(kExampleSortDta).size() + 200);
+  run.disk.writeFile("ALLFILES.JSON", yesterday);
+  run.disk.setCapacity(fileInfo.size() + std::string(kExampleSortDta).size() + yesterday.size() + 200);
   EXPECT_EQ(61, run.run("NO JS"));
-  EXPECT_EQ(full.substr(0, 200), run.disk.content("ALLFILES.JSON"));
+  EXPECT_EQ(yesterday, run.disk.content("ALLFILES.JSON"));
+  EXPECT_EQ((std::vector<std::string>{"ALLFILES.JSON", "FILEINFO.DAT", "SORT.DTA"}), run.disk.names(""));
   EXPECT_EQ("velmorix: error 61: Disk full: ALLFILES.JSON\n", run.errors.str());
 }
 

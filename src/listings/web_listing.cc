@@ -448,14 +448,14 @@ void writeWebListing(const Services& services, const Board& board, const PageLay
   // of contents, and the order of new files, come before the rows.
   if (webPage.firstDay) {
     const std::vector<NewFile> files = newFilesNewestFirst(board, layout, *webPage.firstDay);
-    channel = createTextFile(services.files, webPage.name);
+    channel = replaceTextFile(services.files, webPage.name);
     writeHead(page);
     writeNewFilesTable(page, files, *webPage.firstDay);
     writeFoot(page, runDate, !files.empty());
   } else {
     const Buckets buckets(board.catalogue);
     const std::vector<Section> sections = gatherSections(page);
-    channel = createTextFile(services.files, webPage.name);
+    channel = replaceTextFile(services.files, webPage.name);
     writeHead(page);
     writeAllFiles(page, buckets, sections);
     writeFoot(page, runDate, true);

@@ -203,18 +203,24 @@ TEST(WebListing, NamesThatFail) {
   EXPECT_TRUE(run.disk.exists("WEB.HTM"));
 }
 
-TEST(WebListing, FullDiskKeepsWhatFitted) {
+// The page is made beside the last run's and replaces it only when whole:
+// a disk that fills before, at the first bytes or the last, leaves the last
+// page as it was and nothing beside it.
+TEST(WebListing, FullDiskKeepsTheLastPage) {
   std::string fileInfo = fileInfoOf(mixedBoard());
   MemoryRun whole;
   whole.putBoard(fileInfo, kMixedSortDta);
   ASSERT_EQ(0, whole.run("NO HT"));
   std::string full = whole.disk.content("ALLFILES.HTM");
+  const std::string yesterday = "<p>yesterday's page</p>";
   for (size_t room : {size_t{100}, full.size() - 10}) {
     MemoryRun run;
     run.putBoard(fileInfo, kMixedSortDta);
-    run.disk.setCapacity(fileInfo.size() + kMixedSortDta.size() + room);
+    run.disk.writeFile("ALLFILES.HTM", yesterday);
+    run.disk.setCapacity(fileInfo.size() + kMixedSortDta.size() + yesterday.size() + room);
     EXPECT_EQ(61, run.run("NO HT"));
-    EXPECT_EQ(full.substr(0, room), run.disk.content("ALLFILES.HTM"));
+    EXPECT_EQ(yesterday, run.disk.content("ALLFILES.HTM"));
+    EXPECT_EQ((std::vector<std::string>{"ALLFILES.HTM", "FILEINFO.DAT", "SORT.DTA"}), run.disk.names(""));
     EXPECT_EQ("velmorix: error 61: Disk full: ALLFILES.HTM\n", run.errors.str());
   }
 }
@@ -251,6 +257,7 @@ TEST(WebListing, NewFilesNewestFirstWithTheirArea) {
     WebPage page{"NEW.HTM", "New Files", "Since 1990-06-01", dayNumber(c.firstDay), std::nullopt};
     writeWebListing(phase.services, phase.board(), PageLayout{.noAreas = c.noAreas}, page, Date{6, 2, 1990},
                     phase.output);
+    phase.files.publish(phase.warnings);
     std::string html = phase.disk.content("NEW.HTM");
     EXPECT_EQ(c.names, column(html, 0, true));
     EXPECT_EQ(c.areas, column(html, 4, true));

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "base/failure.h"
+
 namespace velmorix {
 
 namespace {
@@ -12,6 +14,9 @@ constexpr char kCtrlZ = 26;
 
 OutputTextFile& OutputTextFile::operator=(OutputTextFile&& other) {
   close();
+  version_ = std::exchange(other.version_, nullptr);
+  holder_ = other.holder_;
+  dosName_ = std::move(other.dosName_);
   file_ = std::move(other.file_);
   position_ = other.position_;
   buffer_ = std::move(other.buffer_);
@@ -54,7 +59,26 @@ void OutputTextFile::writeOut(size_t n) {
 void OutputTextFile::close() {
   if (!file_) return;
   writeOut(used_);
+  if (version_ != nullptr) {
+    version_->finish();
+    file_.release();
+    holder_->hold(std::unique_ptr<NewVersion>(std::exchange(version_, nullptr)), dosName_);
+  }
   file_.reset();
+}
+
+void OutputTextFile::closeAfterFailure() {
+  if (version_ != nullptr) {
+    version_ = nullptr;
+    used_ = 0;
+    file_.reset();
+    return;
+  }
+  // The failure already being reported is the one that counts.
+  try {
+    close();
+  } catch (const Failure&) {
+  }
 }
 
 void OutputTextFile::putBoardText(std::string_view text, const GlyphTable& glyphs) {
@@ -116,6 +140,10 @@ std::string plainNumber(long long value) { return std::string(PlainNumber(value)
 
 OutputTextFile createTextFile(Files& files, std::string_view name) {
   return OutputTextFile(files.open(name, OpenMode::kCreate), 0);
+}
+
+OutputTextFile replaceTextFile(Files& files, std::string_view name) {
+  return OutputTextFile(files.createNewVersion(name), files, name);
 }
 
 OutputTextFile createScratchFile(Files& files, std::string_view name) {

@@ -24,14 +24,21 @@ struct Console {
   Display& display;
 };
 
-// An output file open for writing, buffered. Lines end with CR LF.
+// An output file open for writing, buffered. Lines end with CR LF. It is
+// written in place, or as a new version of a file that the run's Files hold
+// once it is closed, to publish when the run ends well.
 class OutputTextFile {
  public:
   OutputTextFile() = default;
   OutputTextFile(std::unique_ptr<HostFile> file, uint64_t position)
       : file_(std::move(file)), position_(position) {}
+  OutputTextFile(std::unique_ptr<NewVersion> version, Files& holder, std::string_view dosName)
+      : version_(version.get()), holder_(&holder), dosName_(dosName), file_(std::move(version)) {}
   OutputTextFile(OutputTextFile&& other)
-      : file_(std::move(other.file_)),
+      : version_(std::exchange(other.version_, nullptr)),
+        holder_(other.holder_),
+        dosName_(std::move(other.dosName_)),
+        file_(std::move(other.file_)),
         position_(other.position_),
         buffer_(std::move(other.buffer_)),
         capacity_(std::exchange(other.capacity_, 0)),
@@ -76,7 +83,11 @@ class OutputTextFile {
     }
   }
   // Writes out the buffer and closes; closing a closed file does nothing.
+  // A new version is then made durable and handed to its holder.
   void close();
+  // Closes after a failure: a file written in place keeps what the disk
+  // still takes of the buffer, a new version is removed unfinished.
+  void closeAfterFailure();
 
  private:
   // What is buffered goes to the disk once it reaches this size, up to
@@ -93,6 +104,9 @@ class OutputTextFile {
   // Writes out the first n bytes of the buffer and keeps the rest.
   void writeOut(size_t n);
 
+  NewVersion* version_ = nullptr;  // the file, when it is a new version
+  Files* holder_ = nullptr;
+  std::string dosName_;
   std::unique_ptr<HostFile> file_;
   uint64_t position_ = 0;
   std::unique_ptr<char[]> buffer_;
@@ -155,6 +169,11 @@ std::string plainNumber(long long value);
 
 // Creates a file anew; an existing one loses its content.
 OutputTextFile createTextFile(Files& files, std::string_view name);
+// Begins a new version of a file (see Files::createNewVersion), for a file
+// the run publishes: closed, it is held, and it takes the old file's place
+// only when the run ends well. Until then, and after any failure or stop,
+// the old file keeps its bytes.
+OutputTextFile replaceTextFile(Files& files, std::string_view name);
 // Makes the program's own scratch file anew: whatever has the name is
 // removed first and the file is created exclusively, never through a link.
 OutputTextFile createScratchFile(Files& files, std::string_view name);

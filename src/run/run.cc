@@ -315,6 +315,11 @@ void runSequence(Run& run, std::string_view commandTail) {
   // they were.
   run.records.failIfCutShort();
 
+  // Only a run that ended well replaces the pages and data of the last one,
+  // all of them at once: after a failure or a stop they stay as they were.
+  enter(run, kPublishing);
+  run.files.publish(run.host.warnings);
+
   enter(run, kClosingScreen);
   closingScreen(console);
 }
@@ -348,12 +353,10 @@ int errorTrap(Console& console, Run* run, const Location& location, int number,
   writeText(console, locationText(location), true);
 
   if (run != nullptr) {
-    // A file whose buffer the disk cannot take any more keeps what it has;
-    // the failure already being reported is the one that counts.
-    try {
-      run->output.close();
-    } catch (const Failure&) {
-    }
+    // A file written in place keeps what it has; the new versions of the
+    // pages and data go, and the last run's stay.
+    run->output.closeAfterFailure();
+    run->files.dropHeld();
     run->input.close();
     run->catalogueFile.reset();
     // Closed, the files are safe from the next run: a run waiting for a key

@@ -125,6 +125,10 @@ class CatalogueWritingDisk : public MemoryDisk {
     if (path == "FILEINFO.DAT") return std::make_unique<LiveViewFile>(std::move(file), &live_);
     return file;
   }
+  std::unique_ptr<NewVersion> createNewVersion(const std::string& path) override {
+    if (path == output_ && live_ != nullptr) change_(*live_);
+    return MemoryDisk::createNewVersion(path);
+  }
 
  private:
   std::string output_;
