@@ -42,13 +42,14 @@ tbody th{font-weight:400}
 .letter{font-weight:700}
 .count,.size,.files td:nth-child(2),.downloads td:nth-child(4),.files td:nth-child(3){font-variant-numeric:tabular-nums}
 .count,.size,.files :is(td,th):nth-child(2),.downloads :is(td,th):nth-child(4){text-align:right}
+.areas .count,.areas .size,thead th{white-space:nowrap;overflow-wrap:normal}
 .files{table-layout:fixed}
-.files .name{width:9.5rem}
-.files .size{width:7.5rem}
-.files .date{width:7rem}
-.files .count{width:7.5rem}
-.uploaders .count{width:12rem}
-.files .area{width:12rem}
+.files col.name{width:9.5rem}
+.files col.size{width:7.5rem}
+.files col.date{width:7rem}
+.files col.count{width:7.5rem}
+.uploaders col.count{width:12rem}
+.files col.area{width:15rem}
 .files td:last-child{white-space:pre-wrap}
 .files tr.area th{background:#e9eef6;border-bottom:2px solid #456;font-size:1.1rem;font-weight:700;padding:1.25rem .5rem .3rem}
 .files tr.area:first-child th{padding-top:.5rem}
@@ -65,10 +66,11 @@ th,td{padding:.25rem .3rem}
 .files thead{display:none}
 .files tr.area th{display:block}
 .files tr.file{padding:.4rem 0;border-bottom:1px solid #d8d8d8}
-.files tr.file>*{display:inline-block;border:0;padding:0 1rem 0 0;text-align:left}
+.files tr.file>*{display:inline-block;border:0;padding:0 .6rem 0 0;text-align:left;font-size:.9rem}
 .files tr.file>th,.files tr.file>td:last-child{display:block}
-.files tr.file>th{font-weight:700}
-.files tr.file>td:not(:last-child)::before{font:.75rem system-ui,sans-serif;text-transform:uppercase;letter-spacing:.04em;color:#555;margin-right:.35em}
+.files tr.file>th{font-weight:700;font-size:1rem}
+.files tr.file>td:last-child{font-size:.875rem;padding-top:.15rem}
+.files tr.file>td:not(:last-child)::before{font:.7rem system-ui,sans-serif;text-transform:uppercase;letter-spacing:.03em;color:#555;margin-right:.3em}
 .files td:nth-child(2)::before{content:"Size"}
 .files td:nth-child(3)::before{content:"Date"}
 .downloads td:nth-child(4)::before{content:"Downloads"}
@@ -115,7 +117,7 @@ constexpr std::string_view kScript = R"js(
 // when it no longer matches, and the browser test then sees the refusal.
 constexpr std::string_view kSecurityPolicy =
     "default-src 'none'; base-uri 'none'; form-action 'none'; "
-    "script-src 'sha256-WR78wTbYLKCTHt3ivgJ2Z9KQu5y0piRa5WGxI/mO43Y='; style-src 'sha256-tu0BtZmsdhHuhbaBkfbCSxe4fLqPIg/3PCgKErMNyaM='";
+    "script-src 'sha256-WR78wTbYLKCTHt3ivgJ2Z9KQu5y0piRa5WGxI/mO43Y='; style-src 'sha256-BDlYXBAZqFuJEpRfooG7NZHmVTdP9phMcYCFfqcV7Cg='";
 
 // One part of the files table: an area's rows, or all files as one list.
 struct Section {
