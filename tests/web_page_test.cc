@@ -21,9 +21,9 @@ const std::string kPageFacts = VELMORIX_SOURCE_DIR "/tests/support/page_facts.py
 
 // What the browser made of a page, or nothing when it cannot be asked; the
 // reason is then in `skipped`.
-std::optional<json> pageFacts(const std::string& page, const std::string& screenshot, std::string& skipped) {
+std::optional<json> pageFacts(const std::string& page, const std::string& screenshots, std::string& skipped) {
   std::vector<std::string> command = {"python3", kPageFacts, page};
-  if (!screenshot.empty()) command.push_back(screenshot);
+  if (!screenshots.empty()) command.push_back(screenshots);
   ProcessResult result;
   try {
     result = runCommand(std::filesystem::path(page).parent_path().string(), command);
@@ -41,13 +41,58 @@ std::optional<json> pageFacts(const std::string& page, const std::string& screen
 }
 
 // A page that loaded as a self-contained file: nothing logged, nothing
-// thrown, nothing fetched.
-void expectQuietLoad(const json& facts) {
+// thrown, nothing fetched; its filter shown when it lists files.
+void expectQuietLoad(const json& facts, bool withFilter = true) {
   EXPECT_EQ(json::array(), facts["console"]) << facts["console"].dump(1);
   EXPECT_EQ(json::array(), facts["exceptions"]);
   EXPECT_EQ(json::array(), facts["requests"]);
   EXPECT_EQ("UTF-8", facts["charset"]);
-  EXPECT_TRUE(facts["filterShown"].get<bool>());
+  EXPECT_EQ(withFilter, facts["filterShown"].get<bool>());
+}
+
+// The errors a conforming HTML5 parser (html5lib, as strict as the
+// standard's parsing rules) finds in a page, one a line; nothing when it
+// cannot be asked, the reason then in `skipped`.
+std::optional<std::string> parseErrors(const std::string& page, std::string& skipped) {
+  const std::string script =
+      "import sys\n"
+      "try:\n"
+      "    import html5lib\n"
+      "except ImportError:\n"
+      "    sys.exit(77)\n"
+      "parser = html5lib.HTMLParser(strict=False)\n"
+      "parser.parse(open(sys.argv[1], 'rb'), transport_encoding='utf-8')\n"
+      "for position, code, values in parser.errors:\n"
+      "    print(position, code, values)\n";
+  ProcessResult result;
+  try {
+    result = runCommand(std::filesystem::path(page).parent_path().string(), {"python3", "-c", script, page});
+  } catch (const std::exception&) {
+    skipped = "python3 is not installed (Debian: python3)";
+    return std::nullopt;
+  }
+  if (result.status == 77) {
+    skipped = "html5lib is not installed (Debian: python3-html5lib)";
+    return std::nullopt;
+  }
+  EXPECT_EQ(0, result.status) << result.err;
+  return result.out;
+}
+
+// The columns of the file rows as laid out on one screen: each column's
+// cells all at one place and of one width, whatever area they are in.
+void expectColumnsLineUp(const json& layout) {
+  ASSERT_FALSE(layout["columns"].empty());
+  for (const json& column : layout["columns"]) {
+    EXPECT_EQ(1u, column["lefts"].size()) << column.dump();
+    EXPECT_EQ(1u, column["widths"].size()) << column.dump();
+  }
+}
+
+// A page no wider than the screen: nothing to scroll sideways to.
+void expectNoSidewaysScroll(const json& layout) {
+  EXPECT_LE(layout["scrollWidth"].get<int>(), layout["width"].get<int>()) << layout["wide"].dump(1);
+  EXPECT_EQ(json::array(), layout["wide"]);
 }
 
 // One row as a reader sees it.
@@ -130,6 +175,9 @@ TEST(WebPageInBrowser, RowsShowTheBoardsTextAndRunNothing) {
   json head = {"File", "Size", "Date", "Downloads", "Description"};
   EXPECT_EQ(json({head}), (*facts)["heads"]);
   EXPECT_EQ(json({"File areas", "Files by area"}), (*facts)["captions"]);
+  EXPECT_EQ(json::array({json::array({"1990-05-30", "1990-05-30"}), json::array({"1990-05-30", "1990-05-30"}),
+                         json::array({"1990-05-30", "1990-05-30"}), json::array({"1990-06-02", "1990-06-02"})}),
+            (*facts)["times"]);
 
   // The filter box narrows the rows to those holding every word typed.
   const json& filtered = (*facts)["filtered"];
@@ -139,29 +187,192 @@ TEST(WebPageInBrowser, RowsShowTheBoardsTextAndRunNothing) {
   EXPECT_EQ(json({"ARCHIVE.ARC", "BOXES.ZIP", "SCRIPT.TXT"}), filtered[""]["rows"]);
 }
 
-// The sample board's page loads quietly, and its picture is kept in the
-// build directory for people to look at: web/ALLFILES.png, beside the page.
-TEST(WebPageInBrowser, SampleBoardPageAndItsScreenshot) {
-  std::string board = makeScratchDirectory();
-  writeFile(board + "/SORT.DTA", readFile(VELMORIX_SOURCE_DIR "/examples/board/SORT.DTA"));
-  ProcessResult made = runCommand(board, {VELMORIX_BUILD_DIR "/make-board", board});
-  ASSERT_EQ(0, made.status) << made.err;
-  ProcessResult run = runVelmorix(board, {"HT"}, kJune2nd1990);
-  ASSERT_EQ(0, run.status) << run.err;
+// Words too long for a phone's line, in every place board text shows.
+const std::string kLongWord = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCD";
 
-  std::filesystem::path kept = VELMORIX_BUILD_DIR "/web";
-  std::filesystem::create_directories(kept);
-  std::filesystem::copy_file(board + "/ALLFILES.HTM", kept / "ALLFILES.HTM",
-                             std::filesystem::copy_options::overwrite_existing);
+// On a desktop the columns stand at one place from area to area, however
+// long their texts; on a phone each file is a block whose numbers say what
+// they are and the page never scrolls sideways, whatever the layout.
+TEST(WebPageInBrowser, ColumnsLineUpAndPhonesNeedNoSidewaysScroll) {
+  std::string board = makeScratchDirectory();
+  std::vector<FileInfoValues> files = {
+      file('A', "A.TXT", 0, "short", "", 0),
+      file('A', "LONGWORDS.ZIP", 123456789012.0, kLongWord, kLongWord, -32768),
+      file('B', "B.ZIP", 5, "a description of many short words that fills the line", "", 32767),
+      file('C', "NODATE.ZIP", 1048576, "", "", 1),
+  };
+  files[1].uploader = kLongWord.substr(0, 30);
+  files[3].date = "13-45-90";
+  writeFile(board + "/FILEINFO.DAT", fileInfoOf(files));
+  writeFile(board + "/SORT.DTA", kLongWord + "\r\nA C:\\A " + kLongWord +
+                                     "\r\nB C:\\B B\r\nC C:\\C Games of every kind\r\nD C:\\D Empty\r\n");
+  const struct {
+    std::vector<std::string> tail;
+    std::string fourth;  // the label of the fourth column
+    int rows;
+  } cases[] = {
+      {{"HT"}, "\"Downloads\"", 4},
+      {{"HT", "UN"}, "\"Uploader\"", 4},
+      {{"HT", "NA"}, "\"Downloads\"", 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tail.back());
+    ProcessResult run = runVelmorix(board, c.tail, kJune2nd1990);
+    ASSERT_EQ(0, run.status) << run.err;
+    std::string skipped;
+    std::optional<json> facts = pageFacts(board + "/ALLFILES.HTM", "", skipped);
+    if (!facts) {
+      if (!skipped.empty()) GTEST_SKIP() << skipped;
+      return;
+    }
+    expectQuietLoad(*facts);
+    ASSERT_EQ(c.rows, (*facts)["rows"].size());
+    const json& desktop = (*facts)["layout"]["desktop"];
+    expectColumnsLineUp(desktop);
+    expectNoSidewaysScroll(desktop);
+    EXPECT_TRUE(desktop["headShown"].get<bool>());
+    EXPECT_EQ(json({json({"none"}), json({"none"}), json({"none"}), json({"none"}), json({"none"})}),
+              desktop["labels"]);
+
+    const json& phone = (*facts)["layout"]["phone"];
+    expectNoSidewaysScroll(phone);
+    EXPECT_FALSE(phone["headShown"].get<bool>());
+    EXPECT_EQ(json({json({"none"}), json({"\"Size\""}), json({"\"Date\""}), json({c.fourth}), json({"none"})}),
+              phone["labels"]);
+    // A date that is none shows as stored, with no <time>.
+    EXPECT_EQ("13-45-90", (*facts)["rows"][3]["cells"][2]);
+    EXPECT_EQ(3u, (*facts)["times"].size() - 1);  // and the footer's
+  }
+}
+
+// The page of new files: one table, newest first, the area a column that
+// a phone labels; with no new file a line that says so, and no table.
+TEST(WebPageInBrowser, NewFilesNewestFirstOrNoneSince) {
+  std::string board = makeScratchDirectory();
+  std::vector<FileInfoValues> files = {
+      file('A', "OLDER.ZIP", 10, "", "", 1),  file('B', "NEWEST.ZIP", 20, kLongWord, "", 2),
+      file('A', "MIDDLE.ZIP", 30, "", "", 3), file('C', "ALSOMID.ZIP", 40, "", "", 4),
+      file('A', "ANCIENT.ZIP", 50, "", "", 5),
+  };
+  const char* dates[] = {"05-27-90", "06-02-90", "05-30-90", "05-30-90", "01-01-90"};
+  for (size_t i = 0; i < files.size(); ++i) files[i].date = dates[i];
+  writeFile(board + "/FILEINFO.DAT", fileInfoOf(files));
+  writeFile(board + "/SORT.DTA", "New\r\nA C:\\A Utilities\r\nB C:\\B " + kLongWord + "\r\nC C:\\C Games\r\n");
+  ProcessResult run = runVelmorix(board, {"HT", "NEW"}, kJune2nd1990);
+  ASSERT_EQ(0, run.status) << run.err;
   std::string skipped;
-  std::optional<json> facts = pageFacts(board + "/ALLFILES.HTM", (kept / "ALLFILES.png").string(), skipped);
+  std::optional<json> facts = pageFacts(board + "/NEWFILES.HTM", "", skipped);
   if (!facts) {
     if (!skipped.empty()) GTEST_SKIP() << skipped;
     return;
   }
   expectQuietLoad(*facts);
-  EXPECT_EQ(20u, (*facts)["rows"].size());  // every file but the one of area Q
-  EXPECT_EQ("\x89PNG", readFile((kept / "ALLFILES.png").string()).substr(0, 4));
+  std::vector<std::string> names, areas;
+  for (const json& row : (*facts)["rows"]) {
+    names.push_back(row["cells"][0]);
+    areas.push_back(row["cells"][4]);
+  }
+  EXPECT_EQ((std::vector<std::string>{"NEWEST.ZIP", "ALSOMID.ZIP", "MIDDLE.ZIP", "OLDER.ZIP"}), names);
+  EXPECT_EQ((std::vector<std::string>{"B " + kLongWord, "C GAMES", "A UTILITIES", "A UTILITIES"}), areas);
+  EXPECT_EQ(json({json({"File", "Size", "Date", "Downloads", "Area", "Description"})}), (*facts)["heads"]);
+  EXPECT_EQ(json({"New files, newest first"}), (*facts)["captions"]);
+  expectColumnsLineUp((*facts)["layout"]["desktop"]);
+  const json& phone = (*facts)["layout"]["phone"];
+  expectNoSidewaysScroll(phone);
+  EXPECT_EQ(json({json({"none"}), json({"\"Size\""}), json({"\"Date\""}), json({"\"Downloads\""}), json({"\"Area\""}),
+                  json({"none"})}),
+            phone["labels"]);
+
+  // Ten days later nothing is new.
+  ProcessResult later = runVelmorix(board, {"HT", "NEW"}, {{"SOURCE_DATE_EPOCH", "645192000"}});
+  ASSERT_EQ(0, later.status) << later.err;
+  facts = pageFacts(board + "/NEWFILES.HTM", "", skipped);
+  ASSERT_TRUE(facts);
+  expectQuietLoad(*facts, false);
+  EXPECT_EQ(json::array(), (*facts)["rows"]);
+  EXPECT_EQ(json::array(), (*facts)["captions"]);
+  EXPECT_EQ("No new files since 1990-06-05.", (*facts)["empty"]);
+  EXPECT_EQ(json::array({json::array({"1990-06-05", "1990-06-05"}), json::array({"1990-06-12", "1990-06-12"})}),
+            (*facts)["times"]);
+}
+
+// The sample board's pages load quietly, and their pictures on a desktop
+// and on a phone are kept in the build directory for people to look at:
+// web/ALLFILES-desktop.png, web/ALLFILES-phone.png and the same of
+// NEWFILES, beside the pages.
+TEST(WebPageInBrowser, SampleBoardPagesAndTheirScreenshots) {
+  std::string board = makeScratchDirectory();
+  writeFile(board + "/SORT.DTA", readFile(VELMORIX_SOURCE_DIR "/examples/board/SORT.DTA"));
+  ProcessResult made = runCommand(board, {VELMORIX_BUILD_DIR "/make-board", board});
+  ASSERT_EQ(0, made.status) << made.err;
+  ProcessResult run = runVelmorix(board, {"HT", "NEW"}, kJune2nd1990);
+  ASSERT_EQ(0, run.status) << run.err;
+
+  std::filesystem::path kept = VELMORIX_BUILD_DIR "/web";
+  std::filesystem::create_directories(kept);
+  for (const char* page : {"ALLFILES", "NEWFILES"}) {
+    SCOPED_TRACE(page);
+    const std::string name = std::string(page) + ".HTM";
+    std::filesystem::copy_file(board + "/" + name, kept / name, std::filesystem::copy_options::overwrite_existing);
+    std::string skipped;
+    std::optional<json> facts = pageFacts(board + "/" + name, (kept / page).string(), skipped);
+    if (!facts) {
+      if (!skipped.empty()) GTEST_SKIP() << skipped;
+      return;
+    }
+    expectQuietLoad(*facts);
+    // Every file but the one of area Q; of those, the ones since 05-26.
+    EXPECT_EQ(std::string(page) == "ALLFILES" ? 20u : 8u, (*facts)["rows"].size());
+    for (const char* screen : {"desktop", "phone"}) {
+      expectNoSidewaysScroll((*facts)["layout"][screen]);
+      const std::string shot = (kept / (std::string(page) + "-" + screen + ".png")).string();
+      EXPECT_EQ("\x89PNG", readFile(shot).substr(0, 4)) << shot;
+    }
+    expectColumnsLineUp((*facts)["layout"]["desktop"]);
+  }
+}
+
+// Every kind of page parses without one error under the standard's rules:
+// all files by area, as one list and with uploaders, new files and none,
+// download links, and board text full of markup and long words.
+TEST(WebPageParse, EveryPageParsesWithoutErrors) {
+  std::string board = makeScratchDirectory();
+  std::vector<FileInfoValues> files = {
+      file('A', "A&B.ZIP", 1, "<script>alert(1)</script>", "</td></tr></table><p>", 1),
+      file('B', "Q\"UOTE.ZIP", 2, kLongWord, "\xDA\xC4\xBF caf\x82 ' \" &amp; <!--", -1),
+      file('C', "NODATE.ZIP", 3, "", "", 0),
+  };
+  files[0].uploader = "<b>bold</b> & 'friends'";
+  files[2].date = "13-45-90";
+  writeFile(board + "/FILEINFO.DAT", fileInfoOf(files));
+  writeFile(board + "/SORT.DTA", "<b>Board</b> & \"co\"\r\nA FILES <i>A</i>\r\nB FILES " + kLongWord +
+                                     "\r\nC FILES C\r\nD FILES Empty\r\n");
+  writeFile(board + "/FILES/A&B.ZIP", "x");
+  const std::map<std::string, std::string> linked = {{"SOURCE_DATE_EPOCH", "644328000"},
+                                                     {"VELMORIX_URL", "https://bbs.example/files%20here/"}};
+  const struct {
+    std::vector<std::string> tail;
+    std::map<std::string, std::string> environment;
+  } cases[] = {
+      {{"HT", "NEW"}, kJune2nd1990},
+      {{"HT", "NA", "UN", "NEW"}, kJune2nd1990},
+      {{"HT", "NEW"}, linked},
+      {{"HT", "NEW"}, {{"SOURCE_DATE_EPOCH", "645192000"}}},  // no file is new
+  };
+  for (const auto& c : cases) {
+    ProcessResult run = runVelmorix(board, c.tail, c.environment);
+    ASSERT_EQ(0, run.status) << run.err;
+    if (c.environment.count("VELMORIX_URL") != 0) {
+      EXPECT_NE(std::string::npos, readFile(board + "/ALLFILES.HTM").find("<a href=\"https://bbs.example/"));
+    }
+    for (const char* page : {"/ALLFILES.HTM", "/NEWFILES.HTM"}) {
+      SCOPED_TRACE(testing::Message() << page << " " << c.tail.size() << " " << c.environment.size());
+      std::string skipped;
+      std::optional<std::string> errors = parseErrors(board + page, skipped);
+      if (!errors) GTEST_SKIP() << skipped;
+      EXPECT_EQ("", *errors);
+    }
+  }
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
-"""page_facts.py PAGE [SCREENSHOT.png]
+"""page_facts.py PAGE [SCREENSHOTS]
 
 Loads an HTML file in headless Chromium, as a person's browser would, and
 prints what the page did as one JSON object: the console messages and
 errors, every request other than the page itself, and the rendered DOM after
 its scripts ran (the file rows and their cells, the table of contents, and
-what a filter typed into the filter box leaves shown). With a second
-argument it also saves a screenshot of the whole page there.
+what a filter typed into the filter box leaves shown). It then lays the page
+out on a desktop's screen and on a phone's and tells, for each, where the
+file rows' cells stand, what labels they show and whether the page is wider
+than the screen. With a second argument it also saves a screenshot of the
+whole page on each screen, as SCREENSHOTS-desktop.png and -phone.png.
 
 Chromium is driven over its DevTools protocol on a pipe, so nothing listens
 on a port. The browser is found as CHROMIUM, else chromium or
@@ -50,6 +53,7 @@ READ_PAGE = r"""
     sections: [...document.querySelectorAll("main tbody")].map((s) => s.id),
     headings: [...document.querySelectorAll("main tr.area th")].map(text),
     captions: [...document.querySelectorAll("caption")].map(text),
+    empty: text(document.querySelector("main p.empty")),
     times: [...document.querySelectorAll("time")].map((time) => [time.dateTime, time.textContent]),
     elements: document.querySelectorAll("main script, main img, main iframe, main object").length,
     filterShown: document.querySelector(".filter") !== null && !document.querySelector(".filter").hidden,
@@ -72,6 +76,48 @@ FILTER = r"""
   };
 })
 """
+
+
+# The page's layout on the screen it is shown on: the left edge and width
+# of each column's cells over every file row (one of each when the columns
+# line up), the label each column's cells show before their text, whether
+# the table's head is shown, and what sticks out past the screen's width.
+LAYOUT = r"""
+(() => {
+  const rows = [...document.querySelectorAll("tr.file")];
+  const columns = [];
+  const labels = [];
+  rows.forEach((row) => [...row.cells].forEach((cell, i) => {
+    const box = cell.getBoundingClientRect();
+    columns[i] = columns[i] || {lefts: [], widths: []};
+    const left = Math.round(box.left), width = Math.round(box.width);
+    if (!columns[i].lefts.includes(left)) columns[i].lefts.push(left);
+    if (!columns[i].widths.includes(width)) columns[i].widths.push(width);
+    const label = getComputedStyle(cell, "::before").content;
+    labels[i] = labels[i] || [];
+    if (!labels[i].includes(label)) labels[i].push(label);
+  }));
+  const width = document.documentElement.clientWidth;
+  const wide = [...document.querySelectorAll("body *")]
+    .filter((node) => node.getBoundingClientRect().right > width + 0.5)
+    .map((node) => node.tagName.toLowerCase() + ": " + node.textContent.slice(0, 40));
+  const head = document.querySelector("table.files thead");
+  return {
+    width: width,
+    scrollWidth: document.documentElement.scrollWidth,
+    wide: wide.slice(0, 10),
+    columns: columns,
+    labels: labels,
+    headShown: head !== null && head.getBoundingClientRect().height > 0,
+  };
+})()
+"""
+
+# The screens a page is laid out on: a desktop's and a phone's.
+SCREENS = {
+    "desktop": {"width": 1280, "height": 800, "deviceScaleFactor": 1, "mobile": False},
+    "phone": {"width": 375, "height": 740, "deviceScaleFactor": 2, "mobile": True},
+}
 
 
 class Browser:
@@ -167,7 +213,7 @@ def find_chromium():
     return None
 
 
-def page_facts(page, screenshot):
+def page_facts(page, screenshots):
     chromium = find_chromium()
     if chromium is None:
         print("page_facts: no chromium, neither as CHROMIUM nor on PATH (Debian: apt-get install chromium)",
@@ -193,14 +239,18 @@ def page_facts(page, screenshot):
         facts = evaluate(READ_PAGE)
         facts["filtered"] = {words: evaluate(FILTER + "(%s)" % json.dumps(words))
                              for words in ("arc", "zip game", "no such file anywhere", "")}
-        if screenshot:
-            size = browser.send("Page.getLayoutMetrics", session=session)["cssContentSize"]
-            shot = browser.send("Page.captureScreenshot", {
-                "format": "png", "captureBeyondViewport": True,
-                "clip": {"x": 0, "y": 0, "width": size["width"], "height": size["height"], "scale": 1}},
-                session=session)
-            with open(screenshot, "wb") as out:
-                out.write(base64.b64decode(shot["data"]))
+        facts["layout"] = {}
+        for screen, metrics in SCREENS.items():
+            browser.send("Emulation.setDeviceMetricsOverride", metrics, session=session)
+            facts["layout"][screen] = evaluate(LAYOUT)
+            if screenshots:
+                size = browser.send("Page.getLayoutMetrics", session=session)["cssContentSize"]
+                shot = browser.send("Page.captureScreenshot", {
+                    "format": "png", "captureBeyondViewport": True,
+                    "clip": {"x": 0, "y": 0, "width": size["width"], "height": size["height"], "scale": 1}},
+                    session=session)
+                with open("%s-%s.png" % (screenshots, screen), "wb") as out:
+                    out.write(base64.b64decode(shot["data"]))
         # Anything the page logged or asked for arrives as events; a short
         # wait lets late ones come in.
         time.sleep(0.3)
