@@ -53,7 +53,7 @@ tbody th{font-weight:400}
 .files td:last-child{white-space:pre-wrap}
 .files tr.area th{background:#e9eef6;border-bottom:2px solid #456;font-size:1.1rem;font-weight:700;padding:1.25rem .5rem .3rem}
 .files tr.area:first-child th{padding-top:.5rem}
-.files td.empty{color:#555;font-style:italic}
+.files td.empty{color:#555;font-style:italic;font-family:inherit}
 .filter{margin:1rem 0}
 .filter input{font-size:1rem;padding:.25rem;width:100%;max-width:24rem}
 a{color:#03c}
@@ -77,6 +77,8 @@ th,td{padding:.25rem .3rem}
 .uploaders td:nth-child(4)::before{content:"Uploader"}
 .files td:nth-child(5):not(:last-child)::before{content:"Area"}
 .files tr.file>td:nth-child(5):not(:last-child){display:block}
+.files td.empty{display:block}
+.files tr.file>td:empty{display:none}
 }
 tr.file[hidden],tbody[hidden]{display:none}
 @media print{
@@ -117,7 +119,7 @@ constexpr std::string_view kScript = R"js(
 // when it no longer matches, and the browser test then sees the refusal.
 constexpr std::string_view kSecurityPolicy =
     "default-src 'none'; base-uri 'none'; form-action 'none'; "
-    "script-src 'sha256-WR78wTbYLKCTHt3ivgJ2Z9KQu5y0piRa5WGxI/mO43Y='; style-src 'sha256-BDlYXBAZqFuJEpRfooG7NZHmVTdP9phMcYCFfqcV7Cg='";
+    "script-src 'sha256-WR78wTbYLKCTHt3ivgJ2Z9KQu5y0piRa5WGxI/mO43Y='; style-src 'sha256-5nirURJEwbxSjuYcmNy77kJiA7StQeY+Y2aNKyc5j40='";
 
 // One part of the files table: an area's rows, or all files as one list.
 struct Section {
