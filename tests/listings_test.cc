@@ -148,6 +148,8 @@ TEST(ListingsEndToEnd, WebPageOrDataThatWouldReplaceAnotherFileFail) {
       {"ALLFILES.HTM", "ALLFILES.TXT", true, {"HT"}, "000E:0000"},
       {"ALLFILES.JSON", "ALLFILES.TXT", false, {"JS"}, "000F:0000"},
       {"ALLFILES.HTM", "SORT.DTA", true, {"NO", "HT"}, "000E:0000"},
+      // Two pages that are one file would each replace the other.
+      {"NEWFILES.HTM", "ALLFILES.HTM", true, {"NO", "HT", "NEW"}, "0010:0000"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name + " " + c.target);

@@ -446,6 +446,23 @@ TEST(NewVersionTest, FileChangesOnlyWhenTheVersionIsPutInPlace) {
   EXPECT_EQ("today's page", memory.content("board/PAGE.HTM"));
 }
 
+// A version whose name another has taken since, as a second run writing
+// the same file, is never put in place: it would put the other's bytes there.
+TEST(NewVersionTest, VersionWhoseNameWasTakenIsNotPutInPlace) {
+  std::string dir = makeScratchDirectory();
+  writeFile(dir + "/PAGE.HTM", "yesterday");
+  std::unique_ptr<Disk> real = makeRealDisk();
+  MemoryDisk memory;
+  memory.writeFile(dir + "/PAGE.HTM", "yesterday");
+  for (Disk* disk : {static_cast<Disk*>(real.get()), static_cast<Disk*>(&memory)}) {
+    std::unique_ptr<NewVersion> first = disk->createNewVersion(dir + "/PAGE.HTM");
+    std::unique_ptr<NewVersion> second = disk->createNewVersion(dir + "/PAGE.HTM");
+    writeVersion(*second, "half");
+    EXPECT_EQ(55, errorOf([&] { first->putInPlace(); }));
+    EXPECT_EQ(9u, disk->status(dir + "/PAGE.HTM").size);
+  }
+}
+
 int newVersionError(Disk& disk, const std::string& path) {
   try {
     disk.createNewVersion(path);

@@ -47,6 +47,10 @@ std::unique_ptr<NewVersion> Files::createNewVersion(std::string_view dosName) {
   std::string path = resolve(dosName);
   // The file the name stands for now, past every link, is what is checked.
   if (isProtected(disk_.status(path))) fail(kFileAlreadyOpen, std::string(dosName));
+  // Two pages that are one file, as two links to it, would each replace
+  // the other.
+  for (const Held& held : held_)
+    if (isSameFile(dosName, held.dosName)) fail(kFileAlreadyOpen, std::string(dosName));
   return disk_.createNewVersion(path);
 }
 

@@ -35,7 +35,8 @@ class Files {
   std::unique_ptr<HostFile> open(std::string_view dosName, OpenMode mode);
   // Begins a new version of a file by its DOS name (see NewVersion), to
   // take the file's place when the run publishes what it made. A protected
-  // input, under any name or link, fails with 55 before anything is made.
+  // input, under any name or link, or a file of which a version is already
+  // held, fails with 55 before anything is made.
   std::unique_ptr<NewVersion> createNewVersion(std::string_view dosName);
   // Keeps a finished new version of the file of a DOS name until publish().
   void hold(std::unique_ptr<NewVersion> version, std::string_view dosName);

@@ -84,6 +84,7 @@ class MemoryNewVersion : public NewVersion {
         made_(std::move(made)),
         target_(std::move(target)),
         inode_(node.inode),
+        path_(path),
         file_(disk, node.data, node.inode, true, std::move(path)) {}
   ~MemoryNewVersion() override {
     auto it = disk_.nodes_.find(made_);
@@ -99,7 +100,8 @@ class MemoryNewVersion : public NewVersion {
   void finish() override {}
   void putInPlace() override {
     auto it = disk_.nodes_.find(made_);
-    if (it == disk_.nodes_.end() || it->second.inode != inode_) fail(kPathFileAccessError, made_);
+    if (it == disk_.nodes_.end() || it->second.inode != inode_)
+      fail(kFileAlreadyOpen, path_ + ": its new version was replaced by another program");
     disk_.nodes_[target_] = it->second;
     disk_.nodes_.erase(made_);
     placed_ = true;
@@ -111,6 +113,7 @@ class MemoryNewVersion : public NewVersion {
   std::string made_;
   std::string target_;
   uint64_t inode_;
+  std::string path_;
   MemoryFile file_;
   bool placed_ = false;
 };

@@ -221,6 +221,12 @@ class RealNewVersion : public NewVersion {
   }
 
   void putInPlace() override {
+    // Only this version is put in place: another program that has taken its
+    // name since, as a second run writing the same file, fails it.
+    struct stat made;
+    FileStatus written = file_.status();
+    if (::lstat(made_.c_str(), &made) != 0 || made.st_dev != written.device || made.st_ino != written.inode)
+      fail(kFileAlreadyOpen, file_.path() + ": its new version was replaced by another program");
     if (::rename(made_.c_str(), target_.c_str()) != 0) fail(errorForOpen(errno, OpenMode::kCreate), file_.path());
     placed_ = true;
     // The rename itself is made durable with the directory. The file is in
