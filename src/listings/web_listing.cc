@@ -80,9 +80,20 @@ th,td{padding:.25rem .3rem}
 .files td.empty{display:block}
 .files tr.file>td:empty{display:none}
 }
+@media (prefers-color-scheme:dark){
+body{color:#e4e4e4;background:#15171a}
+a{color:#8cb4ff}
+.skip{background:#15171a}
+.intro{color:#b8b8b8}
+footer,.files td.empty,.files tr.file>td:not(:last-child)::before{color:#a0a0a0}
+th,td,.files tr.file{border-bottom-color:#34373c}
+thead th{background:#24272c;border-bottom-color:#80858c}
+.files tr.area th{background:#1e2836;border-bottom-color:#7f93ad}
+}
 tr.file[hidden],tbody[hidden]{display:none}
 @media print{
 .filter,.skip{display:none}
+body{color:#000;background:#fff}
 body{max-width:none;margin:0;font-size:10pt}
 a{color:inherit;text-decoration:none}
 thead th{background:none}
@@ -119,7 +130,7 @@ constexpr std::string_view kScript = R"js(
 // when it no longer matches, and the browser test then sees the refusal.
 constexpr std::string_view kSecurityPolicy =
     "default-src 'none'; base-uri 'none'; form-action 'none'; "
-    "script-src 'sha256-WR78wTbYLKCTHt3ivgJ2Z9KQu5y0piRa5WGxI/mO43Y='; style-src 'sha256-5nirURJEwbxSjuYcmNy77kJiA7StQeY+Y2aNKyc5j40='";
+    "script-src 'sha256-WR78wTbYLKCTHt3ivgJ2Z9KQu5y0piRa5WGxI/mO43Y='; style-src 'sha256-gd2SGng9BcXxtQDxeKhuQUY/GlifqoqUzxlQX43WjBo='";
 
 // One part of the files table: an area's rows, or all files as one list.
 struct Section {
@@ -253,6 +264,7 @@ void writeHead(Page& page) {
   OutputTextFile& out = page.out;
   out.write("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n");
   out.write("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n");
+  out.write("<meta name=\"color-scheme\" content=\"light dark\">\n");
   out.write("<meta http-equiv=\"Content-Security-Policy\" content=\"");
   out.write(kSecurityPolicy);
   out.write("\">\n<meta name=\"generator\" content=\"velmorix\">\n<title>");
