@@ -41,8 +41,13 @@ std::optional<json> pageFacts(const std::string& page, const std::string& screen
 }
 
 // A page that loaded as a self-contained file: nothing logged, nothing
-// thrown, nothing fetched; its filter shown when it lists files.
+// thrown, nothing fetched; its filter shown when it lists files. Its first
+// link leads to the files, every table has a caption and every header a
+// scope.
 void expectQuietLoad(const json& facts, bool withFilter = true) {
+  EXPECT_EQ(json({"Skip to the files", "main"}), facts["skip"]);
+  EXPECT_EQ(0, facts["unscoped"]);
+  EXPECT_EQ(0, facts["uncaptioned"]);
   EXPECT_EQ(json::array(), facts["console"]) << facts["console"].dump(1);
   EXPECT_EQ(json::array(), facts["exceptions"]);
   EXPECT_EQ(json::array(), facts["requests"]);

@@ -54,6 +54,15 @@ READ_PAGE = r"""
     headings: [...document.querySelectorAll("main tr.area th")].map(text),
     captions: [...document.querySelectorAll("caption")].map(text),
     empty: text(document.querySelector("main p.empty")),
+    // The way past the table of contents, and what names each table and
+    // each header's reach.
+    skip: (() => {
+      const link = document.querySelector("body > a:first-child");
+      const target = link ? document.querySelector(link.getAttribute("href")) : null;
+      return link ? [link.textContent, target ? target.tagName.toLowerCase() : null] : null;
+    })(),
+    unscoped: document.querySelectorAll("th:not([scope])").length,
+    uncaptioned: document.querySelectorAll("table:not(:has(> caption))").length,
     times: [...document.querySelectorAll("time")].map((time) => [time.dateTime, time.textContent]),
     elements: document.querySelectorAll("main script, main img, main iframe, main object").length,
     filterShown: document.querySelector(".filter") !== null && !document.querySelector(".filter").hidden,
