@@ -20,7 +20,10 @@ struct FileStatus {
   Kind kind = kMissing;
   uint64_t size = 0;
   int64_t modified = 0;  // seconds since the epoch, UTC
-  uint64_t device = 0;   // device and inode identify a file whatever its name
+  // The device (on Windows the volume's serial number) and the file's number
+  // on it (the inode; on Windows the file index) identify a file whatever its
+  // name. A file number of 0 is unknown.
+  uint64_t device = 0;
   uint64_t inode = 0;
   // When kMissing: 0 when the path leads to nothing, else the error number
   // of what kept it from being looked at (70 when a directory on the way
@@ -28,7 +31,8 @@ struct FileStatus {
   int error = 0;
 };
 
-// True when both statuses name one and the same existing file.
+// True when both statuses name one and the same existing file, known by
+// its file number.
 bool sameFile(const FileStatus& a, const FileStatus& b);
 
 // A name in a directory and what the directory itself says it is, so that a
@@ -39,7 +43,7 @@ struct DirectoryEntry {
   enum Kind { kFile, kDirectory, kOther, kUnknown };
   std::string name;
   Kind kind = kUnknown;
-  uint64_t inode = 0;  // as the directory gives it; for a link, the link's own
+  uint64_t inode = 0;  // as the directory gives it (0 where it gives none); for a link, the link's own
 };
 
 // One open host file, read and written by byte position.
@@ -159,8 +163,10 @@ class Disk {
   virtual void detachStream(Stream stream) = 0;
 };
 
-// The error number for an operating-system error code met while opening a
-// file in the given mode: the one table through which host failures pass.
+// The error number for an operating-system error met while opening a file
+// in the given mode: the one table through which host failures pass. Errors
+// are given as POSIX error numbers (errno); a host side whose system has
+// codes of its own turns them into these first.
 ErrorNumber errorForOpen(int osError, OpenMode mode);
 
 // The error number for an operating-system error code met while listing a

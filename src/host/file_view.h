@@ -3,9 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
-#include <memory>
-#include <string>
 
 namespace velmorix {
 
@@ -21,12 +18,5 @@ class FileView {
   // True once the file has lost bytes the view holds.
   virtual bool cutShort() const = 0;
 };
-
-// A view of the first n bytes of an open file of the given length, made on
-// the real host by mapping the file into memory: pages the file holds come
-// straight from the system's cache, without a copy. Where the file system
-// cannot map files, the bytes are read into memory instead. Error 7 when
-// memory runs out, 75 when the file cannot be read.
-std::unique_ptr<FileView> viewOfRealFile(int fd, uint64_t fileSize, size_t n, const std::string& path);
 
 }  // namespace velmorix

@@ -11,7 +11,9 @@
 namespace velmorix {
 
 // A request to stop the run: the signal handlers note SIGINT, SIGTERM or
-// SIGHUP here, and the run reads it where a failure may end it.
+// SIGHUP here, and the run reads it where a failure may end it. Where the
+// system has no such signals (Windows), its own stop events are noted by
+// the number of the POSIX signal that means the same.
 class StopRequest {
  public:
   void note(int signal) { signal_ = signal; }
@@ -26,9 +28,6 @@ class StopRequest {
 // shell reports a program ended by it.
 inline int stopNumber(int signal) { return 128 + signal; }
 inline bool isStopNumber(int number) { return number > 128; }
-
-// The signals that ask a run to stop.
-inline constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 // Ends the current step with the stop's number when a stop was asked for.
 inline void failIfStopped(const StopRequest& stop) {

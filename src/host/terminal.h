@@ -78,6 +78,10 @@ class TerminalDisplay : public Display {
   uint64_t drawnVersion_ = UINT64_MAX;
 };
 
+// Milliseconds of a clock that only goes forward, for the interval between
+// frames.
+long long monotonicMs();
+
 // The display for standard output: a terminal when it is one, else plain;
 // utf8 when the locale's character set is UTF-8.
 std::unique_ptr<Display> makeStandardDisplay(bool utf8, const StopRequest& stop);

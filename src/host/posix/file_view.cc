@@ -1,4 +1,4 @@
-#include "host/file_view.h"
+#include "host/posix/file_view.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

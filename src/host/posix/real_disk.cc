@@ -9,75 +9,11 @@
 #include <optional>
 
 #include "host/disk.h"
+#include "host/posix/file_view.h"
 #include "host/posix/stand_in.h"
 #include "base/failure.h"
 
 namespace velmorix {
-
-bool sameFile(const FileStatus& a, const FileStatus& b) {
-  return a.kind != FileStatus::kMissing && b.kind != FileStatus::kMissing &&
-         a.device == b.device && a.inode == b.inode;
-}
-
-std::optional<std::vector<std::string>> Disk::names(const std::string& directory) {
-  std::optional<std::vector<DirectoryEntry>> listed = entries(directory);
-  if (!listed) return std::nullopt;
-  std::vector<std::string> result;
-  result.reserve(listed->size());
-  for (DirectoryEntry& entry : *listed) result.push_back(std::move(entry.name));
-  return result;
-}
-
-ErrorNumber errorForOpen(int osError, OpenMode mode) {
-  switch (osError) {
-    case ENOENT:
-      return mode == OpenMode::kRead ? kFileNotFound : kPathNotFound;
-    case ENOTDIR:
-    case ELOOP:
-      return kPathNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-    case ETXTBSY:
-      return kPathFileAccessError;
-    case EAGAIN:
-    case EBUSY:
-      return kPermissionDenied;
-    case EMFILE:
-    case ENFILE:
-    case ENOSPC:
-    case EDQUOT:
-      return kTooManyFiles;
-    case ENOMEM:
-      return kOutOfMemory;
-    case ENAMETOOLONG:
-      return kBadFileName;
-  }
-  return mode == OpenMode::kRead ? kFileNotFound : kPathFileAccessError;
-}
-
-ErrorNumber errorForDirectory(int osError) {
-  switch (osError) {
-    case EACCES:
-    case EPERM:
-      return kPermissionDenied;
-    case ENOENT:
-    case ENOTDIR:
-    case ELOOP:
-      return kPathNotFound;
-    case EMFILE:
-    case ENFILE:
-      return kTooManyFiles;
-    case ENOMEM:
-      return kOutOfMemory;
-  }
-  return kPathFileAccessError;
-}
-
-ErrorNumber errorForWrite(int osError) {
-  return osError == ENOMEM ? kOutOfMemory : kDiskFull;
-}
 
 namespace {
 

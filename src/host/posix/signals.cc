@@ -1,5 +1,6 @@
 #include "host/signals.h"
 #include "host/posix/stand_in.h"
+#include "host/posix/stop_signals.h"
 
 #include <fcntl.h>
 #include <unistd.h>
