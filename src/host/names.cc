@@ -294,7 +294,11 @@ Drives drivesFromEnvironment() {
   for (int i = 0; i < 26; ++i) {
     std::string variable = "VELMORIX_DRIVE_";
     variable += static_cast<char>('A' + i);
-    if (const char* value = std::getenv(variable.c_str())) drives.directory[i] = value;
+    drives.directory[i] = hostPathVariable(variable.c_str());
+    if (drives.directory[i].empty()) {
+      drives.directory[i] = nativeDrive(static_cast<char>('A' + i));
+      drives.native[i] = !drives.directory[i].empty();
+    }
   }
   return drives;
 }
@@ -374,7 +378,9 @@ std::string driveProblem(Disk& disk, const Drives& drives, std::string_view name
   if (mapped.empty()) return variable + " is unset or empty";
   // A directory that cannot be looked at is not known to be missing.
   FileStatus status = disk.status(mapped);
-  if (status.kind != FileStatus::kDirectory && status.error == 0) return variable + " names no directory: " + mapped;
+  if (status.kind != FileStatus::kDirectory && status.error == 0)
+    return drives.native[letter - 'A'] ? std::string("drive ") + letter + ": is not there"
+                                       : variable + " names no directory: " + mapped;
   return {};
 }
 

@@ -19,6 +19,9 @@ namespace velmorix {
 // Host directories standing in for drive letters A to Z; empty = unmapped.
 struct Drives {
   std::array<std::string, 26> directory;
+  // True where the directory is the host's own drive of that letter, which
+  // no variable mapped.
+  std::array<bool, 26> native{};
 };
 
 // A character as DOS upper-cases it in names: a to z only.
@@ -94,8 +97,19 @@ class DirectoryMemory {
   std::set<std::string> directories_;
 };
 
-// The drives named by VELMORIX_DRIVE_A to VELMORIX_DRIVE_Z.
+// The drives named by VELMORIX_DRIVE_A to VELMORIX_DRIVE_Z; a letter that
+// none of them maps is the host's own drive where the host has drive
+// letters (see nativeDrive).
 Drives drivesFromEnvironment();
+
+// Each host side gives these two.
+// The value of an environment variable that names a host path, spelt as the
+// program spells host paths; empty when it is unset.
+std::string hostPathVariable(const char* name);
+// The host directory of a drive letter that no variable maps: on Windows
+// the drive itself ("D:", whose root D:\ is the drive's directory), on
+// other systems none (empty).
+std::string nativeDrive(char letter);
 
 // Checks a DOS name for what DOS names cannot hold: error 52 when empty,
 // 64 for a forbidden character, a second dot in a component or an empty one.
