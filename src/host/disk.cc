@@ -73,6 +73,13 @@ ErrorNumber errorForWrite(int osError) {
   return osError == ENOMEM ? kOutOfMemory : kDiskFull;
 }
 
-std::string newVersionName(std::string_view name) { return "." + std::string(name) + ".velmorix-new"; }
+std::string newVersionName(std::string_view name) {
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) of the same
+  // joined with +.
+  std::string made = ".";
+  made += name;
+  made += ".velmorix-new";
+  return made;
+}
 
 }  // namespace velmorix

@@ -116,9 +116,53 @@ class RealFile : public HostFile {
 
   HANDLE handle_;
   std::string path_;
+  friend class RealNewVersion;
   // As on every system: what an open file is never changes, and its size
   // and time only as it is written here, so one status serves until then.
   std::optional<FileStatus> known_;
+};
+
+class RealNewVersion : public NewVersion {
+ public:
+  RealNewVersion(HANDLE handle, std::string path, std::string made, std::string target)
+      : file_(handle, std::move(path)), made_(std::move(made)), target_(std::move(target)) {}
+  // Removed while still open: the system deletes it once its handle is
+  // closed, right after.
+  ~RealNewVersion() override {
+    if (!placed_) DeleteFileW(wideName(made_).c_str());
+  }
+
+  uint64_t size() override { return file_.size(); }
+  size_t readAt(uint64_t offset, char* buffer, size_t n) override { return file_.readAt(offset, buffer, n); }
+  std::unique_ptr<FileView> view(size_t n) override { return file_.view(n); }
+  void writeAt(uint64_t offset, const char* data, size_t n) override { file_.writeAt(offset, data, n); }
+  FileStatus status() override { return file_.status(); }
+  void truncate() override { file_.truncate(); }
+
+  void finish() override {
+    if (!FlushFileBuffers(file_.handle_)) fail(errorForWrite(posixError(GetLastError())), file_.path_);
+  }
+
+  // A rename over the old file, written through to the disk before it
+  // returns. An old file that another program holds open without letting
+  // it be deleted cannot be replaced: a share violation, 70.
+  void putInPlace() override {
+    if (!MoveFileExW(wideName(made_).c_str(), wideName(target_).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+      fail(errorForOpen(posixError(GetLastError()), OpenMode::kCreate), file_.path_);
+    placed_ = true;
+  }
+
+  // The new version's owner and permissions are those every file made in
+  // its directory inherits, as the old file's were unless someone changed
+  // them by hand.
+  bool ownerKept() const override { return true; }
+
+ private:
+  RealFile file_;
+  std::string made_;    // the new version's own name
+  std::string target_;  // the file it replaces, past every link
+  bool placed_ = false;
 };
 
 class RealLock : public DirectoryLock {
@@ -153,6 +197,20 @@ DirectoryEntry::Kind kindOf(DWORD attributes) {
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) return DirectoryEntry::kDirectory;
   if (attributes & FILE_ATTRIBUTE_DEVICE) return DirectoryEntry::kOther;
   return DirectoryEntry::kFile;
+}
+
+// The path of the file an open handle finally is, past every link, as the
+// program spells host paths.
+std::string finalPath(HANDLE handle) {
+  std::wstring path(MAX_PATH, L'\0');
+  DWORD length = GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), 0);
+  if (length >= path.size()) {
+    path.resize(length + 1);
+    length = GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), 0);
+  }
+  if (length == 0 || length >= path.size()) fail(kBadFileName);
+  path.resize(length);
+  return cp437Name(path.c_str());
 }
 
 class RealDisk : public Disk {
@@ -260,6 +318,44 @@ class RealDisk : public Disk {
     auto file = std::make_unique<RealFile>(handle, path);
     if (file->status().kind != FileStatus::kFile) fail(kPathFileAccessError, path);
     return file;
+  }
+
+  std::unique_ptr<NewVersion> createNewVersion(const std::string& path) override {
+    std::wstring wide = wideName(path);
+    std::string target = path;
+    HANDLE old = openHandle(wide, 0, kShareAll, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
+    if (old == INVALID_HANDLE_VALUE) {
+      DWORD error = GetLastError();
+      if (error != ERROR_FILE_NOT_FOUND) fail(errorForOpen(posixError(error), OpenMode::kCreate), path);
+    } else {
+      // What could not be written in place is not replaced either: a
+      // directory, a device, a file kept read-only.
+      FileStatus status = statusOfHandle(old);
+      DWORD attributes = GetFileAttributesW(wide.c_str());
+      if (status.kind != FileStatus::kFile || (attributes & FILE_ATTRIBUTE_READONLY)) {
+        CloseHandle(old);
+        fail(kPathFileAccessError, path);
+      }
+      // A link stays a link: the file it finally leads to is replaced.
+      if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) target = finalPath(old);
+      CloseHandle(old);
+    }
+    size_t slash = target.find_last_of("/\\");
+    std::string made = slash == std::string::npos ? newVersionName(target)
+                                                  : target.substr(0, slash + 1) + newVersionName(target.substr(slash + 1));
+    // Made new, never through a link: whatever holds the name, as a version
+    // left by a run that was killed, goes first; a directory of that name
+    // stays and fails the create. Others may not open it, but it may be
+    // renamed and removed while it is open.
+    std::wstring wideMade = wideName(made);
+    DWORD flags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT;
+    HANDLE handle = openHandle(wideMade, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, CREATE_NEW, flags);
+    if (handle == INVALID_HANDLE_VALUE && posixError(GetLastError()) == EEXIST) {
+      DeleteFileW(wideMade.c_str());
+      handle = openHandle(wideMade, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, CREATE_NEW, flags);
+    }
+    if (handle == INVALID_HANDLE_VALUE) fail(errorForOpen(posixError(GetLastError()), OpenMode::kCreate), made);
+    return std::make_unique<RealNewVersion>(handle, path, made, target);
   }
 
   void remove(const std::string& path) override { DeleteFileW(wideName(path).c_str()); }
