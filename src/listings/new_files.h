@@ -1,6 +1,7 @@
 // The new-files listing, NEWFILES.TXT: the master listing's pages holding
 // only the files uploaded in the last days, under headers that say since
-// when.
+// when; and the new files as one list, newest first, for the outputs that
+// show them so.
 #pragma once
 
 #include <optional>
