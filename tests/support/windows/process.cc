@@ -2,8 +2,6 @@
 // a command line quoted as the C runtime splits it, the standard handles
 // handed over, and the pipe's own count of bytes to tell where a held run
 // waits.
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX
 #include <windows.h>
 #include <fcntl.h>
 #include <io.h>
