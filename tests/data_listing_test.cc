@@ -9,6 +9,7 @@
 
 #include "support/fixture.h"
 #include "support/harness.h"
+#include "support/windows_skip.h"
 
 namespace velmorix {
 namespace {
@@ -61,6 +62,7 @@ std::vector<std::string> fileLines(int index, int record, const std::string& nam
 // trailing blanks; sizes rounded as listed and exactly as stored, a
 // negative one listed as its magnitude.
 TEST(DataListing, PythonReadsTheCatalogueValues) {
+  SKIP_ON_WINDOWS("python3, a program of the Linux host");
   std::vector<FileInfoValues> files = {
       file('B', "ZETA.ZIP", "05-30-90", 45678),
       file('Q', "NOWHERE.ZIP", "01-02-03", 2.5),
@@ -170,6 +172,7 @@ std::string hostileFileInfo() {
 // doc/, which itself names, types and describes every key and admits no
 // other.
 TEST(DataListing, SampleAndHostileBoardsMeetTheSchema) {
+  SKIP_ON_WINDOWS("python3, a program of the Linux host");
   std::string sample = makeScratchDirectory();
   writeFile(sample + "/SORT.DTA", readFile(VELMORIX_SOURCE_DIR "/examples/board/SORT.DTA"));
   ProcessResult made = runCommand(sample, {VELMORIX_BUILD_DIR "/make-board", sample});

@@ -8,6 +8,7 @@
 
 #include "support/fixture.h"
 #include "support/harness.h"
+#include "support/windows_skip.h"
 
 namespace velmorix {
 namespace {
@@ -35,6 +36,7 @@ print("\n".join(sorted(parser.found)))
 )py";
 
 TEST(DownloadPage, LinksAsTheHostSpellsAndTheParserReads) {
+  SKIP_ON_WINDOWS("symbolic links, a case-sensitive file system and python3, a program of the Linux host");
   namespace fs = std::filesystem;
   std::string board = makeScratchDirectory();
   std::string drive = makeScratchDirectory();

@@ -352,8 +352,9 @@ TEST(ProcessEnd, CatalogueWrittenDuringTheRun) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    // Windows refuses to cut short a file mapped into memory.
-    if (c.cutAfterRecord1 && !kPosixHost) continue;
+    // On Windows the run reads the catalogue into memory once, whole: it
+    // lists what it read, and sees no later change.
+    const std::string error = kPosixHost ? c.error : "";
     std::string dir = makeBoard();
     ProcessSetup setup;
     setup.args = {"BU"};
@@ -368,11 +369,11 @@ TEST(ProcessEnd, CatalogueWrittenDuringTheRun) {
     }
     ProcessResult result = finishHeldRun(dir, run);
     EXPECT_TRUE(result.exited);
-    EXPECT_EQ(c.error.empty() ? 0 : 62, result.status);
-    EXPECT_EQ(c.error, result.err);
+    EXPECT_EQ(error.empty() ? 0 : 62, result.status);
+    EXPECT_EQ(error, result.err);
     std::string listing = readFile(dir + "/ALLFILES.TXT");
     EXPECT_EQ(std::string::npos, listing.find("another file's")) << listing;
-    if (c.error.empty()) {
+    if (error.empty()) {
       EXPECT_TRUE(expected["FILEA.BBS"] == readFile(dir + "/FILEA.BBS"));
     }
   }

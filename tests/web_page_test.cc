@@ -10,6 +10,7 @@
 
 #include "support/fixture.h"
 #include "support/harness.h"
+#include "support/windows_skip.h"
 
 namespace velmorix {
 namespace {
@@ -141,6 +142,7 @@ FileInfoValues file(char letter, const std::string& name, double size, const std
 // box-drawing bytes of code page 437 show as box drawing; every listed file
 // is one row with its texts, in the listing's order.
 TEST(WebPageInBrowser, RowsShowTheBoardsTextAndRunNothing) {
+  SKIP_ON_WINDOWS("python3 and chromium, programs of the Linux host");
   std::string board = makeScratchDirectory();
   writeFile(board + "/FILEINFO.DAT",
             fileInfoOf({
@@ -199,6 +201,7 @@ const std::string kLongWord = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCD";
 // long their texts; on a phone each file is a block whose numbers say what
 // they are and the page never scrolls sideways, whatever the layout.
 TEST(WebPageInBrowser, ColumnsLineUpAndPhonesNeedNoSidewaysScroll) {
+  SKIP_ON_WINDOWS("python3 and chromium, programs of the Linux host");
   std::string board = makeScratchDirectory();
   std::vector<FileInfoValues> files = {
       file('A', "A.TXT", 0, "short", "", 0),
@@ -253,6 +256,7 @@ TEST(WebPageInBrowser, ColumnsLineUpAndPhonesNeedNoSidewaysScroll) {
 // The page of new files: one table, newest first, the area a column that
 // a phone labels; with no new file a line that says so, and no table.
 TEST(WebPageInBrowser, NewFilesNewestFirstOrNoneSince) {
+  SKIP_ON_WINDOWS("python3 and chromium, programs of the Linux host");
   std::string board = makeScratchDirectory();
   std::vector<FileInfoValues> files = {
       file('A', "OLDER.ZIP", 10, "", "", 1),  file('B', "NEWEST.ZIP", 20, kLongWord, "", 2),
@@ -306,6 +310,7 @@ TEST(WebPageInBrowser, NewFilesNewestFirstOrNoneSince) {
 // web/ALLFILES-desktop.png, web/ALLFILES-phone.png and the same of
 // NEWFILES, beside the pages.
 TEST(WebPageInBrowser, SampleBoardPagesAndTheirScreenshots) {
+  SKIP_ON_WINDOWS("python3 and chromium, programs of the Linux host");
   std::string board = makeScratchDirectory();
   writeFile(board + "/SORT.DTA", readFile(VELMORIX_SOURCE_DIR "/examples/board/SORT.DTA"));
   ProcessResult made = runCommand(board, {VELMORIX_BUILD_DIR "/make-board", board});
@@ -341,6 +346,7 @@ TEST(WebPageInBrowser, SampleBoardPagesAndTheirScreenshots) {
 // all files by area, as one list and with uploaders, new files and none,
 // download links, and board text full of markup and long words.
 TEST(WebPageParse, EveryPageParsesWithoutErrors) {
+  SKIP_ON_WINDOWS("python3 and chromium, programs of the Linux host");
   std::string board = makeScratchDirectory();
   std::vector<FileInfoValues> files = {
       file('A', "A&B.ZIP", 1, "<script>alert(1)</script>", "</td></tr></table><p>", 1),

@@ -16,19 +16,22 @@ namespace velmorix {
 
 namespace {
 
+// The tests' narrow strings are in the ANSI code page, as the C runtime's
+// and std::filesystem's are: turned to UTF-16 and back through it, an
+// argument reaches the program's argv with the bytes the test gave.
 std::wstring wide(const std::string& text) {
   if (text.empty()) return {};
-  int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
   std::wstring out(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
+  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
   return out;
 }
 
 std::string narrow(const std::wstring& text) {
   if (text.empty()) return {};
-  int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  int n = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
   std::string out(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
+  WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
   return out;
 }
 
@@ -123,12 +126,35 @@ void setVariable(const char* name, const char* value) {
   _putenv_s(name, value == nullptr ? "" : value);
 }
 
-bool isSuperuser() { return false; }
+// Whether a read-only file keeps this process from writing it: an
+// administrator is kept out as everyone is, but a Windows layer over a
+// POSIX system run as root is not.
+bool isSuperuser() {
+  static const bool superuser = [] {
+    std::filesystem::path probe = std::filesystem::temp_directory_path() / "velmorix-read-only-probe";
+    HANDLE made = CreateFileW(probe.wstring().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_READONLY, nullptr);
+    if (made == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(made);
+    HANDLE written = CreateFileW(probe.wstring().c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    bool writable = written != INVALID_HANDLE_VALUE;
+    if (writable) CloseHandle(written);
+    SetFileAttributesW(probe.wstring().c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW(probe.wstring().c_str());
+    return writable;
+  }();
+  return superuser;
+}
 
+// Counted handle by handle: handles are multiples of 4, and
+// GetProcessHandleCount is not implemented by every Windows layer.
 size_t openDescriptors() {
-  DWORD handles = 0;
-  GetProcessHandleCount(GetCurrentProcess(), &handles);
-  return handles;
+  size_t count = 0;
+  DWORD flags = 0;
+  for (uintptr_t value = 4; value < (1u << 16); value += 4)
+    if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) ++count;
+  return count;
 }
 
 ProcessResult finishVelmorix(const std::string& directory, int pid) {
