@@ -153,11 +153,11 @@ std::string makePublishedBoard() {
 std::map<std::string, std::string> filesBelow(const std::string& directory) {
   std::map<std::string, std::string> files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(directory)) {
-    std::string name = entry.path().lexically_relative(directory);
+    std::string name = entry.path().lexically_relative(directory).string();
     if (entry.is_symlink())
       files[name] = "-> " + std::filesystem::read_symlink(entry.path()).string();
     else if (entry.is_regular_file())
-      files[name] = readFile(entry.path());
+      files[name] = readFile(entry.path().string());
   }
   return files;
 }
@@ -166,6 +166,7 @@ std::map<std::string, std::string> filesBelow(const std::string& directory) {
 // page leaves the last run's pages and data byte for byte, the link a link,
 // and nothing of its own beside them; a run that ends well replaces them.
 TEST(ProcessEnd, FullDiskOrFileSizeLimitKeepsTheLastPagesAndData) {
+  SKIP_ON_WINDOWS("a POSIX shell, its limit on file sizes, and symbolic links");
   const std::vector<std::string> words = {"NO", "HT", "JS", "NEW"};
   {
     SCOPED_TRACE("file-size limit");

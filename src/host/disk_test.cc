@@ -476,8 +476,10 @@ int newVersionError(Disk& disk, const std::string& path) {
 TEST(NewVersionTest, FailsAsOpeningToWriteWould) {
   std::string dir = makeScratchDirectory();
   writeFile(dir + "/LOCKED.HTM", "kept");
-  chmod((dir + "/LOCKED.HTM").c_str(), 0444);
-  mkdir((dir + "/SUB").c_str(), 0755);
+  std::filesystem::permissions(dir + "/LOCKED.HTM", std::filesystem::perms::owner_read |
+                                                      std::filesystem::perms::group_read |
+                                                      std::filesystem::perms::others_read);
+  std::filesystem::create_directory(dir + "/SUB");
   std::unique_ptr<Disk> real = makeRealDisk();
   MemoryDisk memory;
   memory.writeFile(dir + "/LOCKED.HTM", "kept");
@@ -486,7 +488,7 @@ TEST(NewVersionTest, FailsAsOpeningToWriteWould) {
   for (Disk* disk : {static_cast<Disk*>(real.get()), static_cast<Disk*>(&memory)}) {
     EXPECT_EQ(75, newVersionError(*disk, dir + "/SUB"));
     EXPECT_EQ(76, newVersionError(*disk, dir + "/NODIR/PAGE.HTM"));
-    if (disk == &memory || geteuid() != 0) {
+    if (disk == &memory || !isSuperuser()) {
       EXPECT_EQ(75, newVersionError(*disk, dir + "/LOCKED.HTM"));
     }
   }
@@ -499,6 +501,8 @@ TEST(NewVersionTest, FailsAsOpeningToWriteWould) {
 // beside what it leads to and replaces that, with its permissions; a link
 // planted at the version's own name is never followed.
 TEST(NewVersionTest, LinkStaysALinkToTheNewFile) {
+  SKIP_ON_WINDOWS("symbolic links and POSIX permission bits");
+#ifndef _WIN32
   namespace fs = std::filesystem;
   std::string dir = makeScratchDirectory();
   std::string web = dir + "/web";
@@ -526,6 +530,7 @@ TEST(NewVersionTest, LinkStaysALinkToTheNewFile) {
   EXPECT_EQ("precious", readFile(dir + "/OUTSIDE"));
   EXPECT_EQ((std::set<std::string>{"ALLFILES.HTM", "NEWFILES.HTM"}), namesOn(*disk, web));
   EXPECT_EQ((std::set<std::string>{"ALLFILES.HTM", "INDEX.HTM", "NEWFILES.HTM"}), namesOn(*disk, dir + "/board"));
+#endif
 }
 
 }  // namespace
