@@ -197,9 +197,10 @@ TEST(WebPageInBrowser, RowsShowTheBoardsTextAndRunNothing) {
 // Words too long for a phone's line, in every place board text shows.
 const std::string kLongWord = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCD";
 
-// On a desktop the columns stand at one place from area to area, however
-// long their texts; on a phone each file is a block whose numbers say what
-// they are and the page never scrolls sideways, whatever the layout.
+// On a desktop and in a narrow window the columns stand at one place from
+// area to area, however long their texts; on a phone each file is a
+// block whose numbers say what they are; and no screen scrolls sideways,
+// whatever the layout, the widest (new files with uploaders) included.
 TEST(WebPageInBrowser, ColumnsLineUpAndPhonesNeedNoSidewaysScroll) {
   SKIP_ON_WINDOWS("python3 and chromium, programs of the Linux host");
   std::string board = makeScratchDirectory();
@@ -214,42 +215,48 @@ TEST(WebPageInBrowser, ColumnsLineUpAndPhonesNeedNoSidewaysScroll) {
   writeFile(board + "/FILEINFO.DAT", fileInfoOf(files));
   writeFile(board + "/SORT.DTA", kLongWord + "\r\nA C:\\A " + kLongWord +
                                      "\r\nB C:\\B B\r\nC C:\\C Games of every kind\r\nD C:\\D Empty\r\n");
+  const json none = "none", size = "\"Size\"", date = "\"Date\"", downloads = "\"Downloads\"",
+             uploader = "\"Uploader\"", area = "\"Area\"";
   const struct {
     std::vector<std::string> tail;
-    std::string fourth;  // the label of the fourth column
-    int rows;
+    std::string page;
+    json phoneLabels;  // each column's one label on a phone
+    size_t rows, times;  // file rows, and <time> elements besides the footer's
   } cases[] = {
-      {{"HT"}, "\"Downloads\"", 4},
-      {{"HT", "UN"}, "\"Uploader\"", 4},
-      {{"HT", "NA"}, "\"Downloads\"", 4},
+      {{"HT"}, "ALLFILES.HTM", {{none}, {size}, {date}, {downloads}, {none}}, 4, 3},
+      {{"HT", "UN"}, "ALLFILES.HTM", {{none}, {size}, {date}, {uploader}, {none}}, 4, 3},
+      {{"HT", "NA"}, "ALLFILES.HTM", {{none}, {size}, {date}, {downloads}, {none}}, 4, 3},
+      {{"HT", "UN", "NEW"}, "NEWFILES.HTM", {{none}, {size}, {date}, {uploader}, {area}, {none}}, 3, 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tail.back());
     ProcessResult run = runVelmorix(board, c.tail, kJune2nd1990);
     ASSERT_EQ(0, run.status) << run.err;
     std::string skipped;
-    std::optional<json> facts = pageFacts(board + "/ALLFILES.HTM", "", skipped);
+    std::optional<json> facts = pageFacts(board + "/" + c.page, "", skipped);
     if (!facts) {
       if (!skipped.empty()) GTEST_SKIP() << skipped;
       return;
     }
     expectQuietLoad(*facts);
     ASSERT_EQ(c.rows, (*facts)["rows"].size());
-    const json& desktop = (*facts)["layout"]["desktop"];
-    expectColumnsLineUp(desktop);
-    expectNoSidewaysScroll(desktop);
-    EXPECT_TRUE(desktop["headShown"].get<bool>());
-    EXPECT_EQ(json({json({"none"}), json({"none"}), json({"none"}), json({"none"}), json({"none"})}),
-              desktop["labels"]);
-
+    for (const char* screen : {"desktop", "narrow"}) {
+      SCOPED_TRACE(screen);
+      const json& layout = (*facts)["layout"][screen];
+      expectColumnsLineUp(layout);
+      expectNoSidewaysScroll(layout);
+      EXPECT_TRUE(layout["headShown"].get<bool>());
+      for (const json& labels : layout["labels"]) EXPECT_EQ(json({none}), labels);
+    }
     const json& phone = (*facts)["layout"]["phone"];
     expectNoSidewaysScroll(phone);
     EXPECT_FALSE(phone["headShown"].get<bool>());
-    EXPECT_EQ(json({json({"none"}), json({"\"Size\""}), json({"\"Date\""}), json({c.fourth}), json({"none"})}),
-              phone["labels"]);
+    EXPECT_EQ(c.phoneLabels, phone["labels"]);
     // A date that is none shows as stored, with no <time>.
-    EXPECT_EQ("13-45-90", (*facts)["rows"][3]["cells"][2]);
-    EXPECT_EQ(3u, (*facts)["times"].size() - 1);  // and the footer's
+    if (c.page == "ALLFILES.HTM") {
+      EXPECT_EQ("13-45-90", (*facts)["rows"][3]["cells"][2]);
+    }
+    EXPECT_EQ(c.times, (*facts)["times"].size() - 1);
   }
 }
 
@@ -305,10 +312,10 @@ TEST(WebPageInBrowser, NewFilesNewestFirstOrNoneSince) {
             (*facts)["times"]);
 }
 
-// The sample board's pages load quietly, and their pictures on a desktop
-// and on a phone are kept in the build directory for people to look at:
-// web/ALLFILES-desktop.png, web/ALLFILES-phone.png and the same of
-// NEWFILES, beside the pages.
+// The sample board's pages load quietly, and their pictures on a desktop,
+// in a narrow window and on a phone are kept in the build directory for
+// people to look at: web/ALLFILES-desktop.png, -narrow.png, -phone.png and
+// the same of NEWFILES, beside the pages.
 TEST(WebPageInBrowser, SampleBoardPagesAndTheirScreenshots) {
   SKIP_ON_WINDOWS("python3 and chromium, programs of the Linux host");
   std::string board = makeScratchDirectory();
@@ -333,7 +340,7 @@ TEST(WebPageInBrowser, SampleBoardPagesAndTheirScreenshots) {
     expectQuietLoad(*facts);
     // Every file but the one of area Q; of those, the ones since 05-26.
     EXPECT_EQ(std::string(page) == "ALLFILES" ? 20u : 8u, (*facts)["rows"].size());
-    for (const char* screen : {"desktop", "phone"}) {
+    for (const char* screen : {"desktop", "narrow", "phone"}) {
       expectNoSidewaysScroll((*facts)["layout"][screen]);
       const std::string shot = (kept / (std::string(page) + "-" + screen + ".png")).string();
       EXPECT_EQ("\x89PNG", readFile(shot).substr(0, 4)) << shot;

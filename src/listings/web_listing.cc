@@ -24,7 +24,8 @@ namespace {
 // from area to area; its columns have fixed widths, so hiding rows never
 // moves them. On a narrow screen each file is a block of its own whose
 // numbers carry their column's name, and every long word wraps, so the page
-// never scrolls sideways. On paper: no filter box, links as plain text,
+// never scrolls sideways; a tablet held upright is such a screen too, since
+// the table of new files leaves its description too little room there. On paper: no filter box, links as plain text,
 // table heads repeated on every page.
 constexpr std::string_view kStyle = R"css(
 body{font-family:system-ui,sans-serif;line-height:1.45;color:#1b1b1b;background:#fff;max-width:76rem;margin:0 auto;padding:.5rem 1rem 1rem;overflow-wrap:anywhere}
@@ -44,12 +45,13 @@ tbody th{font-weight:400}
 .count,.size,.files :is(td,th):nth-child(2),.downloads :is(td,th):nth-child(4){text-align:right}
 .areas .count,.areas .size,thead th{white-space:nowrap;overflow-wrap:normal}
 .files{table-layout:fixed}
-.files col.name{width:9.5rem}
-.files col.size{width:7.5rem}
+.files col.name{width:8.75rem}
+.files col.size{width:7rem}
 .files col.date{width:7rem}
-.files col.count{width:7.5rem}
-.uploaders col.count{width:12rem}
-.files col.area{width:15rem}
+.files col.count{width:6.5rem}
+.uploaders col.count{width:15%}
+.files col.area{width:20%}
+.files td:nth-child(5):not(:last-child){font-size:.9rem}
 .files td:last-child{white-space:pre-wrap}
 .files tr.area th{background:#e9eef6;border-bottom:2px solid #456;font-size:1.1rem;font-weight:700;padding:1.25rem .5rem .3rem}
 .files tr.area:first-child th{padding-top:.5rem}
@@ -58,7 +60,7 @@ tbody th{font-weight:400}
 .filter input{font-size:1rem;padding:.25rem;width:100%;max-width:24rem}
 a{color:#03c}
 footer{margin-top:2rem;color:#555;font-size:.9rem}
-@media (max-width:40rem){
+@media (max-width:56rem){
 body{padding:.25rem .75rem 1rem}
 h1{font-size:1.4rem}
 th,td{padding:.25rem .3rem}
@@ -130,7 +132,7 @@ constexpr std::string_view kScript = R"js(
 // when it no longer matches, and the browser test then sees the refusal.
 constexpr std::string_view kSecurityPolicy =
     "default-src 'none'; base-uri 'none'; form-action 'none'; "
-    "script-src 'sha256-WR78wTbYLKCTHt3ivgJ2Z9KQu5y0piRa5WGxI/mO43Y='; style-src 'sha256-gd2SGng9BcXxtQDxeKhuQUY/GlifqoqUzxlQX43WjBo='";
+    "script-src 'sha256-WR78wTbYLKCTHt3ivgJ2Z9KQu5y0piRa5WGxI/mO43Y='; style-src 'sha256-pOQRb3/+SBoaN6Q4EKYxvINIShhpORL9JHciKIVc99U='";
 
 // One part of the files table: an area's rows, or all files as one list.
 struct Section {

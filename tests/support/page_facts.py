@@ -9,7 +9,8 @@ what a filter typed into the filter box leaves shown). It then lays the page
 out on a desktop's screen and on a phone's and tells, for each, where the
 file rows' cells stand, what labels they show and whether the page is wider
 than the screen. With a second argument it also saves a screenshot of the
-whole page on each screen, as SCREENSHOTS-desktop.png and -phone.png.
+whole page on each screen, as SCREENSHOTS-desktop.png, -narrow.png and
+-phone.png.
 
 Chromium is driven over its DevTools protocol on a pipe, so nothing listens
 on a port. The browser is found as CHROMIUM, else chromium or
@@ -122,9 +123,11 @@ LAYOUT = r"""
 })()
 """
 
-# The screens a page is laid out on: a desktop's and a phone's.
+# The screens a page is laid out on: a desktop's, a narrow window's (about
+# the narrowest that shows the files as a table) and a phone's.
 SCREENS = {
     "desktop": {"width": 1280, "height": 800, "deviceScaleFactor": 1, "mobile": False},
+    "narrow": {"width": 900, "height": 900, "deviceScaleFactor": 1, "mobile": False},
     "phone": {"width": 375, "height": 740, "deviceScaleFactor": 2, "mobile": True},
 }
 
