@@ -98,6 +98,7 @@ TEST(BeforeWriting, ListingNamedAsAnotherOutput) {
       {"AHEALTH.TXT NO HE", 0, "", {"HEALTH.TXT"}},
       {"ANEWFILES.HTM NEW", 0, "", {"NEWFILES.TXT", "NEWFILES.HTM"}},
       {"ANEWFILES.X NO HT NEW", 55, "velmorix: error 55: File already open: NEWFILES.HTM\n", {}},
+      {"ANEWFILES.XML NEW", 0, "", {"NEWFILES.TXT", "NEWFILES.XML"}},
       {"ACHCKFILE.TXT FC", 0,
        "velmorix: warning: the master listing is replaced by the check's report of the same name: "
        "CHCKFILE.TXT\n",
@@ -112,8 +113,8 @@ TEST(BeforeWriting, ListingNamedAsAnotherOutput) {
       {"AFILEA.BBS NO BU", 0, "", {"FILEA.BBS"}},
   };
   const std::vector<std::string> outputs = {"ALLFILES.TXT", "TEMP2.$$$",    "HEALTH.TXT",   "SUB/HEALTH.TXT",
-                                            "NEWFILES.TXT", "NEWFILES.HTM", "CHCKFILE.TXT", "FILEA.BBS",
-                                            "FILEB.BBS"};
+                                            "NEWFILES.TXT", "NEWFILES.HTM", "NEWFILES.XML", "CHCKFILE.TXT",
+                                            "FILEA.BBS",    "FILEB.BBS"};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tail);
     MemoryRun run;
@@ -186,6 +187,7 @@ TEST(BeforeWriting, StreamThatIsAFileOfTheRun) {
       {"AOUT\\LIST.TXT", Stream::kOutput, "out/list.txt", "OUT\\LIST.TXT is the standard output", "0003:0000"},
       {"HE", Stream::kError, "HEALTH.TXT", "HEALTH.TXT is the standard error", "0003:0000"},
       {"NO HT NEW", Stream::kOutput, "NEWFILES.HTM", "NEWFILES.HTM is the standard output", "0003:0000"},
+      {"NO HT NEW", Stream::kError, "NEWFILES.XML", "NEWFILES.XML is the standard error", "0003:0000"},
       {"FC NO", Stream::kError, "TEMP2.$$$", "TEMP2.$$$ is the standard error", "0003:0000"},
       {"NO", Stream::kOutput, "FILEINFO.DAT", "FILEINFO.DAT is the standard output", "0003:0000"},
       {"BU", Stream::kOutput, "FILEB.BBS", "FILEB.BBS is the standard output", "0006:0003"},

@@ -150,6 +150,8 @@ TEST(ListingsEndToEnd, WebPageOrDataThatWouldReplaceAnotherFileFail) {
       {"ALLFILES.HTM", "SORT.DTA", true, {"NO", "HT"}, "000E:0000"},
       // Two pages that are one file would each replace the other.
       {"NEWFILES.HTM", "ALLFILES.HTM", true, {"NO", "HT", "NEW"}, "0010:0000"},
+      {"NEWFILES.XML", "ALLFILES.TXT", true, {"HT", "NEW"}, "0010:0000"},
+      {"NEWFILES.XML", "NEWFILES.HTM", true, {"NO", "HT", "NEW"}, "0010:0000"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name + " " + c.target);

@@ -269,7 +269,15 @@ void writeHead(Page& page) {
   out.write("<meta name=\"color-scheme\" content=\"light dark\">\n");
   out.write("<meta http-equiv=\"Content-Security-Policy\" content=\"");
   out.write(kSecurityPolicy);
-  out.write("\">\n<meta name=\"generator\" content=\"velmorix\">\n<title>");
+  out.write("\">\n<meta name=\"generator\" content=\"velmorix\">\n");
+  if (!page.webPage.feedName.empty()) {
+    out.write("<link rel=\"alternate\" type=\"application/atom+xml\" href=\"");
+    out.write(escapeHtml(page.webPage.feedName));
+    out.write("\" title=\"");
+    putBoardText(page, page.webPage.heading);
+    out.write("\">\n");
+  }
+  out.write("<title>");
   putBoardText(page, page.webPage.heading);
   out.write("</title>\n<style>");
   out.write(kStyle);

@@ -33,6 +33,9 @@ struct WebPage {
   // Where the files are downloaded: each file's name links to its file;
   // none links without them.
   const DownloadLinks* links = nullptr;
+  // The name of a feed of the same files beside the page, which its head
+  // names for feed readers; empty when there is none.
+  std::string feedName{};
 };
 
 // Writes the page through channel 2 and closes it. The files of a page of

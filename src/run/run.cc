@@ -32,6 +32,7 @@
 #include "listings/listing_steps.h"
 #include "listings/master_listing.h"
 #include "listings/new_files.h"
+#include "listings/new_files_feed.h"
 #include "listings/web_listing.h"
 #include "output/numbers.h"
 #include "output/services.h"
@@ -132,6 +133,7 @@ std::vector<std::string> outputNames(const RunOptions& options) {
   if (options.jsonListing) names.push_back(besideListing(options.listingName, ".JSON"));
   if (options.newFilesDays) names.emplace_back(kNewFilesName);
   if (options.newFilesDays && options.webListing) names.emplace_back(kNewFilesPageName);
+  if (options.newFilesDays && options.webListing) names.emplace_back(kNewFilesFeedName);
   if (options.fileCheck) names.emplace_back(kCheckReportName);
   if (options.fileCheck) names.emplace_back(kListingName);
   return names;
@@ -217,13 +219,16 @@ void writeListingPage(Run& run) {
                             std::nullopt, writtenListing(options)});
 }
 
-// NEWFILES.HTM: the web page of the files uploaded since the first new day.
+// NEWFILES.HTM: the web page of the files uploaded since the first new day,
+// which names the feed of the same files, NEWFILES.XML.
 void writeNewFilesPage(Run& run, long firstDay) {
   const RunOptions& options = run.options;
   const std::string intro = "The files uploaded on " + isoDateText(dateOfDayNumber(firstDay)) +
                             " or later, newest first; those of one day in name order.";
-  writeWebPage(run, WebPage{std::string(kNewFilesPageName), run.listingTitle.text + ": new files", intro, firstDay,
-                            writtenListing(options)});
+  WebPage page{std::string(kNewFilesPageName), run.listingTitle.text + ": new files", intro, firstDay,
+               writtenListing(options)};
+  page.feedName = kNewFilesFeedName;
+  writeWebPage(run, page);
 }
 
 // Each step begins at a safe point, where a stop asked for by a signal ends
@@ -301,7 +306,13 @@ void runSequence(Run& run, std::string_view commandTail) {
   if (run.options.newFilesDays) {
     long firstDay = firstNewDay(run.host.clock.today(), *run.options.newFilesDays);
     writeNewFiles(run.services, board(run), run.options.layout, firstDay, writtenListing(run.options), run.output);
-    if (run.options.webListing) writeNewFilesPage(run, firstDay);
+    if (run.options.webListing) {
+      writeNewFilesPage(run, firstDay);
+      writeNewFilesFeed(run.services, board(run), run.options.layout,
+                        NewFilesFeed{firstDay, run.host.clock.today(), run.addresses.board,
+                                     writtenListing(run.options), &run.links},
+                        run.output);
+    }
   }
 
   enter(run, kDirectoryCheck);
