@@ -122,6 +122,10 @@ class RealFile : public HostFile {
   std::optional<FileStatus> known_;
 };
 
+HANDLE openHandle(const std::wstring& path, DWORD access, DWORD share, DWORD disposition, DWORD flags) {
+  return CreateFileW(path.c_str(), access, share, nullptr, disposition, flags, nullptr);
+}
+
 class RealNewVersion : public NewVersion {
  public:
   RealNewVersion(HANDLE handle, std::string path, std::string made, std::string target)
@@ -147,6 +151,13 @@ class RealNewVersion : public NewVersion {
   // returns. An old file that another program holds open without letting
   // it be deleted cannot be replaced: a share violation, 70.
   void putInPlace() override {
+    // Only this version is put in place: another program that has taken its
+    // name since, as a second run writing the same file, fails it.
+    HANDLE named = openHandle(wideName(made_), 0, kShareAll, OPEN_EXISTING,
+                              FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS);
+    bool same = named != INVALID_HANDLE_VALUE && sameFile(statusOfHandle(named), file_.status());
+    if (named != INVALID_HANDLE_VALUE) CloseHandle(named);
+    if (!same) fail(kFileAlreadyOpen, file_.path_ + ": its new version was replaced by another program");
     if (!MoveFileExW(wideName(made_).c_str(), wideName(target_).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
       fail(errorForOpen(posixError(GetLastError()), OpenMode::kCreate), file_.path_);
@@ -173,10 +184,6 @@ class RealLock : public DirectoryLock {
  private:
   HANDLE handle_;
 };
-
-HANDLE openHandle(const std::wstring& path, DWORD access, DWORD share, DWORD disposition, DWORD flags) {
-  return CreateFileW(path.c_str(), access, share, nullptr, disposition, flags, nullptr);
-}
 
 // The search of every entry of a directory.
 std::wstring everyEntry(const std::string& directory) {
