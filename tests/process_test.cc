@@ -601,11 +601,14 @@ TEST(StopRequest, EndsTheRunAtTheNextStepWithWhatWasWrittenKept) {
   EXPECT_EQ(0, runStoppedAt(whole.clearings).status);
 }
 
-// The pages and data of the last run stay as they were until a run ends
-// well, whatever step a stop comes in, and then all are the new ones.
+// The pages, the feed and the data of the last run stay as they were until
+// a run ends well, whatever step a stop comes in, and then all are new.
 TEST(StopRequest, PagesAndDataStayTheLastRunsUntilTheRunEndsWell) {
   const std::map<std::string, std::string> lastRun = {
-      {"ALLFILES.HTM", "last page"}, {"NEWFILES.HTM", "last new page"}, {"ALLFILES.JSON", "last data"}};
+      {"ALLFILES.HTM", "last page"},
+      {"NEWFILES.HTM", "last new page"},
+      {"NEWFILES.XML", "last feed"},
+      {"ALLFILES.JSON", "last data"}};
   const std::string tail = "BU FC HT JS NEW";
   StoppedRun whole = runStoppedAt(0, tail, lastRun);
   ASSERT_EQ(0, whole.status);
