@@ -13,6 +13,11 @@
 #   - on a terminal the largest run writes less than 100 KB of drawing.
 # The web page and the data (NO HT JS) are timed against their floor the
 # same way, and the ratio is shown without a target.
+# The page's filter box is timed in headless Chromium on the largest board's
+# page (tests/support/filter_timing.py): each key, clearing the box
+# included, is answered within 50 ms on a desktop window; the same keys on
+# a phone's screen with the processor slowed four times are shown without a
+# target. Skipped, saying so, without python3 or chromium.
 # Each figure is a median of RUNS timed runs (default 9) after WARMUPS
 # untimed ones (default 2). Exit status: 0 when every target is met, 1 when
 # one is missed. Needs CMake and a C++20 compiler; strace, tmux or script,
@@ -211,6 +216,24 @@ if command -v tmux >/dev/null 2>&1 || command -v script >/dev/null 2>&1; then
   fi
 else
   echo "drawn on a terminal: not measured (neither tmux nor script is present)"
+fi
+
+# The filter box on the page of the largest board.
+(cd "$work/board4000" && "$velmorix" NO HT >/dev/null)
+set +e
+filter_times=$(python3 tests/support/filter_timing.py "$work/board4000/ALLFILES.HTM" "${FILTER_ROUNDS:-5}" 2>"$work/filter.err")
+filter_status=$?
+set -e
+if [ "$filter_status" = 0 ]; then
+  echo "$filter_times" | while read -r screen keys median slowest clear nothing; do
+    echo "  filter box, $screen: $keys keys, median $median ms, slowest $slowest ms;" \
+      "clearing at most $clear ms, $nothing ms after a search that matched nothing"
+  done
+  slowest=$(echo "$filter_times" | awk '$1 == "desktop" { print $4 }')
+  target "filter box on a desktop: slowest key $slowest ms of 4000 files (target at most 50 ms)" \
+    "$(calc "$slowest <= 50")"
+else
+  echo "filter box: not measured ($(head -n 1 "$work/filter.err"))"
 fi
 
 echo
