@@ -21,10 +21,12 @@ const std::map<std::string, std::string> kJune2nd1990 = {{"SOURCE_DATE_EPOCH", "
 const std::string kPageFacts = VELMORIX_SOURCE_DIR "/tests/support/page_facts.py";
 
 // What the browser made of a page, or nothing when it cannot be asked; the
-// reason is then in `skipped`.
-std::optional<json> pageFacts(const std::string& page, const std::string& screenshots, std::string& skipped) {
+// reason is then in `skipped`. `options` are page_facts.py's own.
+std::optional<json> pageFacts(const std::string& page, const std::string& screenshots, std::string& skipped,
+                              const std::vector<std::string>& options = {}) {
   std::vector<std::string> command = {"python3", kPageFacts, page};
   if (!screenshots.empty()) command.push_back(screenshots);
+  command.insert(command.end(), options.begin(), options.end());
   ProcessResult result;
   try {
     result = runCommand(std::filesystem::path(page).parent_path().string(), command);
@@ -54,6 +56,10 @@ void expectQuietLoad(const json& facts, bool withFilter = true) {
   EXPECT_EQ(json::array(), facts["requests"]);
   EXPECT_EQ("UTF-8", facts["charset"]);
   EXPECT_EQ(withFilter, facts["filterShown"].get<bool>());
+  if (withFilter) {
+    EXPECT_EQ(json({"Filter files"}), facts["filterLabel"]);
+    EXPECT_EQ("polite", facts["countLive"]);
+  }
 }
 
 // The errors a conforming HTML5 parser (html5lib, as strict as the
@@ -312,6 +318,125 @@ TEST(WebPageInBrowser, NewFilesNewestFirstOrNoneSince) {
             (*facts)["times"]);
 }
 
+// A board whose pages show uploaders (UN), for the filter: two areas, and
+// texts that tell each searched field from the others, all new enough for
+// NEWFILES.HTM.
+std::string filterBoard() {
+  std::string board = makeScratchDirectory();
+  auto upload = [](char letter, const std::string& name, const std::string& line1, const std::string& line2,
+                   const std::string& uploader) {
+    FileInfoValues values = file(letter, name, 45678, line1, line2, 1204);
+    values.uploader = uploader;
+    return values;
+  };
+  writeFile(board + "/FILEINFO.DAT",
+            fileInfoOf({
+                upload('A', "PKZIP.EXE", "Packer and unpacker", "for every archive", "SUSAN ORTEGA"),
+                upload('A', "LIST.COM", "Text file browser, pack", "age of tools", "JIM BRADLEY"),
+                upload('B', "CHESS.ZIP", "Chess with 12 levels", "CAF\x90 edition", "SYSOP"),
+                upload('B', "TETRIX.ZIP", "Falling blocks", "", "SUSAN ORTEGA"),
+            }));
+  writeFile(board + "/SORT.DTA", "Board\r\nA C:\\A Utilities\r\nB C:\\B Games and puzzles\r\n");
+  ProcessResult run = runVelmorix(board, {"HT", "UN", "NEW7"}, kJune2nd1990);
+  EXPECT_EQ(0, run.status) << run.err;
+  return board;
+}
+
+// The filter matches each word typed, in any case, against the file's name,
+// its two description lines (not one run into the other), its uploader and
+// its area's name, and nothing else on the row; it counts what it shows,
+// says when nothing matches, hides an area without a match along with the
+// row naming it, and shows everything again when cleared. On the page of
+// new files the area is a column, and matches as well.
+TEST(WebPageInBrowser, FilterMatchesNamesDescriptionsUploadersAndAreas) {
+  SKIP_ON_WINDOWS("python3 and chromium, programs of the Linux host");
+  struct Case {
+    std::string words;
+    json rows, sections;
+    std::string count;
+  };
+  const std::vector<Case> cases = {
+      {"pkzip", {"PKZIP.EXE"}, {"area-A"}, "1 of 4 files"},
+      {"UNPACKER", {"PKZIP.EXE"}, {"area-A"}, "1 of 4 files"},
+      {"every archive", {"PKZIP.EXE"}, {"area-A"}, "1 of 4 files"},
+      {"café", {"CHESS.ZIP"}, {"area-B"}, "1 of 4 files"},
+      {"ortega", {"PKZIP.EXE", "TETRIX.ZIP"}, {"area-A", "area-B"}, "2 of 4 files"},
+      {"puzzles", {"CHESS.ZIP", "TETRIX.ZIP"}, {"area-B"}, "2 of 4 files"},
+      {" zip  Susan ", {"PKZIP.EXE", "TETRIX.ZIP"}, {"area-A", "area-B"}, "2 of 4 files"},
+      {"package", json::array(), json::array(), "No file matches"},
+      {"45,678", json::array(), json::array(), "No file matches"},
+      {"1204", json::array(), json::array(), "No file matches"},
+      {"", {"LIST.COM", "PKZIP.EXE", "CHESS.ZIP", "TETRIX.ZIP"}, {"area-A", "area-B"}, "4 files"},
+  };
+  std::string board = filterBoard();
+  std::vector<std::string> options;
+  for (const Case& c : cases) options.insert(options.end(), {"--filter", c.words});
+  std::string skipped;
+  std::optional<json> facts = pageFacts(board + "/ALLFILES.HTM", "", skipped, options);
+  if (!facts) {
+    if (!skipped.empty()) GTEST_SKIP() << skipped;
+    return;
+  }
+  expectQuietLoad(*facts);
+  for (const Case& c : cases) {
+    const json& filtered = (*facts)["filtered"][c.words];
+    EXPECT_EQ(c.rows, filtered["rows"]) << "filter \"" << c.words << '"';
+    EXPECT_EQ(c.sections, filtered["sections"]) << "filter \"" << c.words << '"';
+    EXPECT_EQ(c.count, filtered["count"]) << "filter \"" << c.words << '"';
+    EXPECT_EQ(c.sections.size(), filtered["headings"].size()) << "filter \"" << c.words << '"';
+  }
+
+  facts = pageFacts(board + "/NEWFILES.HTM", "", skipped, {"--filter", "puzzles", "--filter", "ortega"});
+  ASSERT_TRUE(facts);
+  expectQuietLoad(*facts);
+  EXPECT_EQ(json({"CHESS.ZIP", "TETRIX.ZIP"}), (*facts)["filtered"]["puzzles"]["rows"]);
+  EXPECT_EQ("2 of 4 files", (*facts)["filtered"]["puzzles"]["count"]);
+  EXPECT_EQ(json({"PKZIP.EXE", "TETRIX.ZIP"}), (*facts)["filtered"]["ortega"]["rows"]);
+}
+
+// An area of more files than one body of the table holds: a match in a
+// later body shows the row naming the area too.
+TEST(WebPageInBrowser, FilterInAnAreaOfManyFiles) {
+  SKIP_ON_WINDOWS("python3 and chromium, programs of the Linux host");
+  std::string board = makeScratchDirectory();
+  writeFile(board + "/FILEINFO.DAT", numberedFileInfo(250));
+  writeFile(board + "/SORT.DTA", "Board\r\nA C:\\A Many files\r\nB C:\\B Empty\r\n");
+  ProcessResult run = runVelmorix(board, {"HT"}, kJune2nd1990);
+  ASSERT_EQ(0, run.status) << run.err;
+  std::string skipped;
+  std::optional<json> facts =
+      pageFacts(board + "/ALLFILES.HTM", "", skipped, {"--filter", "file99.", "--filter", "many", "--filter", ""});
+  if (!facts) {
+    if (!skipped.empty()) GTEST_SKIP() << skipped;
+    return;
+  }
+  expectQuietLoad(*facts);
+  const json& filtered = (*facts)["filtered"];
+  EXPECT_EQ(json({"FILE99.ZIP"}), filtered["file99."]["rows"]);
+  EXPECT_EQ(json({"A MANY FILES"}), filtered["file99."]["headings"]);
+  EXPECT_EQ("1 of 250 files", filtered["file99."]["count"]);
+  EXPECT_EQ(250u, filtered["many"]["rows"].size());
+  EXPECT_EQ("250 of 250 files", filtered["many"]["count"]);
+  EXPECT_EQ(250u, filtered[""]["rows"].size());
+  EXPECT_EQ(json({"A MANY FILES", "B EMPTY"}), filtered[""]["headings"]);
+}
+
+// With scripts off the filter box is not shown, and every file is.
+TEST(WebPageInBrowser, WithoutScriptsEveryFileShowsAndNoFilterBox) {
+  SKIP_ON_WINDOWS("python3 and chromium, programs of the Linux host");
+  std::string board = filterBoard();
+  std::string skipped;
+  std::optional<json> facts = pageFacts(board + "/ALLFILES.HTM", "", skipped, {"--no-scripts"});
+  if (!facts) {
+    if (!skipped.empty()) GTEST_SKIP() << skipped;
+    return;
+  }
+  EXPECT_EQ(json::array(), (*facts)["console"]) << (*facts)["console"].dump(1);
+  EXPECT_FALSE((*facts)["filterShown"].get<bool>());
+  EXPECT_EQ(4u, (*facts)["rows"].size());
+  EXPECT_EQ(json({"area-A", "area-B"}), (*facts)["sections"]);
+}
+
 // The sample board's pages load quietly, and their pictures on a desktop,
 // in a narrow window and on a phone are kept in the build directory for
 // people to look at: web/ALLFILES-desktop.png, -narrow.png, -phone.png and
@@ -340,6 +465,9 @@ TEST(WebPageInBrowser, SampleBoardPagesAndTheirScreenshots) {
     expectQuietLoad(*facts);
     // Every file but the one of area Q; of those, the ones since 05-26.
     EXPECT_EQ(std::string(page) == "ALLFILES" ? 20u : 8u, (*facts)["rows"].size());
+    if (std::string(page) == "ALLFILES") {
+      EXPECT_EQ(0, (*facts)["filterTopScrolled"]) << "the filter box stays at the top of the window";
+    }
     for (const char* screen : {"desktop", "narrow", "phone"}) {
       expectNoSidewaysScroll((*facts)["layout"][screen]);
       const std::string shot = (kept / (std::string(page) + "-" + screen + ".png")).string();

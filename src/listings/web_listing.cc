@@ -22,11 +22,16 @@ namespace {
 
 // The page's style. One table holds every file, so its columns line up
 // from area to area; its columns have fixed widths, so hiding rows never
-// moves them. On a narrow screen each file is a block of its own whose
+// moves them. On a screen each row is laid out on its own in those widths
+// (a grid, not the table's layout) and the table's bodies are laid out only
+// when in view (content-visibility), so that showing thousands of rows
+// again costs no more than those in view. The filter box stays at the top
+// of the window. On a narrow screen each file is a block of its own whose
 // numbers carry their column's name, and every long word wraps, so the page
 // never scrolls sideways; a tablet held upright is such a screen too, since
-// the table of new files leaves its description too little room there. On paper: no filter box, links as plain text,
-// table heads repeated on every page.
+// the table of new files leaves its description too little room there. On
+// paper: the table's own layout, no filter box, links as plain text, table
+// heads repeated on every page.
 constexpr std::string_view kStyle = R"css(
 body{font-family:system-ui,sans-serif;line-height:1.45;color:#1b1b1b;background:#fff;max-width:76rem;margin:0 auto;padding:.5rem 1rem 1rem;overflow-wrap:anywhere}
 .skip{position:absolute;left:1rem;top:-5rem;background:#fff;padding:.5rem 1rem;border:2px solid #03c}
@@ -44,24 +49,35 @@ tbody th{font-weight:400}
 .count,.size,.files td:nth-child(2),.downloads td:nth-child(4),.files td:nth-child(3){font-variant-numeric:tabular-nums}
 .count,.size,.files :is(td,th):nth-child(2),.downloads :is(td,th):nth-child(4){text-align:right}
 .areas .count,.areas .size,thead th{white-space:nowrap;overflow-wrap:normal}
-.files{table-layout:fixed}
-.files col.name{width:8.75rem}
-.files col.size{width:7rem}
-.files col.date{width:7rem}
-.files col.count{width:6.5rem}
-.uploaders col.count{width:15%}
-.files col.area{width:20%}
+.files{table-layout:fixed;--name:8.75rem;--size:7rem;--date:7rem;--count:6.5rem;--area:20%}
+.uploaders{--count:15%}
+.files col.name{width:var(--name)}
+.files col.size{width:var(--size)}
+.files col.date{width:var(--date)}
+.files col.count{width:var(--count)}
+.files col.area{width:var(--area)}
 .files td:nth-child(5):not(:last-child){font-size:.9rem}
 .files td:last-child{white-space:pre-wrap}
 .files tr.area th{background:#e9eef6;border-bottom:2px solid #456;font-size:1.1rem;font-weight:700;padding:1.25rem .5rem .3rem}
 .files tr.area:first-child th{padding-top:.5rem}
 .files td.empty{color:#555;font-style:italic;font-family:inherit}
-.filter{margin:1rem 0}
-.filter input{font-size:1rem;padding:.25rem;width:100%;max-width:24rem}
+html{scroll-padding-top:4.5rem}
+.filter{position:sticky;top:0;z-index:1;display:flex;flex-wrap:wrap;align-items:center;gap:.25rem .75rem;background:#fff;margin:0 -1rem 1rem;padding:.5rem 1rem;border-bottom:1px solid #d8d8d8}
+.filter[hidden]{display:none}
+.filter input{font-size:1rem;padding:.25rem;flex:1 1 10rem;max-width:24rem}
+@media screen{
+.files,.files caption,.files thead,.files tbody{display:block}
+.files colgroup{display:none}
+.files tr{display:grid;grid-template-columns:var(--name) var(--size) var(--date) var(--count) minmax(0,1fr)}
+.files.with-area tr{grid-template-columns:var(--name) var(--size) var(--date) var(--count) var(--area) minmax(0,1fr)}
+.files tr>[colspan]{grid-column:1/-1}
+.files tbody{content-visibility:auto;contain-intrinsic-size:auto 40rem}
+}
 a{color:#03c}
 footer{margin-top:2rem;color:#555;font-size:.9rem}
 @media (max-width:56rem){
 body{padding:.25rem .75rem 1rem}
+.filter{margin:0 -.75rem .75rem;padding:.5rem .75rem}
 h1{font-size:1.4rem}
 th,td{padding:.25rem .3rem}
 .files,.files caption,.files tbody,.files tr{display:block}
@@ -85,7 +101,8 @@ th,td{padding:.25rem .3rem}
 @media (prefers-color-scheme:dark){
 body{color:#e4e4e4;background:#15171a}
 a{color:#8cb4ff}
-.skip{background:#15171a}
+.skip,.filter{background:#15171a}
+.filter{border-bottom-color:#34373c}
 .intro{color:#b8b8b8}
 footer,.files td.empty,.files tr.file>td:not(:last-child)::before{color:#a0a0a0}
 th,td,.files tr.file{border-bottom-color:#34373c}
@@ -105,24 +122,84 @@ tr.area{break-after:avoid}
 }
 )css";
 
-// The filter box: shown only when scripts run, it hides the rows that do
-// not hold every word typed, and the areas left without a row.
+// The filter box: shown only when scripts run, it shows the files whose
+// name, description, uploader (when the page shows it) or area holds every
+// word typed, says how many, and hides an area without such a file along
+// with the row naming it. Each file's text is read and lower-cased once, at
+// load; a key then compares the words against those texts and touches only
+// the rows whose state changes, never reading the layout. A body of the
+// table without a match is hidden whole, its rows left as they were, so
+// that clearing a search that matched nothing shows the bodies again and
+// changes no row.
 constexpr std::string_view kScript = R"js(
 (function () {
+  "use strict";
   var box = document.getElementById("filter");
-  var rows = document.querySelectorAll("tr.file");
-  var groups = document.querySelectorAll("table.files tbody");
-  box.parentNode.parentNode.hidden = false;
-  box.addEventListener("input", function () {
-    var words = box.value.toLowerCase().split(/\s+/).filter(function (word) { return word !== ""; });
-    rows.forEach(function (row) {
-      var text = row.textContent.toLowerCase();
-      row.hidden = !words.every(function (word) { return text.indexOf(word) !== -1; });
+  var count = document.getElementById("filter-count");
+  // The text searched of each file's row, the row, and whether it shows.
+  var texts = [], rows = [], shown = [];
+  // The table's bodies, each with its rows, from first to before end, and
+  // its area, whose first body holds the row naming it.
+  var bodies = [], areas = [], area = null;
+  function areaName(node) {
+    var letter = node.querySelector(".letter");
+    return node.textContent.slice(letter === null ? 0 : letter.textContent.length);
+  }
+  document.querySelectorAll("table.files > tbody").forEach(function (body) {
+    var head = body.querySelector("tr.area th");
+    if (head !== null || area === null) {
+      area = {name: head === null ? "" : areaName(head), head: body, found: 0};
+      areas.push(area);
+    }
+    var table = body.parentNode.classList;
+    var uploaders = table.contains("uploaders"), withArea = table.contains("with-area");
+    var first = rows.length;
+    body.querySelectorAll("tr.file").forEach(function (row) {
+      var cells = row.cells, text = cells[0].textContent + "\n";
+      cells[cells.length - 1].childNodes.forEach(function (node) { text += node.textContent + "\n"; });
+      if (uploaders) text += cells[3].textContent + "\n";
+      if (withArea) text += areaName(cells[4]) + "\n";
+      texts.push((text + area.name).toLowerCase());
+      rows.push(row);
+      shown.push(true);
     });
-    groups.forEach(function (group) {
-      group.hidden = words.length > 0 && group.querySelector("tr.file:not([hidden])") === null;
-    });
+    bodies.push({node: body, first: first, end: rows.length, area: area, found: 0, hidden: false});
   });
+  var total = rows.length;
+  var matches = new Uint8Array(total);
+  var said = "";
+  function filter() {
+    var words = box.value.toLowerCase().split(/\s+/).filter(function (word) { return word !== ""; });
+    var found = 0, b, i, w, body, text, match, hide;
+    for (i = 0; i < areas.length; ++i) areas[i].found = 0;
+    for (b = 0; b < bodies.length; ++b) {
+      body = bodies[b];
+      body.found = 0;
+      for (i = body.first; i < body.end; ++i) {
+        text = texts[i];
+        match = 1;
+        for (w = 0; w < words.length && match === 1; ++w) if (text.indexOf(words[w]) === -1) match = 0;
+        matches[i] = match;
+        body.found += match;
+      }
+      body.area.found += body.found;
+      found += body.found;
+    }
+    for (b = 0; b < bodies.length; ++b) {
+      body = bodies[b];
+      hide = words.length > 0 && body.found === 0 && (body.node !== body.area.head || body.area.found === 0);
+      if (!hide)
+        for (i = body.first; i < body.end; ++i)
+          if ((matches[i] === 1) !== shown[i]) rows[i].hidden = !(shown[i] = matches[i] === 1);
+      if (hide !== body.hidden) body.node.hidden = body.hidden = hide;
+    }
+    var files = total === 1 ? " file" : " files";
+    text = words.length === 0 ? total + files : found === 0 ? "No file matches" : found + " of " + total + files;
+    if (text !== said) count.textContent = said = text;
+  }
+  box.closest(".filter").hidden = false;
+  box.addEventListener("input", filter);
+  filter();
 })();
 )js";
 
@@ -132,7 +209,7 @@ constexpr std::string_view kScript = R"js(
 // when it no longer matches, and the browser test then sees the refusal.
 constexpr std::string_view kSecurityPolicy =
     "default-src 'none'; base-uri 'none'; form-action 'none'; "
-    "script-src 'sha256-WR78wTbYLKCTHt3ivgJ2Z9KQu5y0piRa5WGxI/mO43Y='; style-src 'sha256-pOQRb3/+SBoaN6Q4EKYxvINIShhpORL9JHciKIVc99U='";
+    "script-src 'sha256-pybW+whVoEqsBdchI0J7HGqdNi/P7XFEGJVZ98dujNg='; style-src 'sha256-1yjTgiD8czaB747aMx/K367tO92iUGJGXQ7HIfuzhuY='";
 
 // One part of the files table: an area's rows, or all files as one list.
 struct Section {
@@ -330,10 +407,26 @@ void writeContents(Page& page, const std::vector<Section>& sections) {
   out.write("</tbody>\n</table>\n</nav>\n");
 }
 
-// Shown by the script: without scripts there is nothing to filter with.
+// The filter box and its count, shown by the script: without scripts there
+// is nothing to filter with, and every file is shown.
 void writeFilter(Page& page) {
-  page.out.write("<div class=\"filter\" role=\"search\" hidden><label>Filter: <input id=\"filter\" type=\"search\" "
-                 "autocomplete=\"off\"></label></div>\n");
+  page.out.write("<div class=\"filter\" role=\"search\" hidden><label for=\"filter\">Filter files</label>"
+                 "<input id=\"filter\" type=\"search\" autocomplete=\"off\" spellcheck=\"false\">"
+                 "<span id=\"filter-count\" role=\"status\" aria-live=\"polite\"></span></div>\n");
+}
+
+// The files table's rows come in bodies of at most this many, which a
+// browser lays out only when they come into view.
+constexpr int kRowsInBody = 100;
+
+// Before a file's row: ends the table's body and begins the next once it
+// holds kRowsInBody rows.
+void breakBody(Page& page, int& rowsInBody) {
+  if (rowsInBody == kRowsInBody) {
+    page.out.write("</tbody>\n<tbody>\n");
+    rowsInBody = 0;
+  }
+  ++rowsInBody;
 }
 
 // The files table's caption, column widths and head: the file, its size,
@@ -341,8 +434,8 @@ void writeFilter(Page& page) {
 // its description.
 void writeTableHead(Page& page, std::string_view caption, bool withArea) {
   OutputTextFile& out = page.out;
-  out.write(page.layout.showUploader ? "<table class=\"files uploaders\">\n<caption>"
-                                     : "<table class=\"files downloads\">\n<caption>");
+  out.write(page.layout.showUploader ? "<table class=\"files uploaders" : "<table class=\"files downloads");
+  out.write(withArea ? " with-area\">\n<caption>" : "\">\n<caption>");
   out.write(caption);
   out.write("</caption>\n<colgroup><col class=\"name\"><col class=\"size\"><col class=\"date\"><col class=\"count\">");
   if (withArea) out.write("<col class=\"area\">");
@@ -408,15 +501,19 @@ void writeSection(Page& page, const Buckets& buckets, const Section& section) {
     out.write("</th></tr>\n");
   }
   if (section.files == 0) out.write("<tr><td class=\"empty\" colspan=\"5\">No files.</td></tr>\n");
-  for (int entry : entriesOf(buckets, section)) writeFileRow(page, entry, false, nullptr);
+  int rowsInBody = 0;
+  for (int entry : entriesOf(buckets, section)) {
+    breakBody(page, rowsInBody);
+    writeFileRow(page, entry, false, nullptr);
+  }
   out.write("</tbody>\n");
 }
 
 // The page of all files: the table of contents, then one table of every
 // file, by area or as one list.
 void writeAllFiles(Page& page, const Buckets& buckets, const std::vector<Section>& sections) {
-  writeContents(page, sections);
   writeFilter(page);
+  writeContents(page, sections);
   page.out.write("<main id=\"files\">\n");
   writeTableHead(page, page.layout.noAreas ? "All files, in name order" : "Files by area", false);
   for (const Section& section : sections) writeSection(page, buckets, section);
@@ -437,8 +534,11 @@ void writeNewFilesTable(Page& page, const std::vector<NewFile>& files, long firs
   out.write("<main id=\"files\">\n");
   writeTableHead(page, "New files, newest first", true);
   out.write("<tbody>\n");
-  for (const NewFile& file : files)
+  int rowsInBody = 0;
+  for (const NewFile& file : files) {
+    breakBody(page, rowsInBody);
     writeFileRow(page, file.entry, true, file.areaRow != 0 ? &page.board.areas.row(file.areaRow) : nullptr);
+  }
   out.write("</tbody>\n</table>\n</main>\n");
 }
 

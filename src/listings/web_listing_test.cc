@@ -269,7 +269,8 @@ TEST(WebListing, NewFilesNewestFirstWithTheirArea) {
                 html.find("<p class=\"empty\">No new files since <time datetime=\"1990-06-03\">1990-06-03</time>.</p>"));
       EXPECT_EQ(0u, countOf(html, "<table") + countOf(html, "<script>") + countOf(html, "id=\"filter\""));
     } else {
-      EXPECT_EQ(1u, countOf(html, "<table class=\"files downloads\">\n<caption>New files, newest first</caption>"));
+      EXPECT_EQ(1u, countOf(html, "<table class=\"files downloads with-area\">\n"
+                                  "<caption>New files, newest first</caption>"));
       EXPECT_EQ(0u, countOf(html, "<nav"));
     }
     EXPECT_FALSE(phase.output.isOpen());

@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
-"""page_facts.py PAGE [SCREENSHOTS]
+"""page_facts.py PAGE [SCREENSHOTS] [--filter WORDS]... [--no-scripts]
 
 Loads an HTML file in headless Chromium, as a person's browser would, and
 prints what the page did as one JSON object: the console messages and
 errors, every request other than the page itself, and the rendered DOM after
-its scripts ran (the file rows and their cells, the table of contents, and
-what a filter typed into the filter box leaves shown). It then lays the page
+its scripts ran (the file rows and their cells, the table of contents, where
+the filter box stands once the page is scrolled to its end, and what each
+filter typed into the box leaves shown and says: those given with --filter,
+else a few of its own; with --no-scripts the page is loaded with scripts off
+and nothing is typed). It then lays the page
 out on a desktop's screen and on a phone's and tells, for each, where the
 file rows' cells stand, what labels they show and whether the page is wider
 than the screen. With a second argument it also saves a screenshot of the
@@ -16,6 +19,7 @@ Chromium is driven over its DevTools protocol on a pipe, so nothing listens
 on a port. The browser is found as CHROMIUM, else chromium or
 chromium-browser on PATH; exit status 77 when there is none.
 """
+import argparse
 import base64
 import json
 import os
@@ -29,6 +33,13 @@ import time
 READ_PAGE = r"""
 (() => {
   const text = (node) => node ? node.textContent : null;
+  // The id of a row's area: that of its body, or of the body before it
+  // that has one (an area's rows may come in several bodies).
+  const areaOf = (row) => {
+    let body = row.closest("tbody");
+    while (body.previousElementSibling !== null && body.id === "") body = body.previousElementSibling;
+    return body.id;
+  };
   // A row's cells: name, size, date, downloads or uploader (and on a page
   // of new files the area), and the description's lines as they show, one
   // below the other.
@@ -37,7 +48,7 @@ READ_PAGE = r"""
     description: row.cells.length > 4 ? row.cells[row.cells.length - 1].innerText.split("\n") : null,
     count: row.cells.length,
     table: row.closest("table").className,
-    section: row.closest("tbody").id,
+    section: areaOf(row),
   }));
   const heads = [...document.querySelectorAll("main thead tr")].map((row) =>
     [...row.cells].map((cell) => cell.textContent));
@@ -51,7 +62,7 @@ READ_PAGE = r"""
     contents: contents,
     heads: heads,
     links: links,
-    sections: [...document.querySelectorAll("main tbody")].map((s) => s.id),
+    sections: [...document.querySelectorAll("main tbody[id]")].map((s) => s.id),
     headings: [...document.querySelectorAll("main tr.area th")].map(text),
     captions: [...document.querySelectorAll("caption")].map(text),
     empty: text(document.querySelector("main p.empty")),
@@ -66,13 +77,16 @@ READ_PAGE = r"""
     uncaptioned: document.querySelectorAll("table:not(:has(> caption))").length,
     times: [...document.querySelectorAll("time")].map((time) => [time.dateTime, time.textContent]),
     elements: document.querySelectorAll("main script, main img, main iframe, main object").length,
-    filterShown: document.querySelector(".filter") !== null && !document.querySelector(".filter").hidden,
+    filterShown: document.querySelector(".filter") !== null && document.querySelector(".filter").offsetParent !== null,
+    filterLabel: [...(document.getElementById("filter") || {labels: []}).labels].map(text),
+    countLive: document.getElementById("filter-count") && document.getElementById("filter-count").getAttribute("aria-live"),
     ran: Object.keys(window).filter((key) => key.startsWith("injected")),
   };
 })()
 """
 
-# Types into the filter box and tells which rows and areas stay shown.
+# Types into the filter box and tells which rows and areas stay shown, and
+# what the count beside the box says.
 FILTER = r"""
 ((words) => {
   const box = document.getElementById("filter");
@@ -82,10 +96,31 @@ FILTER = r"""
   const shown = (node) => node.offsetParent !== null;
   return {
     rows: [...document.querySelectorAll("tr.file")].filter(shown).map((row) => row.cells[0].textContent),
-    sections: [...document.querySelectorAll("main tbody")].filter(shown).map((s) => s.id),
+    sections: [...document.querySelectorAll("main tbody[id]")].filter(shown).map((s) => s.id),
+    headings: [...document.querySelectorAll("main tr.area")].filter(shown).map((row) => row.textContent),
+    count: document.getElementById("filter-count").textContent,
   };
 })
 """
+
+# Scrolls to the end of the page and tells how far the filter box stands
+# from the top of the window, then scrolls back; null when the page does not
+# scroll or has no filter box.
+FILTER_TOP = r"""
+(() => {
+  const filter = document.querySelector(".filter");
+  if (filter === null) return null;
+  window.scrollTo(0, document.documentElement.scrollHeight);
+  const top = filter.getBoundingClientRect().top;
+  const scrolled = window.scrollY > 0;
+  window.scrollTo(0, 0);
+  return scrolled ? top : null;
+})()
+"""
+
+
+# Waits for two frames to be drawn.
+FRAMES = "new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => done(0))))"
 
 
 # The page's layout on the screen it is shown on: the left edge and width
@@ -225,7 +260,7 @@ def find_chromium():
     return None
 
 
-def page_facts(page, screenshots):
+def page_facts(page, screenshots, filters, scripts):
     chromium = find_chromium()
     if chromium is None:
         print("page_facts: no chromium, neither as CHROMIUM nor on PATH (Debian: apt-get install chromium)",
@@ -238,6 +273,8 @@ def page_facts(page, screenshots):
         session = browser.send("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
         for domain in ("Page", "Runtime", "Log", "Network"):
             browser.send(domain + ".enable", session=session)
+        if not scripts:
+            browser.send("Emulation.setScriptExecutionDisabled", {"value": True}, session=session)
         browser.send("Page.navigate", {"url": url}, session=session)
         browser.wait_for("Page.loadEventFired")
 
@@ -248,14 +285,26 @@ def page_facts(page, screenshots):
                 raise RuntimeError("evaluation failed: %s" % result["exceptionDetails"])
             return result["result"]["value"]
 
+        # The page is read as it is drawn: after a first frame, which lays
+        # out the parts in view (those out of view are laid out as they come
+        # into it). A picture of the window waits for one, scripts or not.
+        browser.send("Page.captureScreenshot", {"format": "png"}, session=session)
         facts = evaluate(READ_PAGE)
-        facts["filtered"] = {words: evaluate(FILTER + "(%s)" % json.dumps(words))
-                             for words in ("arc", "zip game", "no such file anywhere", "")}
+        if scripts:
+            facts["filterTopScrolled"] = evaluate(FILTER_TOP)
+            facts["filtered"] = {words: evaluate(FILTER + "(%s)" % json.dumps(words))
+                                 for words in filters or ("arc", "zip game", "no such file anywhere", "")}
         facts["layout"] = {}
         for screen, metrics in SCREENS.items():
             browser.send("Emulation.setDeviceMetricsOverride", metrics, session=session)
             facts["layout"][screen] = evaluate(LAYOUT)
             if screenshots:
+                size = browser.send("Page.getLayoutMetrics", session=session)["cssContentSize"]
+                # A window as tall as the page: the parts a browser lays out
+                # only in view are all in view, and drawn after two frames.
+                browser.send("Emulation.setDeviceMetricsOverride",
+                             dict(metrics, height=int(size["height"]) + 1), session=session)
+                browser.send("Runtime.evaluate", {"expression": FRAMES, "awaitPromise": True}, session=session)
                 size = browser.send("Page.getLayoutMetrics", session=session)["cssContentSize"]
                 shot = browser.send("Page.captureScreenshot", {
                     "format": "png", "captureBeyondViewport": True,
@@ -286,10 +335,15 @@ def page_facts(page, screenshots):
 
 
 def main():
-    if len(sys.argv) not in (2, 3):
-        print(__doc__.strip().splitlines()[0], file=sys.stderr)
-        return 2
-    facts = page_facts(sys.argv[1], sys.argv[2] if len(sys.argv) == 3 else None)
+    parser = argparse.ArgumentParser(usage=__doc__.strip().splitlines()[0])
+    parser.add_argument("page")
+    parser.add_argument("screenshots", nargs="?")
+    parser.add_argument("--filter", action="append", default=[])
+    parser.add_argument("--no-scripts", action="store_true")
+    arguments = parser.parse_args()
+    # The words typed are UTF-8 whatever the locale says.
+    filters = [os.fsencode(words).decode("utf-8") for words in arguments.filter]
+    facts = page_facts(arguments.page, arguments.screenshots, filters, not arguments.no_scripts)
     json.dump(facts, sys.stdout, ensure_ascii=False, indent=1)
     print()
     return 0
