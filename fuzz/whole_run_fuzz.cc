@@ -49,10 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& [path, content] : after) {
       auto old = before.find(path);
       if (old != before.end() && old->second == content) continue;
-      // The web page and the data end their lines as the web does, in LF.
+      // The web pages, the feed and the data end their lines as the web
+      // does, in LF.
       std::string name = path;
       for (char& c : name) c = dosUpper(c);
-      bool web = name.ends_with(".HTM") || name.ends_with(".JSON");
+      bool web = name.ends_with(".HTM") || name.ends_with(".JSON") || name.ends_with(".XML");
       FUZZ_CHECK(content.empty() || content.ends_with(web ? "\n" : "\r\n"), "%s ends in a cut line", path.c_str());
     }
     // The health report keeps each finding to one line of at most 79
