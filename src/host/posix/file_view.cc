@@ -28,7 +28,9 @@ struct MappedSlot {
 };
 constexpr int kSlots = 4;
 MappedSlot slots[kSlots];
-size_t pageSize = 4096;
+// The system's page size (ARM kernels use 4, 16 or 64 KB), known before
+// the handler is installed; the handler only reads it.
+const size_t pageSize = static_cast<size_t>(sysconf(_SC_PAGESIZE));
 
 void onBusError(int signal, siginfo_t* info, void*) {
   char* at = static_cast<char*>(info->si_addr);
@@ -48,7 +50,6 @@ void onBusError(int signal, siginfo_t* info, void*) {
 void handleBusErrors() {
   static std::once_flag installed;
   std::call_once(installed, [] {
-    pageSize = static_cast<size_t>(sysconf(_SC_PAGESIZE));
     struct sigaction action {};
     action.sa_sigaction = onBusError;
     action.sa_flags = SA_SIGINFO;
@@ -114,12 +115,16 @@ std::unique_ptr<FileView> viewOfRealFile(int fd, uint64_t fileSize, size_t n, co
     }
   // Zeros for the whole view first, then the file's own pages over the
   // part it holds: a page wholly past the end of the file reads as NUL
-  // rather than faulting.
+  // rather than faulting. The file's pages are mapped whole, as the system
+  // maps them in any case, so that an emulator takes none of them as a
+  // copy of part of a page, which would not show what another program
+  // writes into the file.
   void* area = mmap(nullptr, n, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (area == MAP_FAILED) fail(kOutOfMemory, path);
   size_t held = static_cast<size_t>(std::min<uint64_t>(fileSize, n));
+  size_t wholePages = (held + pageSize - 1) / pageSize * pageSize;
   if (slot == nullptr ||
-      (held > 0 && mmap(area, held, PROT_READ, MAP_PRIVATE | MAP_FIXED, fd, 0) == MAP_FAILED)) {
+      (held > 0 && mmap(area, wholePages, PROT_READ, MAP_PRIVATE | MAP_FIXED, fd, 0) == MAP_FAILED)) {
     munmap(area, n);
     return readWhole(fd, n, path);
   }
