@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <string>
 #include <optional>
 
@@ -206,7 +207,7 @@ int createToRead(const std::string& path, int flags) {
   // Another program may have made the file in between.
   fd = ::open(path.c_str(), flags);
   if (fd >= 0 || errno != ENOENT) return fd;
-  char target[4096];
+  char target[PATH_MAX];  // the longest path, and so the longest link, the system takes
   ssize_t length = ::readlink(path.c_str(), target, sizeof target);
   if (length < 0) fail(kFileNotFound, path);
   fail(kFileNotFound,
