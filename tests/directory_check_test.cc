@@ -286,7 +286,7 @@ TEST(DirectoryCheckEndToEnd, StartsNoOtherProgram) {
   // The leak checker of a sanitized build cannot work under a tracer.
   ProcessResult result =
       runVelmorix(board, {"BU", "FC"}, {{"COMSPEC", "/bin/sh"}, {"ASAN_OPTIONS", "detect_leaks=0"}},
-                  {"strace", "-f", "-qq", "-e", "trace=execve,execveat", "-o", trace});
+                  {"strace", "-f", "-qq", "-s", "4096", "-e", "trace=execve,execveat", "-o", trace});
   ASSERT_EQ(0, result.status) << result.err;
   EXPECT_TRUE(fileExists(board + "/CHCKFILE.TXT"));
   std::istringstream lines(readFile(trace));
@@ -294,7 +294,9 @@ TEST(DirectoryCheckEndToEnd, StartsNoOtherProgram) {
   for (std::string line; std::getline(lines, line);)
     if (line.find("execve") != std::string::npos) programs.push_back(line);
   ASSERT_EQ(1u, programs.size()) << readFile(trace);
-  EXPECT_NE(std::string::npos, programs[0].find(std::string("execve(\"") + VELMORIX_BINARY + "\""));
+  // The program itself, through the emulator of a build for another machine.
+  EXPECT_NE(std::string::npos, programs[0].find("execve(\"" + buildProgram(VELMORIX_BINARY)[0] + "\""));
+  EXPECT_NE(std::string::npos, programs[0].find("\"" VELMORIX_BINARY "\""));
 #endif
 }
 

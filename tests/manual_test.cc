@@ -97,7 +97,9 @@ TEST(ManualPage, InstallPutsProgramAndPageUnderThePrefix) {
   struct stat built;
   ASSERT_EQ(0, stat(VELMORIX_BINARY, &built));
   EXPECT_LT(program.st_size, built.st_size);
-  EXPECT_EQ(0, shell("'" + prefix + "/bin/velmorix' --version >/dev/null"));
+  std::string version;
+  for (const std::string& word : buildProgram(prefix + "/bin/velmorix")) version += "'" + word + "' ";
+  EXPECT_EQ(0, shell(version + "--version >/dev/null"));
   EXPECT_EQ(readFile(kManualPage), readFile(prefix + "/share/man/man1/velmorix.1"));
 }
 

@@ -106,11 +106,32 @@ std::vector<std::string> childEnvironment(const std::vector<std::string>& inheri
   return env;
 }
 
+std::vector<std::string> buildProgram(const std::string& program) {
+  std::vector<std::string> command = {VELMORIX_PROGRAM_EMULATOR};
+  command.push_back(program);
+  return command;
+}
+
+namespace {
+
+// A command whose first word is a program of this build, such as
+// make-board or time-runs, starts through the build's emulator, as the
+// program itself does.
+std::vector<std::string> startedAsBuilt(const std::vector<std::string>& command) {
+  if (command.empty() || command[0].rfind(VELMORIX_BUILD_DIR "/", 0) != 0) return command;
+  std::vector<std::string> started = buildProgram(command[0]);
+  started.insert(started.end(), command.begin() + 1, command.end());
+  return started;
+}
+
+}  // namespace
+
 int startVelmorix(const std::string& directory, const ProcessSetup& setup) {
   std::vector<std::string> command = setup.runner;
-  command.push_back(setup.program.empty() ? VELMORIX_BINARY : setup.program);
+  for (std::string& word : buildProgram(setup.program.empty() ? VELMORIX_BINARY : setup.program))
+    command.push_back(std::move(word));
   command.insert(command.end(), setup.args.begin(), setup.args.end());
-  return startCommand(directory, command, setup);
+  return startCommand(directory, startedAsBuilt(command), setup);
 }
 
 ProcessResult runVelmorix(const std::string& directory, const std::vector<std::string>& args,
@@ -127,7 +148,7 @@ ProcessResult runCommand(const std::string& directory, const std::vector<std::st
                          const std::map<std::string, std::string>& environment) {
   ProcessSetup setup;
   setup.environment = environment;
-  return finishVelmorix(directory, startCommand(directory, command, setup));
+  return finishVelmorix(directory, startCommand(directory, startedAsBuilt(command), setup));
 }
 
 }  // namespace velmorix

@@ -78,6 +78,10 @@ struct ProcessSetup {
   std::string program;  // the program to run; build/velmorix when empty
 };
 
+// The command that starts a program of this build: through the emulator
+// when the build is for another machine, the program alone otherwise.
+std::vector<std::string> buildProgram(const std::string& program);
+
 // Starts build/velmorix in a directory, standard input empty, and returns
 // its process id; finishVelmorix waits for it and collects what it left.
 int startVelmorix(const std::string& directory, const ProcessSetup& setup);

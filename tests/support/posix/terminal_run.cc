@@ -37,7 +37,7 @@ TerminalRun::TerminalRun(const std::string& directory, const std::vector<std::st
   // Kept open here too, so that the terminal and its modes outlive the run.
   slave_ = ::open(slaveName.c_str(), O_RDWR | O_NOCTTY);
 
-  std::vector<std::string> argStrings = {VELMORIX_BINARY};
+  std::vector<std::string> argStrings = buildProgram(VELMORIX_BINARY);
   argStrings.insert(argStrings.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : argStrings) argv.push_back(a.data());
