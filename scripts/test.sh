@@ -1,11 +1,13 @@
 #!/bin/sh
 # Checks that every include points down the stack of folders, then builds
-# the program and runs every test: once in a normal build and once
-# under AddressSanitizer and UndefinedBehaviorSanitizer; then random boards
-# through the sanitized binary and, where clang with libFuzzer is there, a
-# few seconds of each fuzz target. Every build, and the release build of
-# the program beside them, fails on any compiler warning. The last line counts every check that
-# passed: each test of both test runs, board-runs, and each fuzz target.
+# the program and runs every test: once in a normal build, once in the
+# build for 64-bit ARM Linux under qemu (where the cross compiler and qemu
+# are there) and once under AddressSanitizer and UndefinedBehaviorSanitizer;
+# then random boards through the sanitized binary and, where clang with
+# libFuzzer is there, a few seconds of each fuzz target. Every build, and
+# the release build of the program beside them, fails on any compiler
+# warning. The last line counts every check that passed: each test of every
+# test run, board-runs, and each fuzz target.
 set -eu
 cd "$(dirname "$0")/.."
 # Ninja when it is there, unless the build directory was made with another
@@ -30,9 +32,11 @@ configure() {
   fi
 }
 
-# Runs the tests of a build and counts them.
+# Runs the tests of a build, with any further words for ctest, and counts them.
 run_tests() {
-  ctest --test-dir "$1" --output-on-failure --no-tests=error -j "$jobs" -O "$logs/ctest"
+  dir=$1
+  shift
+  ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs" -O "$logs/ctest" "$@"
   count=$(sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' "$logs/ctest" | tail -n 1)
   passed=$((passed + ${count:-0}))
 }
@@ -47,6 +51,23 @@ run_tests build
 configure -S . -B build-release $(generator build-release) -DCMAKE_BUILD_TYPE=Release -DVELMORIX_TESTS=OFF \
   -DVELMORIX_WERROR=ON
 cmake --build build-release -j "$jobs"
+
+# The build for 64-bit ARM Linux and its tests under qemu-aarch64: at this
+# machine's page size, then again with the 64 KB pages of many ARM kernels.
+# With pages larger than its host's, qemu copies a mapped file shorter than
+# a page instead of mapping it, so a run cannot see the board write into
+# its catalogue: that one test runs at this machine's page size alone.
+if command -v aarch64-linux-gnu-g++ >/dev/null 2>&1 && command -v qemu-aarch64 >/dev/null 2>&1 &&
+   [ -f /usr/src/googletest/CMakeLists.txt ]; then
+  started=$(date +%s)
+  scripts/build-arm64.sh -DVELMORIX_TESTS=ON -DVELMORIX_WERROR=ON >"$logs/arm64" 2>&1 || { cat "$logs/arm64"; exit 1; }
+  run_tests build-arm64
+  QEMU_PAGESIZE=65536 run_tests build-arm64 -E '^ProcessEnd\.CatalogueWrittenDuringTheRun$'
+  echo "arm64: built and tested under qemu-aarch64, at this machine's pages and at 64 KB, in $(($(date +%s) - started)) s"
+else
+  echo "arm64: skipped, no aarch64-linux-gnu-g++, qemu-aarch64 or GoogleTest's sources" \
+    "(Debian: g++-aarch64-linux-gnu qemu-user googletest)"
+fi
 
 configure -S . -B build-asan $(generator build-asan) -DCMAKE_BUILD_TYPE=Debug -DVELMORIX_SANITIZE=ON -DVELMORIX_TESTS=ON \
   -DVELMORIX_WERROR=ON
