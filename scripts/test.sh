@@ -3,11 +3,12 @@
 # the program and runs every test: once in a normal build, once in the
 # build for 64-bit ARM Linux under qemu (where the cross compiler and qemu
 # are there) and once under AddressSanitizer and UndefinedBehaviorSanitizer;
-# then random boards through the sanitized binary and, where clang with
-# libFuzzer is there, a few seconds of each fuzz target. Every build, and
-# the release build of the program beside them, fails on any compiler
-# warning. The last line counts every check that passed: each test of every
-# test run, board-runs, and each fuzz target.
+# then random boards through the sanitized binary, the sample board through
+# every build there is, compared, and, where clang with libFuzzer is there,
+# a few seconds of each fuzz target. Every build, and the release build of
+# the program beside them, fails on any compiler warning. The last line
+# counts every check that passed: each test of every test run, board-runs,
+# the comparison of the builds, and each fuzz target.
 set -eu
 cd "$(dirname "$0")/.."
 # Ninja when it is there, unless the build directory was made with another
@@ -76,6 +77,10 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asa
 
 # Random boards through the real binary built with the sanitizers.
 build-asan/board-runs build-asan/velmorix 20 build-asan/board-runs-findings
+passed=$((passed + 1))
+
+# The sample board's outputs from every build there is, byte for byte.
+scripts/compare-targets.sh
 passed=$((passed + 1))
 
 # Each fuzz target for a few seconds over its seed corpus, which holds the
