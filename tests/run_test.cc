@@ -102,3 +102,29 @@ TEST(RunEndToEnd, ErrorLineShowsItsSubjectSafely) {
 
 }  // namespace
 }  // namespace velmorix
+
+#include "host/names.h"
+
+namespace velmorix {
+namespace {
+
+// A DOS device name is a device to every DOS and Windows program, whatever
+// its extension: as the listing's name it fails the run with 64 on every
+// host before anything is written, and no file of that name is made.
+TEST(RunEndToEnd, DeviceNameAsAnOutputIsRefused) {
+  for (const char* name : {"CON.TXT", "aux", "Lpt1.Lst", "NUL.BBS"}) {
+    SCOPED_TRACE(name);
+    std::string dir = makeScratchDirectory();
+    writeFile(dir + "/FILEINFO.DAT", numberedFileInfo(2));
+    writeFile(dir + "/SORT.DTA", "Title\r\nA\r\n");
+    DirectorySnapshot before = snapshot(dir);
+    ProcessResult result = runVelmorix(dir, {std::string("A") + name});
+    EXPECT_EQ(64, result.status);
+    EXPECT_EQ("velmorix: error 64: Bad file name: " + dosUpper(name) + ": a DOS device name, not a file\n",
+              result.err);
+    EXPECT_EQ(before, snapshot(dir));
+  }
+}
+
+}  // namespace
+}  // namespace velmorix

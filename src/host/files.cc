@@ -17,6 +17,18 @@ std::optional<std::string> Files::findDirectory(std::string_view dosPath, PathRe
   return findDosDirectory(disk_, drives_, dosPath, &memory_, refusal);
 }
 
+namespace {
+
+// Fails with 64 for a DOS device name (see isDosDeviceName), which DOS and
+// Windows open as the device, never as a file: refused on every host
+// alike, before anything is looked up, so that one command line does the
+// same on each.
+void refuseDosDevice(std::string_view dosName) {
+  if (isDosDeviceName(dosName)) fail(kBadFileName, std::string(dosName) + ": a DOS device name, not a file");
+}
+
+}  // namespace
+
 bool Files::isProtected(const FileStatus& status) const {
   for (const FileStatus& input : protected_)
     if (sameFile(status, input)) return true;
@@ -24,6 +36,7 @@ bool Files::isProtected(const FileStatus& status) const {
 }
 
 std::unique_ptr<HostFile> Files::open(std::string_view dosName, OpenMode mode) {
+  refuseDosDevice(dosName);
   std::string path = resolve(dosName);
   bool writing = mode == OpenMode::kCreate || mode == OpenMode::kAppend;
   std::unique_ptr<HostFile> file;
@@ -44,6 +57,7 @@ std::unique_ptr<HostFile> Files::open(std::string_view dosName, OpenMode mode) {
 }
 
 std::unique_ptr<NewVersion> Files::createNewVersion(std::string_view dosName) {
+  refuseDosDevice(dosName);
   std::string path = resolve(dosName);
   // The file the name stands for now, past every link, is what is checked.
   if (isProtected(disk_.status(path))) fail(kFileAlreadyOpen, std::string(dosName));

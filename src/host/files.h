@@ -29,14 +29,15 @@ class Files {
   // The host directory a DOS path names, or nothing, and with a refusal
   // what kept the way to it from being looked at (see findDosDirectory).
   std::optional<std::string> findDirectory(std::string_view dosPath, PathRefusal* refusal = nullptr);
-  // Opens a file by its DOS name in the given mode. A file to be written
+  // Opens a file by its DOS name in the given mode. A DOS device name
+  // (see isDosDeviceName) fails with 64, on every host. A file to be written
   // that is one of the protected inputs, under any name or link, fails
   // with 55 before anything of it changes.
   std::unique_ptr<HostFile> open(std::string_view dosName, OpenMode mode);
   // Begins a new version of a file by its DOS name (see NewVersion), to
   // take the file's place when the run publishes what it made. A protected
   // input, under any name or link, or a file of which a version is already
-  // held, fails with 55 before anything is made.
+  // held, fails with 55 before anything is made; a DOS device name with 64.
   std::unique_ptr<NewVersion> createNewVersion(std::string_view dosName);
   // Keeps a finished new version of the file of a DOS name until publish().
   void hold(std::unique_ptr<NewVersion> version, std::string_view dosName);

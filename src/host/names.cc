@@ -284,6 +284,15 @@ std::vector<DosEntry> dosEntries(const std::vector<DirectoryEntry>& entries) {
   return shown;
 }
 
+bool isDosDeviceName(std::string_view name) {
+  size_t start = name.find_last_of("\\/:");
+  std::string base = dosUpper(name.substr(start == std::string_view::npos ? 0 : start + 1));
+  base = base.substr(0, base.find('.'));
+  if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
+  return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) && base[3] >= '1' &&
+         base[3] <= '9';
+}
+
 bool sameDosName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
                                             [](char x, char y) { return dosUpper(x) == dosUpper(y); });

@@ -57,6 +57,12 @@ struct DosEntry {
 // each entry is (file, directory or other) is left to the caller.
 std::vector<DosEntry> dosEntries(const std::vector<DirectoryEntry>& entries);
 
+// True when the last component of a DOS name is one of DOS's device names
+// (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9) in any case, with or
+// without an extension: DOS, and Windows after it, opens the device for
+// such a name in every directory, so it never names a file of the board.
+bool isDosDeviceName(std::string_view name);
+
 // True when two names are one name to DOS: equal but for the case of a to z.
 bool sameDosName(std::string_view a, std::string_view b);
 

@@ -216,6 +216,14 @@ TEST_F(NamesTest, DriveMapToAMissingDirectoryIsPathNotFound) {
 // upper-cased names, by the first of its host names in byte order; names
 // DOS cannot reach are not shown, and a shorter name sorts before a longer
 // one it begins.
+TEST(DosDeviceNameTest, DeviceNamesInAnyCaseWithAnyExtension) {
+  for (const char* name : {"CON", "con.txt", "Aux.Bbs", "NUL.", "PRN.DAT", "COM1", "com9.lst", "LPT1.TXT",
+                           "D:\\FILES\\AUX.TXT", "SUB/nul", "C:LPT9"})
+    EXPECT_TRUE(isDosDeviceName(name)) << name;
+  for (const char* name : {"CONS", "XCON", "AUXX.TXT", "COM0", "COM10", "LPT", "CON\\FILE.TXT", "NULL.DAT", ""})
+    EXPECT_FALSE(isDosDeviceName(name)) << name;
+}
+
 TEST(DosEntriesTest, EachDosNameOnceByItsFirstHostName) {
   const struct {
     std::vector<std::string> names;
