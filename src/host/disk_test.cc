@@ -431,6 +431,9 @@ TEST(NewVersionTest, FileChangesOnlyWhenTheVersionIsPutInPlace) {
     char held[16] = {};
     EXPECT_EQ(9u, old->readAt(0, held, sizeof held));
     EXPECT_STREQ("yesterday", held);
+    // Windows renames over a file a reader holds open only from Windows 10
+    // 1709 on, and wine not at all: there the reader lets go first.
+    if (!kPosixHost && &c.disk == real.get()) old.reset();
     version->putInPlace();
     EXPECT_TRUE(version->ownerKept());
     version.reset();
@@ -456,6 +459,13 @@ TEST(NewVersionTest, VersionWhoseNameWasTakenIsNotPutInPlace) {
   memory.writeFile(dir + "/PAGE.HTM", "yesterday");
   for (Disk* disk : {static_cast<Disk*>(real.get()), static_cast<Disk*>(&memory)}) {
     std::unique_ptr<NewVersion> first = disk->createNewVersion(dir + "/PAGE.HTM");
+    // Windows holds a version exclusively while it is made: another cannot
+    // take its name, and is refused with 55 itself.
+    if (!kPosixHost && disk == real.get()) {
+      EXPECT_EQ(55, errorOf([&] { disk->createNewVersion(dir + "/PAGE.HTM"); }));
+      EXPECT_EQ(9u, disk->status(dir + "/PAGE.HTM").size);
+      continue;
+    }
     std::unique_ptr<NewVersion> second = disk->createNewVersion(dir + "/PAGE.HTM");
     writeVersion(*second, "half");
     EXPECT_EQ(55, errorOf([&] { first->putInPlace(); }));

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <optional>
+#include <vector>
 
 #include "base/failure.h"
 #include "host/disk.h"
@@ -126,14 +127,52 @@ HANDLE openHandle(const std::wstring& path, DWORD access, DWORD share, DWORD dis
   return CreateFileW(path.c_str(), access, share, nullptr, disposition, flags, nullptr);
 }
 
+// Renames an open file to a native path, over the file there.
+// With POSIX semantics (Windows 10 from 1709 on) a reader that holds the
+// old file keeps reading it, as on every other system; where the system
+// has no such rename, a plain rename over the file, which fails while
+// another program holds it open.
+bool renameOver(HANDLE file, const std::wstring& name) {
+  std::vector<char> room(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
+  auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(room.data());
+  rename->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
+  std::copy(name.begin(), name.end(), rename->FileName);
+  rename->Flags = FILE_RENAME_FLAG_REPLACE_IF_EXISTS | FILE_RENAME_FLAG_POSIX_SEMANTICS;
+  // FileRenameInfoEx, which the compiler's headers name only for a newer
+  // target than the program's.
+  constexpr auto kRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+  if (SetFileInformationByHandle(file, kRenameInfoEx, rename, static_cast<DWORD>(room.size()))) return true;
+  DWORD error = GetLastError();
+  if (error != ERROR_INVALID_PARAMETER && error != ERROR_NOT_SUPPORTED && error != ERROR_INVALID_FUNCTION)
+    return false;
+  rename->Flags = 0;
+  rename->ReplaceIfExists = TRUE;
+  return SetFileInformationByHandle(file, FileRenameInfo, rename, static_cast<DWORD>(room.size()));
+}
+
+// A host path as the system's native (NT) interface takes it: whole, from
+// its drive, behind the \\??\\ prefix.
+std::wstring nativePath(const std::string& path) {
+  std::wstring wide = wideName(path);
+  DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  std::wstring full(length, L'\0');
+  length = GetFullPathNameW(wide.c_str(), length, full.data(), nullptr);
+  if (length == 0 || length >= full.size()) fail(kBadFileName, path);
+  full.resize(length);
+  return L"\\??\\" + full;
+}
+
 class RealNewVersion : public NewVersion {
  public:
-  RealNewVersion(HANDLE handle, std::string path, std::string made, std::string target)
-      : file_(handle, std::move(path)), made_(std::move(made)), target_(std::move(target)) {}
-  // Removed while still open: the system deletes it once its handle is
-  // closed, right after.
+  RealNewVersion(HANDLE handle, std::string path, std::string target)
+      : file_(handle, std::move(path)), target_(std::move(target)) {}
+  // Removed through its own handle: no other program can have taken its
+  // name, which it holds exclusively.
   ~RealNewVersion() override {
-    if (!placed_) DeleteFileW(wideName(made_).c_str());
+    if (placed_) return;
+    FILE_DISPOSITION_INFO remove{};
+    remove.DeleteFile = TRUE;
+    SetFileInformationByHandle(file_.handle_, FileDispositionInfo, &remove, sizeof remove);
   }
 
   uint64_t size() override { return file_.size(); }
@@ -147,19 +186,10 @@ class RealNewVersion : public NewVersion {
     if (!FlushFileBuffers(file_.handle_)) fail(errorForWrite(posixError(GetLastError())), file_.path_);
   }
 
-  // A rename over the old file, written through to the disk before it
-  // returns. An old file that another program holds open without letting
-  // it be deleted cannot be replaced: a share violation, 70.
+  // The version's own handle renames it over the old file, so that what is
+  // put in place is this version and nothing that took its name.
   void putInPlace() override {
-    // Only this version is put in place: another program that has taken its
-    // name since, as a second run writing the same file, fails it.
-    HANDLE named = openHandle(wideName(made_), 0, kShareAll, OPEN_EXISTING,
-                              FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS);
-    bool same = named != INVALID_HANDLE_VALUE && sameFile(statusOfHandle(named), file_.status());
-    if (named != INVALID_HANDLE_VALUE) CloseHandle(named);
-    if (!same) fail(kFileAlreadyOpen, file_.path_ + ": its new version was replaced by another program");
-    if (!MoveFileExW(wideName(made_).c_str(), wideName(target_).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (!renameOver(file_.handle_, nativePath(target_)))
       fail(errorForOpen(posixError(GetLastError()), OpenMode::kCreate), file_.path_);
     placed_ = true;
   }
@@ -171,7 +201,6 @@ class RealNewVersion : public NewVersion {
 
  private:
   RealFile file_;
-  std::string made_;    // the new version's own name
   std::string target_;  // the file it replaces, past every link
   bool placed_ = false;
 };
@@ -350,19 +379,22 @@ class RealDisk : public Disk {
     size_t slash = target.find_last_of("/\\");
     std::string made = slash == std::string::npos ? newVersionName(target)
                                                   : target.substr(0, slash + 1) + newVersionName(target.substr(slash + 1));
-    // Made new, never through a link: whatever holds the name, as a version
-    // left by a run that was killed, goes first; a directory of that name
-    // stays and fails the create. Others may not open it, but it may be
-    // renamed and removed while it is open.
+    // Made new, never through a link, and held exclusively until it is put
+    // in place or removed: whatever else holds the name, as a version left
+    // by a run that was killed, goes first; a directory of that name stays
+    // and fails the create; a version another program is making now cannot
+    // be removed, and fails this one with 55.
     std::wstring wideMade = wideName(made);
+    DWORD access = GENERIC_READ | GENERIC_WRITE | DELETE;
     DWORD flags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT;
-    HANDLE handle = openHandle(wideMade, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, CREATE_NEW, flags);
+    HANDLE handle = openHandle(wideMade, access, 0, CREATE_NEW, flags);
     if (handle == INVALID_HANDLE_VALUE && posixError(GetLastError()) == EEXIST) {
-      DeleteFileW(wideMade.c_str());
-      handle = openHandle(wideMade, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, CREATE_NEW, flags);
+      if (!DeleteFileW(wideMade.c_str()) && GetLastError() == ERROR_SHARING_VIOLATION)
+        fail(kFileAlreadyOpen, path + ": another program is making its new version");
+      handle = openHandle(wideMade, access, 0, CREATE_NEW, flags);
     }
     if (handle == INVALID_HANDLE_VALUE) fail(errorForOpen(posixError(GetLastError()), OpenMode::kCreate), made);
-    return std::make_unique<RealNewVersion>(handle, path, made, target);
+    return std::make_unique<RealNewVersion>(handle, path, target);
   }
 
   void remove(const std::string& path) override { DeleteFileW(wideName(path).c_str()); }
