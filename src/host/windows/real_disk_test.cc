@@ -6,6 +6,7 @@
 
 #include "host/disk.h"
 #include "host/files.h"
+#include "host/names.h"
 #include "host/windows/wide.h"
 #include "support/fixture.h"
 #include "support/harness.h"
@@ -96,6 +97,29 @@ TEST(WindowsDisk, ShareViolationIs70) {
   }
   EXPECT_EQ(before, snapshot(dir));
   EXPECT_EQ(0, runVelmorix(dir, {}).status);
+}
+
+// A drive letter that no variable maps is Windows' own drive; a variable
+// still maps it where it is set.
+TEST(WindowsDisk, DriveLettersAreNativeUnlessMapped) {
+  std::string dir = makeScratchDirectory();
+  writeFile(dir + "/FILE.TXT", "x");
+  ASSERT_EQ(':', dir[1]);
+  std::unique_ptr<Disk> disk = makeRealDisk();
+  std::string letter(1, dir[0]);
+  std::string variable = "VELMORIX_DRIVE_" + letter;
+  setVariable(variable.c_str(), nullptr);
+  Drives native = drivesFromEnvironment();
+  EXPECT_TRUE(native.native[dir[0] - 'A']);
+  FileStatus file = disk->status(dir + "/FILE.TXT");
+  EXPECT_TRUE(sameFile(file, disk->status(resolveDosName(*disk, native, dir + "\\file.txt"))));
+  EXPECT_EQ("", driveProblem(*disk, native, letter + ":\\"));
+
+  setVariable(variable.c_str(), dir.c_str());
+  Drives mapped = drivesFromEnvironment();
+  EXPECT_FALSE(mapped.native[dir[0] - 'A']);
+  EXPECT_TRUE(sameFile(file, disk->status(resolveDosName(*disk, mapped, letter + ":\\FILE.TXT"))));
+  setVariable(variable.c_str(), nullptr);
 }
 
 }  // namespace
