@@ -23,15 +23,17 @@ namespace {
 // The page's style. One table holds every file, so its columns line up
 // from area to area; its columns have fixed widths, so hiding rows never
 // moves them. On a screen each row is laid out on its own in those widths
-// (a grid, not the table's layout) and the table's bodies are laid out only
-// when in view (content-visibility), so that showing thousands of rows
-// again costs no more than those in view. The filter box stays at the top
-// of the window. On a narrow screen each file is a block of its own whose
-// numbers carry their column's name, and every long word wraps, so the page
-// never scrolls sideways; a tablet held upright is such a screen too, since
-// the table of new files leaves its description too little room there. On
-// paper: the table's own layout, no filter box, links as plain text, table
-// heads repeated on every page.
+// (a grid, not the table's layout), and when the script runs the table's
+// bodies are laid out only when in view (content-visibility), so that
+// showing thousands of rows again costs no more than those in view; each
+// body is given the height of its rows until then, so the page's height is
+// known from the start. The filter box stays at the top of the window. On
+// a narrow screen each file is a block of its own whose numbers carry their
+// column's name, and every long word wraps, so the page never scrolls
+// sideways; a tablet held upright is such a screen too, since the table of
+// new files leaves its description too little room there. On paper: the
+// table's own layout, no filter box, links as plain text, table heads
+// repeated on every page.
 constexpr std::string_view kStyle = R"css(
 body{font-family:system-ui,sans-serif;line-height:1.45;color:#1b1b1b;background:#fff;max-width:76rem;margin:0 auto;padding:.5rem 1rem 1rem;overflow-wrap:anywhere}
 .skip{position:absolute;left:1rem;top:-5rem;background:#fff;padding:.5rem 1rem;border:2px solid #03c}
@@ -71,11 +73,13 @@ html{scroll-padding-top:4.5rem}
 .files tr{display:grid;grid-template-columns:var(--name) var(--size) var(--date) var(--count) minmax(0,1fr)}
 .files.with-area tr{grid-template-columns:var(--name) var(--size) var(--date) var(--count) var(--area) minmax(0,1fr)}
 .files tr>[colspan]{grid-column:1/-1}
-.files tbody{content-visibility:auto;contain-intrinsic-size:auto 40rem}
+.files{--row:3rem}
+.scripted .files tbody{content-visibility:auto;contain-intrinsic-size:auto calc(var(--rows,10) * var(--row))}
 }
 a{color:#03c}
 footer{margin-top:2rem;color:#555;font-size:.9rem}
 @media (max-width:56rem){
+.files{--row:6rem}
 body{padding:.25rem .75rem 1rem}
 .filter{margin:0 -.75rem .75rem;padding:.5rem .75rem}
 h1{font-size:1.4rem}
@@ -130,7 +134,8 @@ tr.area{break-after:avoid}
 // the rows whose state changes, never reading the layout. A body of the
 // table without a match is hidden whole, its rows left as they were, so
 // that clearing a search that matched nothing shows the bodies again and
-// changes no row.
+// changes no row. The script also tells each body its number of rows, for
+// the height it is given until it is laid out.
 constexpr std::string_view kScript = R"js(
 (function () {
   "use strict";
@@ -163,6 +168,7 @@ constexpr std::string_view kScript = R"js(
       rows.push(row);
       shown.push(true);
     });
+    body.style.setProperty("--rows", body.rows.length);
     bodies.push({node: body, first: first, end: rows.length, area: area, found: 0, hidden: false});
   });
   var total = rows.length;
@@ -197,6 +203,7 @@ constexpr std::string_view kScript = R"js(
     text = words.length === 0 ? total + files : found === 0 ? "No file matches" : found + " of " + total + files;
     if (text !== said) count.textContent = said = text;
   }
+  document.documentElement.classList.add("scripted");
   box.closest(".filter").hidden = false;
   box.addEventListener("input", filter);
   filter();
@@ -209,7 +216,7 @@ constexpr std::string_view kScript = R"js(
 // when it no longer matches, and the browser test then sees the refusal.
 constexpr std::string_view kSecurityPolicy =
     "default-src 'none'; base-uri 'none'; form-action 'none'; "
-    "script-src 'sha256-pybW+whVoEqsBdchI0J7HGqdNi/P7XFEGJVZ98dujNg='; style-src 'sha256-1yjTgiD8czaB747aMx/K367tO92iUGJGXQ7HIfuzhuY='";
+    "script-src 'sha256-9aXafuuBl9/uX9Kl7LixlkxhY5/ei86Iyh4N4Tq+A9o='; style-src 'sha256-fUaCEv+twaM16HGE7yzlVCXV0TDlV2aAwZq4H0B74Jg='";
 
 // One part of the files table: an area's rows, or all files as one list.
 struct Section {
