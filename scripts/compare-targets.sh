@@ -70,8 +70,14 @@ if [ ! -f build-windows/velmorix.exe ]; then
 elif ! command -v wine >/dev/null 2>&1; then
   echo "compare-targets: Windows skipped, no wine (Debian: wine)"
 else
-  WINEPREFIX=${WINEPREFIX:-$root/build-windows/wine} WINEDEBUG=-all
-  export WINEPREFIX WINEDEBUG
+  # The Windows tests' wine prefix where it is made already, else one of
+  # its own, made without Mono or Gecko, which the program needs neither of.
+  if [ -z "${WINEPREFIX:-}" ]; then
+    WINEPREFIX=$root/build-windows/wine
+    [ -f build-windows-tests/wine/system.reg ] && WINEPREFIX=$root/build-windows-tests/wine
+  fi
+  WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
   run windows wine "$root/build-windows/velmorix.exe"
   compare windows
 fi

@@ -79,7 +79,12 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asa
 build-asan/board-runs build-asan/velmorix 20 build-asan/board-runs-findings
 passed=$((passed + 1))
 
-# The sample board's outputs from every build there is, byte for byte.
+# The sample board's outputs from every build there is, byte for byte, the
+# Windows program among them as scripts/build-windows.sh makes it where its
+# cross compiler is there.
+if command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1; then
+  scripts/build-windows.sh >"$logs/windows-program" 2>&1 || { cat "$logs/windows-program"; exit 1; }
+fi
 scripts/compare-targets.sh
 passed=$((passed + 1))
 
