@@ -22,7 +22,9 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from page_facts import Browser, find_chromium  # noqa: E402
 
-# One key: the value after it, and what kind of key it is.
+# The keys in order, each as the box's value after it and its kind: a
+# letter typed or erased ("type"), the box cleared at once ("clear"), or
+# cleared after a search that matched nothing ("clear-after-nothing").
 def typing_script():
     keys = []
 
