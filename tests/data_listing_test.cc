@@ -87,7 +87,7 @@ TEST(DataListing, PythonReadsTheCatalogueValues) {
 
   ProcessResult parsed;
   try {
-    parsed = runCommand(board, {"python3", kJsonValues, board + "/ALLFILES.JSON"});
+    parsed = runCommand(board, {VELMORIX_PYTHON, kJsonValues, board + "/ALLFILES.JSON"});
   } catch (const std::exception&) {
     GTEST_SKIP() << "python3 is not installed (Debian: python3)";
   }
@@ -183,7 +183,7 @@ TEST(DataListing, SampleAndHostileBoardsMeetTheSchema) {
   writeFile(hostile + "/SORT.DTA",
             "\x01\x1b[2J\" <Board>\x7f\r\nA C:\\A \x01\x1f\xff\r\nb\r\n\xDB D:\\X\\ </>\r\n \r\nZ\tE:\\Z\r\n");
 
-  std::vector<std::string> command = {"python3", kSchemaCheck, kSchema, dataOf(sample, "sample"),
+  std::vector<std::string> command = {VELMORIX_PYTHON, kSchemaCheck, kSchema, dataOf(sample, "sample"),
                                       dataOf(hostile, "hostile")};
   ProcessResult checked;
   try {

@@ -61,7 +61,7 @@ TEST(DownloadPage, LinksAsTheHostSpellsAndTheParserReads) {
   writeFile(board + "/read_links.py", kReadLinks);
   ProcessResult read;
   try {
-    read = runCommand(board, {"python3", "read_links.py", "ALLFILES.HTM"});
+    read = runCommand(board, {VELMORIX_PYTHON, "read_links.py", "ALLFILES.HTM"});
   } catch (const std::exception&) {
     GTEST_SKIP() << "python3 is not installed (Debian: python3)";
   }

@@ -24,7 +24,7 @@ const std::string kFeedFacts = VELMORIX_SOURCE_DIR "/tests/support/feed_facts.py
 std::optional<json> feedFacts(const std::string& board, std::string& skipped) {
   ProcessResult result;
   try {
-    result = runCommand(board, {"python3", kFeedFacts, board + "/NEWFILES.XML"});
+    result = runCommand(board, {VELMORIX_PYTHON, kFeedFacts, board + "/NEWFILES.XML"});
   } catch (const std::exception&) {
     skipped = "python3 is not installed (Debian: python3)";
     return std::nullopt;

@@ -24,7 +24,7 @@ const std::string kPageFacts = VELMORIX_SOURCE_DIR "/tests/support/page_facts.py
 // reason is then in `skipped`. `options` are page_facts.py's own.
 std::optional<json> pageFacts(const std::string& page, const std::string& screenshots, std::string& skipped,
                               const std::vector<std::string>& options = {}) {
-  std::vector<std::string> command = {"python3", kPageFacts, page};
+  std::vector<std::string> command = {VELMORIX_PYTHON, kPageFacts, page};
   if (!screenshots.empty()) command.push_back(screenshots);
   command.insert(command.end(), options.begin(), options.end());
   ProcessResult result;
@@ -78,7 +78,7 @@ std::optional<std::string> parseErrors(const std::string& page, std::string& ski
       "    print(position, code, values)\n";
   ProcessResult result;
   try {
-    result = runCommand(std::filesystem::path(page).parent_path().string(), {"python3", "-c", script, page});
+    result = runCommand(std::filesystem::path(page).parent_path().string(), {VELMORIX_PYTHON, "-c", script, page});
   } catch (const std::exception&) {
     skipped = "python3 is not installed (Debian: python3)";
     return std::nullopt;
