@@ -1,12 +1,12 @@
 #!/bin/sh
 # Cross-builds the program for 64-bit Windows: build-windows/velmorix.exe,
 # linked statically, so that it needs no DLL beyond Windows' own, and the
-# release zip beside it (velmorix.exe, the README, the manual page as text). Needs
-# MinGW-w64's posix-threads C++ compiler (Debian:
-# g++-mingw-w64-x86-64-posix) and the JSON library's headers (Debian:
-# nlohmann-json3-dev); the XML library is built from Debian's source
-# tarball, downloaded unless VELMORIX_PUGIXML_TARBALL names a local copy.
-# Extra arguments go to CMake's configure step (-DVELMORIX_TESTS=ON, say).
+# release zip beside it (velmorix.exe, the README, the manual page as text).
+# Needs MinGW-w64's posix-threads C++ compiler (Debian:
+# g++-mingw-w64-x86-64-posix), the JSON library's headers (Debian:
+# nlohmann-json3-dev) and groff; the XML library is built from Debian's
+# source tarball, downloaded unless VELMORIX_PUGIXML_TARBALL names a local
+# copy. Extra arguments go to CMake's configure step (-DVELMORIX_TESTS=ON).
 set -eu
 cd "$(dirname "$0")/.."
 
