@@ -1,5 +1,6 @@
 #include "listings/new_files_feed.h"
 
+#include <map>
 #include <pugixml.hpp>
 
 #include "base/code_page.h"
@@ -72,7 +73,12 @@ void addAuthor(pugi::xml_node parent, const std::string& name) {
   addText(parent.append_child("author"), "name", name);
 }
 
-void addEntry(pugi::xml_node feedNode, const Board& board, const NewFilesFeed& feed, int entry) {
+// The entries so far of each "letter/name/YYYY-MM-DD": a catalogue that
+// holds a file twice has two, and from the second on an id takes the
+// entry's count after a slash, so that no two entries share one.
+using HeldFiles = std::map<std::string, int>;
+
+void addEntry(pugi::xml_node feedNode, const Board& board, const NewFilesFeed& feed, int entry, HeldFiles& held) {
   const std::string& site = feed.site;
   const Catalogue& catalogue = board.catalogue;
   const FileInfoRecord& record = board.records.fetch(catalogue.recordNumber(entry));
@@ -82,15 +88,18 @@ void addEntry(pugi::xml_node feedNode, const Board& board, const NewFilesFeed& f
   const char letterByte = static_cast<char>(catalogue.areaLetter(entry));
   const std::string letter(cp437Glyph(static_cast<unsigned char>(letterByte)));
 
+  const std::string file = letter + "/" + name + "/" + isoDateText(uploaded);
+  const int repeat = held[file]++;
+  const std::string repeated = repeat == 0 ? "" : "/" + std::to_string(repeat + 1);
+
   pugi::xml_node node = feedNode.append_child("entry");
   // The tag names the file below the site's path: tag:host,day:/path/letter/name.
   if (std::optional<std::string> host = tagHost(site))
     addText(node, "id",
             "tag:" + *host + "," + isoDateText(uploaded) + ":" + std::string(addressPath(site)) +
-                percentEncoded(letter) + "/" + percentEncoded(name));
+                percentEncoded(letter) + "/" + percentEncoded(name) + repeated);
   else
-    addText(node, "id",
-            "urn:uuid:" + uuidText(nameBasedUuid(kFeedNamespace, letter + "/" + name + "/" + isoDateText(uploaded))));
+    addText(node, "id", "urn:uuid:" + uuidText(nameBasedUuid(kFeedNamespace, file + repeated)));
   addText(node, "title", name);
   addText(node, "updated", atomDate(uploaded));
   std::string uploader = feedText(record.uploaderName());
@@ -158,8 +167,9 @@ void writeNewFilesFeed(const Services& services, const Board& board, const PageL
     addLink(feedNode, "self", "application/atom+xml", site + std::string(kNewFilesFeedName));
     addLink(feedNode, "alternate", "text/html", site + std::string(kNewFilesPageName));
   }
+  HeldFiles held;
   for (const NewFile& file : newFilesNewestFirst(board, layout, feed.firstDay))
-    addEntry(feedNode, board, feed, file.entry);
+    addEntry(feedNode, board, feed, file.entry, held);
 
   channel = replaceTextFile(services.files, kNewFilesFeedName);
   ChannelWriter writer(channel);

@@ -37,7 +37,8 @@ struct NewFilesFeed {
 // title, its description lines as summary, its upload day as updated, its
 // uploader as author, the link to its file where the pages link it (else
 // its description as content too), and an id that stays the same on every
-// run for the same file (area and name) and upload day. With a site the
+// run for the same file (area and name) and upload day, the second record
+// of one such file its own. With a site the
 // ids are tag URIs of its host and the feed links to itself and to
 // NEWFILES.HTM; else they are name-based UUIDs. Board text is decoded from code page 437,
 // control bytes as their glyphs, so that every text is one XML 1.0 allows.

@@ -60,6 +60,30 @@ TEST(NewFilesFeed, TheNewFilesNewestFirst) {
   EXPECT_FALSE(text.disk.exists("NEWFILES.XML"));
 }
 
+std::vector<std::string> entryIds(const std::string& feed) {
+  std::vector<std::string> ids;
+  std::regex id("<entry>\\s*<id>([^<]*)</id>");
+  for (std::sregex_iterator it(feed.begin(), feed.end(), id), end; it != end; ++it) ids.push_back((*it)[1]);
+  return ids;
+}
+
+// A catalogue that holds a file twice, of one area and day, gives each
+// record an entry of its own id: the first keeps the id the file has alone.
+TEST(NewFilesFeed, AFileHeldTwiceKeepsTwoIds) {
+  MemoryRun alone;
+  alone.putBoard(fileInfoOf({upload('A', "TWICE.ZIP", "06-01-90")}), kSortDta);
+  ASSERT_EQ(0, alone.run("NO HT NEW"));
+  MemoryRun twice;
+  twice.putBoard(fileInfoOf({upload('A', "TWICE.ZIP", "06-01-90"), upload('A', "TWICE.ZIP", "06-01-90")}), kSortDta);
+  ASSERT_EQ(0, twice.run("NO HT NEW"));
+  std::vector<std::string> one = entryIds(alone.disk.content("NEWFILES.XML"));
+  std::vector<std::string> two = entryIds(twice.disk.content("NEWFILES.XML"));
+  ASSERT_EQ(1u, one.size());
+  ASSERT_EQ(2u, two.size());
+  EXPECT_EQ(one[0], two[0]);
+  EXPECT_NE(two[0], two[1]);
+}
+
 // A disk that fills while pugixml hands the feed over fails the run with 61
 // as for every output, and the last run's feed stays as it was.
 TEST(NewFilesFeed, FullDiskFailsWithSixtyOne) {
