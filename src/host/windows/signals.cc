@@ -6,6 +6,7 @@
 #include <io.h>
 
 #include "base/failure.h"
+#include "host/windows/stream_writes.h"
 
 namespace velmorix {
 
@@ -20,7 +21,7 @@ BOOL WINAPI noteStop(DWORD event) {
     case CTRL_C_EVENT:
     case CTRL_BREAK_EVENT:
       processStopRequest().note(kStoppedBySigInt - 128);
-      return TRUE;
+      break;
     case CTRL_CLOSE_EVENT:
       processStopRequest().note(kStoppedBySigHup - 128);
       break;
@@ -31,12 +32,12 @@ BOOL WINAPI noteStop(DWORD event) {
     default:
       return FALSE;
   }
-  // The system ends the process as soon as this handler returns from one
-  // of these: it waits here instead, for the run to reach its next safe
-  // point and end through its trap, until the process ends or the system's
-  // grace of a few seconds runs out.
-  Sleep(INFINITE);
-  return TRUE;
+  // The handler's thread stays, for the run to reach its next safe point
+  // and end through its trap: the system would end the process as soon as
+  // the handler returned from a closed console. Meanwhile it gives up each
+  // write to a reader that holds it up for a second, as the run would do
+  // on any other system; the process ends with the run.
+  cancelHeldStreamWrites();
 }
 
 const DWORD kStandardHandles[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
