@@ -90,7 +90,8 @@ void addEntry(pugi::xml_node feedNode, const Board& board, const NewFilesFeed& f
 
   const std::string file = letter + "/" + name + "/" + isoDateText(uploaded);
   const int repeat = held[file]++;
-  const std::string repeated = repeat == 0 ? "" : "/" + std::to_string(repeat + 1);
+  std::string repeated;
+  if (repeat > 0) repeated.append("/").append(std::to_string(repeat + 1));
 
   pugi::xml_node node = feedNode.append_child("entry");
   // The tag names the file below the site's path: tag:host,day:/path/letter/name.
