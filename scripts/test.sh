@@ -62,6 +62,13 @@ if command -v aarch64-linux-gnu-g++ >/dev/null 2>&1 && command -v qemu-aarch64 >
    [ -f /usr/src/googletest/CMakeLists.txt ]; then
   started=$(date +%s)
   scripts/build-arm64.sh -DVELMORIX_TESTS=ON -DVELMORIX_WERROR=ON >"$logs/arm64" 2>&1 || { cat "$logs/arm64"; exit 1; }
+  # The program's segments aligned for 64 KB pages, so that it loads on
+  # every ARM kernel; qemu loads it whatever their alignment.
+  for align in $(aarch64-linux-gnu-readelf -lW build-arm64/velmorix | awk '$1 == "LOAD" { print $NF }'); do
+    [ $((align)) -ge 65536 ] ||
+      { echo "test.sh: build-arm64/velmorix has a segment aligned for pages of $((align)) bytes" >&2; exit 1; }
+  done
+  passed=$((passed + 1))
   run_tests build-arm64
   QEMU_PAGESIZE=65536 run_tests build-arm64 -E '^ProcessEnd\.CatalogueWrittenDuringTheRun$'
   echo "arm64: built and tested under qemu-aarch64, at this machine's pages and at 64 KB, in $(($(date +%s) - started)) s"
