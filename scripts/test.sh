@@ -1,14 +1,15 @@
 #!/bin/sh
 # Checks that every include points down the stack of folders, then builds
-# the program and runs every test: once in a normal build, once in the
-# build for 64-bit ARM Linux under qemu (where the cross compiler and qemu
-# are there) and once under AddressSanitizer and UndefinedBehaviorSanitizer;
-# then random boards through the sanitized binary, the sample board through
-# every build there is, compared, and, where clang with libFuzzer is there,
-# a few seconds of each fuzz target. Every build, and the release build of
-# the program beside them, fails on any compiler warning. The last line
-# counts every check that passed: each test of every test run, board-runs,
-# the comparison of the builds, and each fuzz target.
+# the program and runs every test: once in a normal build, once in each of
+# the builds for 64-bit ARM Linux under qemu and for Windows under wine
+# (each where its cross compiler and emulator are there) and once under
+# AddressSanitizer and UndefinedBehaviorSanitizer; then random boards
+# through the sanitized binary, the sample board through every build there
+# is, compared, and, where clang with libFuzzer is there, a few seconds of
+# each fuzz target. Every build, and the release build of the program
+# beside them, fails on any compiler warning. The last line counts every
+# check that passed: each test of every test run, board-runs, the
+# comparison of the builds, and each fuzz target.
 set -eu
 cd "$(dirname "$0")/.."
 # Ninja when it is there, unless the build directory was made with another
@@ -20,7 +21,13 @@ generator() {
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -le 6 ] || jobs=6
 logs=$(mktemp -d)
-trap 'rm -rf "$logs"' EXIT
+wine_prefix=""
+cleanup() {
+  rm -rf "$logs"
+  # The wine server of the Windows tests' own prefix, if one was started.
+  [ -z "$wine_prefix" ] || WINEPREFIX=$wine_prefix wineserver -k 2>/dev/null || true
+}
+trap cleanup EXIT
 passed=0
 
 # Configures a build quietly, but says so when GoogleTest is missing: the
@@ -75,6 +82,37 @@ if command -v aarch64-linux-gnu-g++ >/dev/null 2>&1 && command -v qemu-aarch64 >
 else
   echo "arm64: skipped, no aarch64-linux-gnu-g++, qemu-aarch64 or GoogleTest's sources" \
     "(Debian: g++-aarch64-linux-gnu qemu-user googletest)"
+fi
+
+# The build for Windows and its tests under wine, in a wine prefix inside
+# the build folder that wineboot makes quietly the first time (without
+# Mono or Gecko, which no test needs). One wine server serves every test
+# and goes with the script.
+if command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 && command -v wine >/dev/null 2>&1 &&
+   [ -f /usr/src/googletest/CMakeLists.txt ]; then
+  started=$(date +%s)
+  windows=$PWD/build-windows-tests
+  mkdir -p "$windows"
+  wine_prefix=$windows/wine
+  export WINEPREFIX="$wine_prefix" WINEDEBUG=-all
+  # Started before anything of wine, with none of the script's output: a
+  # server already there for the prefix is taken as it is.
+  wineserver -p30 </dev/null >/dev/null 2>&1 || true
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >"$logs/wineboot" 2>&1 || { cat "$logs/wineboot"; exit 1; }
+  fi
+  configure -S . -B "$windows" $(generator "$windows") -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORIX_TESTS=ON -DVELMORIX_WERROR=ON \
+    "-DCMAKE_CROSSCOMPILING_EMULATOR=env;WINEPREFIX=$WINEPREFIX;WINEDEBUG=-all;wine"
+  cmake --build "$windows" -j "$jobs"
+  run_tests "$windows"
+  skipped=$(grep -c '(Skipped)$' "$logs/ctest" || true)
+  unset WINEPREFIX WINEDEBUG
+  echo "windows: built and tested under wine in $(($(date +%s) - started)) s;" \
+    "$skipped tests skipped there for what Windows lacks"
+else
+  echo "windows: skipped, no x86_64-w64-mingw32-g++-posix, wine or GoogleTest's sources" \
+    "(Debian: g++-mingw-w64-x86-64-posix wine wine64 googletest)"
 fi
 
 configure -S . -B build-asan $(generator build-asan) -DCMAKE_BUILD_TYPE=Debug -DVELMORIX_SANITIZE=ON -DVELMORIX_TESTS=ON \
