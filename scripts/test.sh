@@ -87,11 +87,12 @@ fi
 # The build for Windows and its tests under wine, in a wine prefix inside
 # the build folder that wineboot makes quietly the first time (without
 # Mono or Gecko, which no test needs). One wine server serves every test
-# and goes with the script.
+# and goes with the script. The folder is scripts/build-windows.sh's, so
+# that the builds are compared below with this one's program.
 if command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 && command -v wine >/dev/null 2>&1 &&
    [ -f /usr/src/googletest/CMakeLists.txt ]; then
   started=$(date +%s)
-  windows=$PWD/build-windows-tests
+  windows=$PWD/build-windows
   mkdir -p "$windows"
   wine_prefix=$windows/wine
   export WINEPREFIX="$wine_prefix" WINEDEBUG=-all
