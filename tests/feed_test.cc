@@ -9,6 +9,7 @@
 
 #include "support/fixture.h"
 #include "support/harness.h"
+#include "support/windows_skip.h"
 
 namespace velmorix {
 namespace {
@@ -64,6 +65,7 @@ std::string sampleBoard() {
 // order, read alike a week later: the same entries keep their ids, the
 // feed its own, and only the feed's updated moves with the run's day.
 TEST(FeedInReader, SampleBoardNewestFirstWithIdsThatStay) {
+  SKIP_ON_WINDOWS("python3 and its feed reader, programs of the Linux host");
   std::string board = sampleBoard();
   ProcessResult run = runVelmorix(board, {"NO", "HT", "NEW"}, kJune2nd1990);
   ASSERT_EQ(0, run.status) << run.err;
@@ -115,6 +117,7 @@ TEST(FeedInReader, SampleBoardNewestFirstWithIdsThatStay) {
 // to its page, each entry to its file where the page links it, and the ids
 // are tag URIs of the address's host (lower case) and path.
 TEST(FeedInReader, LinksAndTagIdsWithTheBoardsAddress) {
+  SKIP_ON_WINDOWS("python3 and its feed reader, programs of the Linux host");
   std::string board = sampleBoard();
   std::map<std::string, std::string> environment = kJune2nd1990;
   environment["VELMORIX_URL"] = "https://BBS.example.org/files";
@@ -158,6 +161,7 @@ TEST(FeedInReader, LinksAndTagIdsWithTheBoardsAddress) {
 // the page shows; the XML stays well-formed. Files of no named area, or
 // whose date is no date, are not in the feed.
 TEST(FeedInReader, HostileTextsStayText) {
+  SKIP_ON_WINDOWS("python3 and its feed reader, programs of the Linux host");
   std::string controls;
   for (int byte = 1; byte < 32; ++byte) controls += static_cast<char>(byte);
   controls += '\x7f';
