@@ -80,6 +80,25 @@ HANDLE handOver(int given, const std::string& capture) {
   return file;
 }
 
+// True when the program, as CreateProcessW would find it (on PATH, with
+// .exe added), is a Windows program. A Windows layer over Linux may start
+// a Linux program too, but without the handles given it: the commands a
+// test finds on PATH of its Linux host are not started at all.
+bool isWindowsProgram(const std::string& program) {
+  std::wstring name = wide(program);
+  wchar_t found[MAX_PATH];
+  DWORD length = SearchPathW(nullptr, name.c_str(), L".exe", MAX_PATH, found, nullptr);
+  if (length == 0 || length >= MAX_PATH) return false;
+  HANDLE file = CreateFileW(found, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  char head[2] = {};
+  DWORD got = 0;
+  bool read = ReadFile(file, head, sizeof head, &got, nullptr);
+  CloseHandle(file);
+  return read && got == 2 && head[0] == 'M' && head[1] == 'Z';
+}
+
 }  // namespace
 
 int startCommand(const std::string& directory, const std::vector<std::string>& command, const ProcessSetup& setup) {
@@ -97,6 +116,7 @@ int startCommand(const std::string& directory, const std::vector<std::string>& c
   // directory, where a path from the root of this one's drive may not lead.
   std::vector<std::string> words = command;
   if (words[0].find_first_of("/\\") != std::string::npos) words[0] = std::filesystem::absolute(words[0]).string();
+  if (!isWindowsProgram(words[0])) throw std::runtime_error("cannot start " + words[0] + ": no Windows program");
   std::wstring line;
   for (const std::string& word : words) line += (line.empty() ? L"" : L" ") + quoted(wide(word));
 
