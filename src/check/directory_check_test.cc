@@ -9,6 +9,7 @@
 #include "check/check_table.h"
 #include "support/memory_disk.h"
 #include "support/fixture.h"
+#include "support/forwarding_disk.h"
 #include "support/harness.h"
 
 namespace velmorix {
@@ -229,29 +230,17 @@ TEST(DirectoryCheck, FailureNamesTheAreaRowAndThePartOfItsCheck) {
 
 // The disk of a run on which, as the first area's listing file is erased,
 // another program changes CHCKFILE.TXT.
-class ReportChangingDisk : public Disk {
+class ReportChangingDisk : public ForwardingDisk {
  public:
   ReportChangingDisk(MemoryDisk& disk, std::function<void(MemoryDisk&)> change)
-      : disk_(disk), change_(std::move(change)) {}
-  FileStatus status(const std::string& path) override { return disk_.status(path); }
-  std::optional<std::vector<DirectoryEntry>> entries(const std::string& directory) override {
-    return disk_.entries(directory);
-  }
-  std::unique_ptr<HostFile> open(const std::string& path, OpenMode mode) override { return disk_.open(path, mode); }
-  std::unique_ptr<NewVersion> createNewVersion(const std::string& path) override {
-    return disk_.createNewVersion(path);
-  }
+      : ForwardingDisk(disk), memory_(disk), change_(std::move(change)) {}
   void remove(const std::string& path) override {
-    disk_.remove(path);
-    if (path == "TEMP2.$$$" && change_) std::exchange(change_, nullptr)(disk_);
+    ForwardingDisk::remove(path);
+    if (path == "TEMP2.$$$" && change_) std::exchange(change_, nullptr)(memory_);
   }
-  int directoryError(const std::string& directory) override { return disk_.directoryError(directory); }
-  LockResult lock(const std::string& directory) override { return disk_.lock(directory); }
-  FileStatus streamStatus(Stream stream) override { return disk_.streamStatus(stream); }
-  void detachStream(Stream stream) override { disk_.detachStream(stream); }
 
  private:
-  MemoryDisk& disk_;
+  MemoryDisk& memory_;
   std::function<void(MemoryDisk&)> change_;
 };
 

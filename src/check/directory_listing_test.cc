@@ -15,6 +15,7 @@
 #include "support/memory_disk.h"
 #include "base/failure.h"
 #include "support/fixture.h"
+#include "support/forwarding_disk.h"
 #include "support/harness.h"
 #include "support/windows_skip.h"
 
@@ -284,30 +285,15 @@ TEST(DirectoryListingTest, RealDirectoryWithLinksAndSubdirectories) {
 }
 
 // The disk of a listing, counting the statuses taken.
-class CountingDisk : public Disk {
+class CountingDisk : public ForwardingDisk {
  public:
-  explicit CountingDisk(Disk& disk) : disk_(disk) {}
+  using ForwardingDisk::ForwardingDisk;
   FileStatus status(const std::string& path) override {
     ++statuses;
-    return disk_.status(path);
+    return ForwardingDisk::status(path);
   }
-  std::optional<std::vector<DirectoryEntry>> entries(const std::string& directory) override {
-    return disk_.entries(directory);
-  }
-  std::unique_ptr<HostFile> open(const std::string& path, OpenMode mode) override { return disk_.open(path, mode); }
-  std::unique_ptr<NewVersion> createNewVersion(const std::string& path) override {
-    return disk_.createNewVersion(path);
-  }
-  void remove(const std::string& path) override { disk_.remove(path); }
-  int directoryError(const std::string& directory) override { return disk_.directoryError(directory); }
-  LockResult lock(const std::string& directory) override { return disk_.lock(directory); }
-  FileStatus streamStatus(Stream stream) override { return disk_.streamStatus(stream); }
-  void detachStream(Stream stream) override { disk_.detachStream(stream); }
 
   int statuses = 0;
-
- private:
-  Disk& disk_;
 };
 
 TEST(DirectoryListingTest, StatusOnlyWhereTheDirectoryDoesNotSayWhatANameIs) {

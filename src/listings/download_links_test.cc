@@ -6,34 +6,22 @@
 #include <regex>
 
 #include "support/fixture.h"
+#include "support/forwarding_disk.h"
 #include "support/harness.h"
 
 namespace velmorix {
 namespace {
 
 // The disk of a run, noting each directory listed.
-class ListingDisk : public Disk {
+class ListingDisk : public ForwardingDisk {
  public:
-  explicit ListingDisk(Disk& disk) : disk_(disk) {}
-  FileStatus status(const std::string& path) override { return disk_.status(path); }
+  using ForwardingDisk::ForwardingDisk;
   std::optional<std::vector<DirectoryEntry>> entries(const std::string& directory) override {
     ++listed[directory];
-    return disk_.entries(directory);
+    return ForwardingDisk::entries(directory);
   }
-  std::unique_ptr<HostFile> open(const std::string& path, OpenMode mode) override { return disk_.open(path, mode); }
-  std::unique_ptr<NewVersion> createNewVersion(const std::string& path) override {
-    return disk_.createNewVersion(path);
-  }
-  void remove(const std::string& path) override { disk_.remove(path); }
-  int directoryError(const std::string& directory) override { return disk_.directoryError(directory); }
-  LockResult lock(const std::string& directory) override { return disk_.lock(directory); }
-  FileStatus streamStatus(Stream stream) override { return disk_.streamStatus(stream); }
-  void detachStream(Stream stream) override { disk_.detachStream(stream); }
 
   std::map<std::string, int> listed;
-
- private:
-  Disk& disk_;
 };
 
 // Each linked name of a page and the address it links to; links within
