@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 
 namespace velmorix {
 
@@ -17,6 +18,21 @@ class FileView {
   virtual const char* bytes() const = 0;
   // True once the file has lost bytes the view holds.
   virtual bool cutShort() const = 0;
+};
+
+// A view whose bytes were read into memory, zeros until they are: for a
+// file that cannot be mapped. A file cannot lose bytes the view holds,
+// since they are a copy.
+class CopiedView : public FileView {
+ public:
+  explicit CopiedView(size_t n) : bytes_(new char[n]()) {}
+  // Where the bytes are read to.
+  char* data() { return bytes_.get(); }
+  const char* bytes() const override { return bytes_.get(); }
+  bool cutShort() const override { return false; }
+
+ private:
+  std::unique_ptr<char[]> bytes_;
 };
 
 }  // namespace velmorix

@@ -77,20 +77,9 @@ class MappedView : public FileView {
   MappedSlot* slot_;
 };
 
-class ReadView : public FileView {
- public:
-  explicit ReadView(size_t n) : bytes_(new char[n]()) {}
-  char* data() { return bytes_.get(); }
-  const char* bytes() const override { return bytes_.get(); }
-  bool cutShort() const override { return false; }
-
- private:
-  std::unique_ptr<char[]> bytes_;
-};
-
 // The bytes read into memory, for a file system that maps no files.
 std::unique_ptr<FileView> readWhole(int fd, size_t n, const std::string& path) {
-  auto view = std::make_unique<ReadView>(n);
+  auto view = std::make_unique<CopiedView>(n);
   size_t done = 0;
   while (done < n) {
     ssize_t got = pread(fd, view->data() + done, n - done, static_cast<off_t>(done));
@@ -105,7 +94,7 @@ std::unique_ptr<FileView> readWhole(int fd, size_t n, const std::string& path) {
 }  // namespace
 
 std::unique_ptr<FileView> viewOfRealFile(int fd, uint64_t fileSize, size_t n, const std::string& path) {
-  if (n == 0) return std::make_unique<ReadView>(1);
+  if (n == 0) return std::make_unique<CopiedView>(1);
   handleBusErrors();
   MappedSlot* slot = nullptr;
   for (MappedSlot& free : slots)

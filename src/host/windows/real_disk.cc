@@ -38,18 +38,6 @@ FileStatus statusOfHandle(HANDLE handle) {
   return status;
 }
 
-class ReadView : public FileView {
- public:
-  explicit ReadView(size_t n) : bytes_(new char[n]()) {}
-  char* data() { return bytes_.get(); }
-  const char* bytes() const override { return bytes_.get(); }
-  // A file cannot lose bytes the view holds: they were copied.
-  bool cutShort() const override { return false; }
-
- private:
-  std::unique_ptr<char[]> bytes_;
-};
-
 class RealFile : public HostFile {
  public:
   RealFile(HANDLE handle, std::string path) : handle_(handle), path_(std::move(path)) {}
@@ -77,7 +65,7 @@ class RealFile : public HostFile {
   // The bytes are read into memory: a file of the board is read whole once
   // a run, and a copy cannot be cut short by another program.
   std::unique_ptr<FileView> view(size_t n) override {
-    auto view = std::make_unique<ReadView>(n == 0 ? 1 : n);
+    auto view = std::make_unique<CopiedView>(n == 0 ? 1 : n);
     if (n > 0) readAt(0, view->data(), static_cast<size_t>(std::min<uint64_t>(size(), n)));
     return view;
   }
