@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/failure.h"
@@ -84,6 +85,27 @@ class NewVersion : public HostFile {
   // version: only the superuser may give a file away, and an owner may give
   // it only a group of its own. Its permissions are kept in any case.
   virtual bool ownerKept() const = 0;
+};
+
+// A new version read and written through a file of the disk's own kind,
+// held by the version: each disk adds only how it is finished and put in
+// place.
+template <typename File>
+class NewVersionOf : public NewVersion {
+ public:
+  uint64_t size() override { return file_.size(); }
+  size_t readAt(uint64_t offset, char* buffer, size_t n) override { return file_.readAt(offset, buffer, n); }
+  std::unique_ptr<FileView> view(size_t n) override { return file_.view(n); }
+  void writeAt(uint64_t offset, const char* data, size_t n) override { file_.writeAt(offset, data, n); }
+  FileStatus status() override { return file_.status(); }
+  void truncate() override { file_.truncate(); }
+
+ protected:
+  // Makes the file from what its constructor takes.
+  template <typename... Args>
+  explicit NewVersionOf(Args&&... args) : file_(std::forward<Args>(args)...) {}
+
+  File file_;
 };
 
 // The name under which a new version of a file of the given name is made

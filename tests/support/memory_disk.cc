@@ -76,27 +76,21 @@ class MemoryFile : public HostFile {
 
 // A new version held under its own name in the tree until it is put in
 // place; removed when dropped before.
-class MemoryNewVersion : public NewVersion {
+class MemoryNewVersion : public NewVersionOf<MemoryFile> {
  public:
   MemoryNewVersion(MemoryDisk& disk, std::string made, std::string target, const MemoryDisk::Node& node,
                    std::string path)
-      : disk_(disk),
+      : NewVersionOf(disk, node.data, node.inode, true, path),
+        disk_(disk),
         made_(std::move(made)),
         target_(std::move(target)),
         inode_(node.inode),
-        path_(path),
-        file_(disk, node.data, node.inode, true, std::move(path)) {}
+        path_(std::move(path)) {}
   ~MemoryNewVersion() override {
     auto it = disk_.nodes_.find(made_);
     if (!placed_ && it != disk_.nodes_.end() && it->second.inode == inode_) disk_.nodes_.erase(it);
   }
 
-  uint64_t size() override { return file_.size(); }
-  size_t readAt(uint64_t offset, char* buffer, size_t n) override { return file_.readAt(offset, buffer, n); }
-  std::unique_ptr<FileView> view(size_t n) override { return file_.view(n); }
-  void writeAt(uint64_t offset, const char* data, size_t n) override { file_.writeAt(offset, data, n); }
-  FileStatus status() override { return file_.status(); }
-  void truncate() override { file_.truncate(); }
   void finish() override {}
   void putInPlace() override {
     auto it = disk_.nodes_.find(made_);
@@ -114,7 +108,6 @@ class MemoryNewVersion : public NewVersion {
   std::string target_;
   uint64_t inode_;
   std::string path_;
-  MemoryFile file_;
   bool placed_ = false;
 };
 

@@ -136,20 +136,13 @@ int untilDone(Call call) {
   return result;
 }
 
-class RealNewVersion : public NewVersion {
+class RealNewVersion : public NewVersionOf<RealFile> {
  public:
   RealNewVersion(int fd, std::string path, std::string made, std::string target, bool ownerKept)
-      : file_(fd, std::move(path)), made_(std::move(made)), target_(std::move(target)), ownerKept_(ownerKept) {}
+      : NewVersionOf(fd, std::move(path)), made_(std::move(made)), target_(std::move(target)), ownerKept_(ownerKept) {}
   ~RealNewVersion() override {
     if (!placed_) ::unlink(made_.c_str());
   }
-
-  uint64_t size() override { return file_.size(); }
-  size_t readAt(uint64_t offset, char* buffer, size_t n) override { return file_.readAt(offset, buffer, n); }
-  std::unique_ptr<FileView> view(size_t n) override { return file_.view(n); }
-  void writeAt(uint64_t offset, const char* data, size_t n) override { file_.writeAt(offset, data, n); }
-  FileStatus status() override { return file_.status(); }
-  void truncate() override { file_.truncate(); }
 
   void finish() override {
     // A file system that keeps nothing to flush (EINVAL) has nothing to lose.
@@ -180,7 +173,6 @@ class RealNewVersion : public NewVersion {
   bool ownerKept() const override { return ownerKept_; }
 
  private:
-  RealFile file_;
   std::string made_;    // the new version's own name
   std::string target_;  // the file it replaces, past every link
   bool ownerKept_;

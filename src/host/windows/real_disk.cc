@@ -150,10 +150,10 @@ std::wstring nativePath(const std::string& path) {
   return L"\\??\\" + full;
 }
 
-class RealNewVersion : public NewVersion {
+class RealNewVersion : public NewVersionOf<RealFile> {
  public:
   RealNewVersion(HANDLE handle, std::string path, std::string target)
-      : file_(handle, std::move(path)), target_(std::move(target)) {}
+      : NewVersionOf(handle, std::move(path)), target_(std::move(target)) {}
   // Removed through its own handle: no other program can have taken its
   // name, which it holds exclusively.
   ~RealNewVersion() override {
@@ -162,13 +162,6 @@ class RealNewVersion : public NewVersion {
     remove.DeleteFile = TRUE;
     SetFileInformationByHandle(file_.handle_, FileDispositionInfo, &remove, sizeof remove);
   }
-
-  uint64_t size() override { return file_.size(); }
-  size_t readAt(uint64_t offset, char* buffer, size_t n) override { return file_.readAt(offset, buffer, n); }
-  std::unique_ptr<FileView> view(size_t n) override { return file_.view(n); }
-  void writeAt(uint64_t offset, const char* data, size_t n) override { file_.writeAt(offset, data, n); }
-  FileStatus status() override { return file_.status(); }
-  void truncate() override { file_.truncate(); }
 
   void finish() override {
     if (!FlushFileBuffers(file_.handle_)) fail(errorForWrite(posixError(GetLastError())), file_.path_);
@@ -188,7 +181,6 @@ class RealNewVersion : public NewVersion {
   bool ownerKept() const override { return true; }
 
  private:
-  RealFile file_;
   std::string target_;  // the file it replaces, past every link
   bool placed_ = false;
 };
