@@ -20,23 +20,20 @@ const std::map<std::string, std::string> kJune2nd1990 = {{"SOURCE_DATE_EPOCH", "
 const std::map<std::string, std::string> kJune9th1990 = {{"SOURCE_DATE_EPOCH", "644932800"}};
 const std::string kFeedFacts = VELMORIX_SOURCE_DIR "/tests/support/feed_facts.py";
 
-// What the reader made of a board's feed, or nothing when it cannot be
-// asked; the reason is then in `skipped`.
-std::optional<json> feedFacts(const std::string& board, std::string& skipped) {
+// What the reader made of a board's feed, put in `facts`; left empty when
+// the reader fails, and the test skipped, saying why, when it cannot be
+// asked.
+void readFeed(const std::string& board, std::optional<json>& facts) {
+  facts.reset();
   ProcessResult result;
   try {
     result = runCommand(board, {VELMORIX_PYTHON, kFeedFacts, board + "/NEWFILES.XML"});
   } catch (const std::exception&) {
-    skipped = "python3 is not installed (Debian: python3)";
-    return std::nullopt;
+    GTEST_SKIP() << "python3 is not installed (Debian: python3)";
   }
-  if (result.status == 77) {
-    skipped = result.err;
-    return std::nullopt;
-  }
+  if (result.status == 77) GTEST_SKIP() << result.err;
   EXPECT_EQ(0, result.status) << result.err;
-  if (result.status != 0) return std::nullopt;
-  return json::parse(result.out);
+  if (result.status == 0) facts = json::parse(result.out);
 }
 
 // A feed the reader took without complaint, as Atom 1.0, and that a strict
@@ -69,15 +66,13 @@ TEST(FeedInReader, SampleBoardNewestFirstWithIdsThatStay) {
   std::string board = sampleBoard();
   ProcessResult run = runVelmorix(board, {"NO", "HT", "NEW"}, kJune2nd1990);
   ASSERT_EQ(0, run.status) << run.err;
-  std::string skipped;
-  std::optional<json> first = feedFacts(board, skipped);
-  if (!first) {
-    if (!skipped.empty()) GTEST_SKIP() << skipped;
-    return;
-  }
+  std::optional<json> first;
+  readFeed(board, first);
+  if (!first) return;
   run = runVelmorix(board, {"NO", "HT", "NEW14"}, kJune9th1990);
   ASSERT_EQ(0, run.status) << run.err;
-  std::optional<json> later = feedFacts(board, skipped);
+  std::optional<json> later;
+  readFeed(board, later);
   ASSERT_TRUE(later);
 
   expectReadQuietly(*first);
@@ -123,12 +118,9 @@ TEST(FeedInReader, LinksAndTagIdsWithTheBoardsAddress) {
   environment["VELMORIX_URL"] = "https://BBS.example.org/files";
   ProcessResult run = runVelmorix(board, {"NO", "HT", "NEW"}, environment);
   ASSERT_EQ(0, run.status) << run.err;
-  std::string skipped;
-  std::optional<json> facts = feedFacts(board, skipped);
-  if (!facts) {
-    if (!skipped.empty()) GTEST_SKIP() << skipped;
-    return;
-  }
+  std::optional<json> facts;
+  readFeed(board, facts);
+  if (!facts) return;
   expectReadQuietly(*facts);
   EXPECT_EQ(json({{{"rel", "self"}, {"type", "application/atom+xml"},
                    {"href", "https://BBS.example.org/files/NEWFILES.XML"}},
@@ -180,12 +172,9 @@ TEST(FeedInReader, HostileTextsStayText) {
   writeFile(board + "/SORT.DTA", "<b>Board</b> \x01 & \x1b]0;x\x07\r\nA C:\\A Area\r\n");
   ProcessResult run = runVelmorix(board, {"NO", "HT", "NEW"}, kJune2nd1990);
   ASSERT_EQ(0, run.status) << run.err;
-  std::string skipped;
-  std::optional<json> facts = feedFacts(board, skipped);
-  if (!facts) {
-    if (!skipped.empty()) GTEST_SKIP() << skipped;
-    return;
-  }
+  std::optional<json> facts;
+  readFeed(board, facts);
+  if (!facts) return;
   expectReadQuietly(*facts);
   EXPECT_EQ("<b>Board</b> ☺ & ←]0;x•", (*facts)["title"]);
   ASSERT_EQ(1u, (*facts)["entries"].size());
