@@ -62,17 +62,10 @@ KEY = r"""
 
 
 def time_screen(browser, session, keys, rounds):
-    def evaluate(expression):
-        result = browser.send("Runtime.evaluate", {"expression": expression, "returnByValue": True},
-                              session=session)
-        if "exceptionDetails" in result:
-            raise RuntimeError("evaluation failed: %s" % result["exceptionDetails"])
-        return result["result"]["value"]
-
     times = {"type": [], "clear": [], "clear-after-nothing": []}
     for round_number in range(rounds + 1):
         for value, kind in keys:
-            took = evaluate(KEY + "(%s)" % json.dumps(value))
+            took = browser.evaluate(KEY + "(%s)" % json.dumps(value), session)
             if round_number > 0:
                 times[kind].append(took)
     every = times["type"] + times["clear"] + times["clear-after-nothing"]

@@ -237,6 +237,13 @@ class Browser:
                 return reply.get("result", {})
             self.events.append(reply)
 
+    def evaluate(self, expression, session):
+        """The value of a script expression in the page of a session."""
+        result = self.send("Runtime.evaluate", {"expression": expression, "returnByValue": True}, session=session)
+        if "exceptionDetails" in result:
+            raise RuntimeError("evaluation failed: %s" % result["exceptionDetails"])
+        return result["result"]["value"]
+
     def wait_for(self, method, timeout=30):
         deadline = time.monotonic() + timeout
         for event in self.events:
@@ -279,11 +286,7 @@ def page_facts(page, screenshots, filters, scripts):
         browser.wait_for("Page.loadEventFired")
 
         def evaluate(expression):
-            result = browser.send("Runtime.evaluate", {"expression": expression, "returnByValue": True},
-                                  session=session)
-            if "exceptionDetails" in result:
-                raise RuntimeError("evaluation failed: %s" % result["exceptionDetails"])
-            return result["result"]["value"]
+            return browser.evaluate(expression, session)
 
         # The page is read as it is drawn: after a first frame, which lays
         # out the parts in view (those out of view are laid out as they come
