@@ -173,10 +173,7 @@ std::string hostileFileInfo() {
 // other.
 TEST(DataListing, SampleAndHostileBoardsMeetTheSchema) {
   SKIP_ON_WINDOWS("python3, a program of the Linux host");
-  std::string sample = makeScratchDirectory();
-  writeFile(sample + "/SORT.DTA", readFile(VELMORIX_SOURCE_DIR "/examples/board/SORT.DTA"));
-  ProcessResult made = runCommand(sample, {VELMORIX_BUILD_DIR "/make-board", sample});
-  ASSERT_EQ(0, made.status) << made.err;
+  std::string sample = makeSampleBoard();
 
   std::string hostile = makeScratchDirectory();
   writeFile(hostile + "/FILEINFO.DAT", hostileFileInfo());

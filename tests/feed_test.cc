@@ -50,20 +50,12 @@ std::vector<std::string> entryValues(const json& facts, const char* key) {
   return values;
 }
 
-std::string sampleBoard() {
-  std::string board = makeScratchDirectory();
-  writeFile(board + "/SORT.DTA", readFile(VELMORIX_SOURCE_DIR "/examples/board/SORT.DTA"));
-  ProcessResult made = runCommand(board, {VELMORIX_BUILD_DIR "/make-board", board});
-  EXPECT_EQ(0, made.status) << made.err;
-  return board;
-}
-
 // The sample board's new files, newest first and those of a day in name
 // order, read alike a week later: the same entries keep their ids, the
 // feed its own, and only the feed's updated moves with the run's day.
 TEST(FeedInReader, SampleBoardNewestFirstWithIdsThatStay) {
   SKIP_ON_WINDOWS("python3 and its feed reader, programs of the Linux host");
-  std::string board = sampleBoard();
+  std::string board = makeSampleBoard();
   ProcessResult run = runVelmorix(board, {"NO", "HT", "NEW"}, kJune2nd1990);
   ASSERT_EQ(0, run.status) << run.err;
   std::optional<json> first;
@@ -113,7 +105,7 @@ TEST(FeedInReader, SampleBoardNewestFirstWithIdsThatStay) {
 // are tag URIs of the address's host (lower case) and path.
 TEST(FeedInReader, LinksAndTagIdsWithTheBoardsAddress) {
   SKIP_ON_WINDOWS("python3 and its feed reader, programs of the Linux host");
-  std::string board = sampleBoard();
+  std::string board = makeSampleBoard();
   std::map<std::string, std::string> environment = kJune2nd1990;
   environment["VELMORIX_URL"] = "https://BBS.example.org/files";
   ProcessResult run = runVelmorix(board, {"NO", "HT", "NEW"}, environment);

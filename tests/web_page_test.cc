@@ -443,10 +443,7 @@ TEST(WebPageInBrowser, WithoutScriptsEveryFileShowsAndNoFilterBox) {
 // the same of NEWFILES, beside the pages.
 TEST(WebPageInBrowser, SampleBoardPagesAndTheirScreenshots) {
   SKIP_ON_WINDOWS("python3 and chromium, programs of the Linux host");
-  std::string board = makeScratchDirectory();
-  writeFile(board + "/SORT.DTA", readFile(VELMORIX_SOURCE_DIR "/examples/board/SORT.DTA"));
-  ProcessResult made = runCommand(board, {VELMORIX_BUILD_DIR "/make-board", board});
-  ASSERT_EQ(0, made.status) << made.err;
+  std::string board = makeSampleBoard();
   ProcessResult run = runVelmorix(board, {"HT", "NEW"}, kJune2nd1990);
   ASSERT_EQ(0, run.status) << run.err;
 

@@ -69,6 +69,14 @@ std::string makeScratchDirectory() {
   return dir.string();
 }
 
+std::string makeSampleBoard() {
+  std::string board = makeScratchDirectory();
+  writeFile(board + "/SORT.DTA", readFile(VELMORIX_SOURCE_DIR "/examples/board/SORT.DTA"));
+  ProcessResult made = runCommand(board, {VELMORIX_BUILD_DIR "/make-board", board});
+  if (made.status != 0) throw std::runtime_error("make-board failed: " + made.err);
+  return board;
+}
+
 DirectorySnapshot snapshot(const std::string& directory) {
   DirectorySnapshot entries;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(directory))

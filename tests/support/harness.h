@@ -144,6 +144,10 @@ bool isSuperuser();
 // A fresh, empty scratch directory, removed when the test binary ends.
 std::string makeScratchDirectory();
 
+// A scratch directory holding the sample board: the example SORT.DTA and
+// what make-board makes for it. Throws when make-board fails.
+std::string makeSampleBoard();
+
 // Whole-file reads and writes on the real file system.
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& content);
