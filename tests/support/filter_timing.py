@@ -19,8 +19,7 @@ import os
 import statistics
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from page_facts import Browser, find_chromium  # noqa: E402
+from page_facts import Browser, find_chromium
 
 # The keys in order, each as the box's value after it and its kind: a
 # letter typed or erased ("type"), the box cleared at once ("clear"), or
