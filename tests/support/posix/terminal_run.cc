@@ -21,9 +21,8 @@ namespace {
 // stopped, which no run ends with.
 constexpr int kStoppedByTerminal = 200;
 
-std::string errPath(const std::string& directory) {
-  return directory + "/../" + std::filesystem::path(directory).filename().string() + ".terminal-err";
-}
+// Where the run's standard error is captured, beside its directory.
+std::string errPath(const std::string& directory) { return capturePath(directory, ".terminal-err"); }
 
 }  // namespace
 
