@@ -37,7 +37,7 @@ cmake --build "$work/now" -j "$jobs" --target velmorix board-runs whole-run-dige
 # that differs in what it prints fails the comparison, never hides a change.
 rm -f "$work/before/whole-run-digest"
 if ! ${CXX:-c++} -std=c++20 -O2 -I"$work/before-source/src" -I"$work/before-source/tests" -Ifuzz \
-  fuzz/whole_run_digest.cc "$work/before/libvelmorix_support.a" "$work/before/libvelmorix_core.a" \
+  fuzz/whole_run_digest.cc "$work/before/libvelmorix_support.a" "$work/before/libvelmorix_core.a" -lpugixml \
   -o "$work/before/whole-run-digest" 2>"$work/digest-build.log"; then
   echo "compare-builds: this tree's digest does not build against $revision; using $revision's own"
   cmake --build "$work/before" -j "$jobs" --target whole-run-digest >/dev/null
