@@ -82,4 +82,10 @@ std::string newVersionName(std::string_view name) {
   return made;
 }
 
+std::string newVersionPath(const std::string& path, std::string_view separators) {
+  size_t slash = path.find_last_of(separators);
+  if (slash == std::string::npos) return newVersionName(path);
+  return path.substr(0, slash + 1) + newVersionName(std::string_view(path).substr(slash + 1));
+}
+
 }  // namespace velmorix

@@ -113,6 +113,9 @@ class NewVersionOf : public NewVersion {
 // board, and the same for each run, so that one left by a run that was
 // killed is removed by the next.
 std::string newVersionName(std::string_view name);
+// The path of a new version of the file at path: newVersionName of its last
+// part, in the same directory. The separators are the host's.
+std::string newVersionPath(const std::string& path, std::string_view separators);
 
 // How a file is opened. Only a regular file is ever opened: a named pipe, a
 // device or a directory fails with 75, and opening never waits on one.

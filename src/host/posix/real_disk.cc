@@ -274,9 +274,7 @@ class RealDisk : public Disk {
     if (replacing && !S_ISREG(old.st_mode)) fail(kPathFileAccessError, path);
     if (replacing && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
       fail(errorForOpen(errno, OpenMode::kCreate), path);
-    size_t slash = target.rfind('/');
-    std::string made = slash == std::string::npos ? newVersionName(target)
-                                                  : target.substr(0, slash + 1) + newVersionName(target.substr(slash + 1));
+    std::string made = newVersionPath(target, "/");
     // Made exclusively, never through a link: whatever holds the name, as a
     // version left by a run that was killed or a link planted there, goes
     // first, and a directory of that name stays and fails the create.

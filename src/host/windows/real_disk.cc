@@ -356,9 +356,7 @@ class RealDisk : public Disk {
       if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) target = finalPath(old);
       CloseHandle(old);
     }
-    size_t slash = target.find_last_of("/\\");
-    std::string made = slash == std::string::npos ? newVersionName(target)
-                                                  : target.substr(0, slash + 1) + newVersionName(target.substr(slash + 1));
+    std::string made = newVersionPath(target, "/\\");
     // Made new, never through a link, and held exclusively until it is put
     // in place or removed: whatever else holds the name, as a version left
     // by a run that was killed, goes first; a directory of that name stays
