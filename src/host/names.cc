@@ -266,6 +266,11 @@ std::string dosUpper(std::string_view name) {
   return upper;
 }
 
+bool isFileEntry(Disk& disk, const std::string& directory, const DirectoryEntry& entry) {
+  if (entry.kind != DirectoryEntry::kUnknown) return entry.kind == DirectoryEntry::kFile;
+  return disk.status(pathInDirectory(directory, entry.name)).kind == FileStatus::kFile;
+}
+
 std::vector<DosEntry> dosEntries(const std::vector<DirectoryEntry>& entries) {
   // Each DOS name beside the entry it came from, in order of the DOS name
   // and, within names that upper-case alike, of the host name, so that the

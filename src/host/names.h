@@ -57,6 +57,10 @@ struct DosEntry {
 // each entry is (file, directory or other) is left to the caller.
 std::vector<DosEntry> dosEntries(const std::vector<DirectoryEntry>& entries);
 
+// True when an entry of a host directory is a file, a link to one included:
+// as the directory says, or where it does not say, as the entry's status.
+bool isFileEntry(Disk& disk, const std::string& directory, const DirectoryEntry& entry);
+
 // True when the last component of a DOS name is one of DOS's device names
 // (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9) in any case, with or
 // without an extension: DOS, and Windows after it, opens the device for

@@ -50,12 +50,6 @@ std::optional<std::vector<std::string_view>> partsBelow(std::string_view root, s
   return parts;
 }
 
-// True when a directory entry is a file, a link to one included.
-bool isFile(Disk& disk, const std::string& directory, const DirectoryEntry& entry) {
-  if (entry.kind != DirectoryEntry::kUnknown) return entry.kind == DirectoryEntry::kFile;
-  return disk.status(pathInDirectory(directory, entry.name)).kind == FileStatus::kFile;
-}
-
 // The entry among a directory's DOS entries (see dosEntries) that DOS
 // finds for a name, or null.
 const DirectoryEntry* findDosFile(const std::vector<DosEntry>& shown, const std::string& upperName) {
@@ -129,7 +123,7 @@ DownloadLinks::DownloadLinks(Files& files, Warnings& warnings, const Board& boar
       std::string_view name = withoutTrailingBlanks(std::string_view(catalogue.name(entry), kNameLength));
       if (!isDosFileName(name)) continue;
       const DirectoryEntry* found = findDosFile(shown, dosUpper(name));
-      if (found != nullptr && isFile(files.disk(), *directory, *found)) link = base + percentEncoded(found->name);
+      if (found != nullptr && isFileEntry(files.disk(), *directory, *found)) link = base + percentEncoded(found->name);
     }
   }
 }

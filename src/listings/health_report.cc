@@ -305,14 +305,8 @@ DirectoryCount countDirectoryFiles(Files& files, std::string_view areaPath) {
     Disk& disk = files.disk();
     std::optional<std::vector<DirectoryEntry>> entries = disk.entries(*directory);
     if (!entries) return {DirectoryCount::kUnreadable, 0, disk.directoryError(*directory)};
-    for (const DosEntry& shown : dosEntries(*entries)) {
-      const DirectoryEntry& entry = *shown.entry;
-      bool file = entry.kind == DirectoryEntry::kFile;
-      if (entry.kind == DirectoryEntry::kUnknown) {
-        file = disk.status(pathInDirectory(*directory, entry.name)).kind == FileStatus::kFile;
-      }
-      if (file) ++count.files;
-    }
+    for (const DosEntry& shown : dosEntries(*entries))
+      if (isFileEntry(disk, *directory, *shown.entry)) ++count.files;
   } catch (const Failure& failure) {
     return {DirectoryCount::kUnreadable, 0, failure.number()};
   }
